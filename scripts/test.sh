@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the host build, the sanitizer build,
+# and the image for the chip with its emulated-silicon kernel checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+jobs=$(nproc)
+build() { # dir, extra cmake args...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
+if [ -f cmake/arm-none-eabi.cmake ]; then
+    build build-arm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-none-eabi.cmake
+fi
+
+status=0
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600 || status=1
+if [ -f build-arm/CTestTestfile.cmake ]; then
+    ctest --test-dir build-arm -j "$jobs" --output-on-failure --timeout 300 || status=1
+fi
+exit $status
