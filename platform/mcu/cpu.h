@@ -19,6 +19,9 @@ void quor_cpu_disable_irq(void);
 void quor_cpu_enable_irq(void);
 void quor_cpu_wfi(void);
 void quor_cpu_nop(void);
+// Stops the device for good (the crash policy "halt"); on the host the run
+// ends with the Halted outcome and the reason as its report.
+__attribute__((noreturn)) void quor_cpu_halt(const char* reason);
 static inline void quor_cpu_dsb(void) {}
 static inline void quor_cpu_isb(void) {}
 static inline void quor_cpu_dmb(void) {}
@@ -48,6 +51,13 @@ static inline void quor_cpu_disable_irq(void) { __asm volatile("cpsid i" ::: "me
 static inline void quor_cpu_enable_irq(void) { __asm volatile("cpsie i" ::: "memory"); }
 static inline void quor_cpu_wfi(void) { __asm volatile("wfi"); }
 static inline void quor_cpu_nop(void) { __asm volatile("nop"); }
+__attribute__((noreturn)) static inline void quor_cpu_halt(const char* reason) {
+    (void)reason;
+    __asm volatile("cpsid i" ::: "memory");
+    for (;;) {
+        __asm volatile("wfi");
+    }
+}
 static inline void quor_cpu_dsb(void) { __asm volatile("dsb 0xF" ::: "memory"); }
 static inline void quor_cpu_isb(void) { __asm volatile("isb 0xF" ::: "memory"); }
 static inline void quor_cpu_dmb(void) { __asm volatile("dmb 0xF" ::: "memory"); }

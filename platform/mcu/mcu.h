@@ -7,8 +7,13 @@
 // (scheduled events, register handlers) run on the simulated core while it is
 // held by whoever advances time; they must not call the kernel. They change
 // model state, schedule further events and raise interrupt lines.
+//
+// Built in (attached at start-up, no call needed): the interrupt controller
+// (NVIC), SCB, SysTick, DWT cycle counter, debug control (DHCSR/DEMCR), the
+// backup SRAM and USART6 (the log port).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,11 +33,16 @@ public:
     virtual void reset() {}
 };
 
+// Windows may not overlap, except that a window lying wholly inside another
+// one takes precedence over it (the MPU inside the SCB block, for example).
+// The model must outlive its attachment; attachments survive runs and resets.
 void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name);
 void bus_detach(Peripheral* model);
 uint32_t bus_read(uint32_t address, unsigned size);
 void bus_write(uint32_t address, uint32_t value, unsigned size);
 // A register the model does not implement: a loud error naming the address.
+// During a run it ends the run (outcome Error) with a report; outside a run
+// it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
 
 // ---- Virtual time -----------------------------------------------------------------
@@ -40,21 +50,68 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 using EventId = uint64_t;
 uint64_t now_ns();
 // Runs fn when virtual time reaches at_ns (events at the same time run in the
-// order they were scheduled).
+// order they were scheduled). A time in the past runs at the next advance.
 EventId schedule_at(uint64_t at_ns, std::function<void()> fn);
 EventId schedule_in(uint64_t delay_ns, std::function<void()> fn);
-void cancel(EventId id);
+// A background event (a free-running clock's period, say) does not keep the
+// device alive: when every task waits forever and only background events are
+// left, the run ends as a deadlock.
+EventId schedule_background_at(uint64_t at_ns, std::function<void()> fn);
+void cancel(EventId id);  // unknown or already run: no effect
 
 // ---- Interrupts (NVIC lines, IRQn as on the STM32U5; negative = system) -----
 
+// Lines 0..159 and the system exceptions -1 (SysTick), -2 (PendSV), -14 (NMI).
+// A raised line stays pending until taken or cleared; it is taken at the next
+// kernel call, device access or cycle-counter read once enabled in the NVIC
+// and not masked by PRIMASK, BASEPRI or a running handler of equal or higher
+// urgency.
 void irq_raise(int irqn);  // set pending
 void irq_clear(int irqn);
+bool irq_is_pending(int irqn);
+bool irq_is_enabled(int irqn);
+bool irq_is_active(int irqn);
+uint8_t irq_priority(int irqn);  // 8-bit form, as in NVIC_IPR / SHPR
+
+// The image's vector table. The image's host start-up registers the host
+// address of its table for the VTOR value it writes (0x20000000), before it
+// writes VTOR. Entry n is exception number n (16 + IRQn for device lines).
+// Entries for SVC and PendSV are never used on the host: the kernel's host
+// port owns those exceptions.
+using Vector = void (*)();
+void register_vector_table(uint32_t vtor, const Vector* table, size_t entries);
+// A host handler for one exception (by IRQn), taking precedence over the
+// vector table; for tests that run without an image. nullptr removes it.
+// With neither, SysTick goes straight to the kernel's tick handler and any
+// other exception is a loud error.
+void irq_set_handler(int irqn, std::function<void()> handler);
 
 // ---- System ------------------------------------------------------------------------
 
-uint32_t core_clock_hz();  // SystemCoreClock as configured
+uint32_t core_clock_hz();  // SystemCoreClock as configured; 160 MHz by default
+// Set by the clock model, or follow the image's SystemCoreClock variable
+// (bind_core_clock(&SystemCoreClock); nullptr unbinds). The cycle counter and
+// SysTick pick up a change from the moment it is seen.
+void set_core_clock_hz(uint32_t hz);
+void bind_core_clock(const volatile uint32_t* system_core_clock);
+
 // A system reset (AIRCR SYSRESETREQ or the crash policy): the run ends with
 // the reset outcome; models keep what survives a reset (backup SRAM, card).
+// Every attached model's reset() is called.
 [[noreturn]] void system_reset();
+
+// ---- Built-in memories and the log port --------------------------------------------
+
+constexpr uint32_t kBkpSramBase = 0x40036400u;
+constexpr uint32_t kBkpSramSize = 0x800u;
+// The backup SRAM's bytes; kept across system resets and runs in one process.
+uint8_t* bkpsram();
+void bkpsram_clear();  // battery loss: all zero
+
+// USART6, the log port. Every byte the image writes to TDR goes to the sink;
+// the default sink writes to stdout. A capture keeps the bytes as well.
+void usart6_set_sink(std::function<void(uint8_t)> sink);  // nullptr: console
+void usart6_capture_start();                             // clears earlier capture
+std::string usart6_captured();
 
 }  // namespace mcu

@@ -1,0 +1,25 @@
+// Path text on QuorString: clean-up, joining and the folder part.
+#pragma once
+
+#include "core/string.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Trims white space from both ends, then trailing "/" (a lone "/" stays).
+void path_cleanup(QuorString* path);
+
+// The cleaned path cut before its last "/"; a path without "/" stays whole.
+void path_extract_dirname(const char* path, QuorString* dirname);
+
+// Appends suffix (white space and "/" trimmed from both ends) as a new
+// component: "/" + "ext" is "/ext", "" + "ext" is "ext".
+void path_append(QuorString* path, const char* suffix);
+
+// out_path = path, then path_append(out_path, suffix).
+void path_concat(const char* path, const char* suffix, QuorString* out_path);
+
+#ifdef __cplusplus
+}
+#endif

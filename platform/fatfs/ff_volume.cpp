@@ -1,0 +1,779 @@
+// Volume layer: sector window, FAT and allocation bitmap, cluster chains,
+// mounting.
+#include "platform/fatfs/ff_internal.h"
+
+namespace ff {
+
+namespace {
+
+FATFS* g_volumes[FF_VOLUMES];
+WORD g_mount_id;
+
+// Volume n is partition n + 1 of drive 0.
+constexpr BYTE kVolDrive[FF_VOLUMES] = {0, 0};
+constexpr BYTE kVolPart[FF_VOLUMES] = {1, 2};
+
+bool is_pow2(DWORD v) { return v && !(v & (v - 1)); }
+
+}  // namespace
+
+FRESULT sync_window(FATFS* fs) {
+    if (!fs->wflag) {
+        return FR_OK;
+    }
+    if (disk_write(fs->pdrv, fs->win, fs->winsect, 1) != RES_OK) {
+        return FR_DISK_ERR;
+    }
+    fs->wflag = 0;
+    // Keep the second FAT a mirror of the first.
+    if (fs->fs_type != FS_EXFAT && fs->n_fats == 2 && fs->winsect >= fs->fatbase &&
+        fs->winsect - fs->fatbase < fs->fsize) {
+        if (disk_write(fs->pdrv, fs->win, fs->winsect + fs->fsize, 1) != RES_OK) {
+            return FR_DISK_ERR;
+        }
+    }
+    return FR_OK;
+}
+
+FRESULT move_window(FATFS* fs, LBA_t sect) {
+    if (sect == fs->winsect) {
+        return FR_OK;
+    }
+    FRESULT res = sync_window(fs);
+    if (res != FR_OK) {
+        return res;
+    }
+    if (disk_read(fs->pdrv, fs->win, sect, 1) != RES_OK) {
+        fs->winsect = kNone;  // the window content is undefined now
+        return FR_DISK_ERR;
+    }
+    fs->winsect = sect;
+    return FR_OK;
+}
+
+FRESULT sync_fs(FATFS* fs) {
+    FRESULT res = sync_window(fs);
+    if (res != FR_OK) {
+        return res;
+    }
+    if (fs->fs_type == FS_FAT32 && fs->fsi_flag && fs->fsi_sect != kNone) {
+        fs->fsi_flag = 0;
+        res = move_window(fs, fs->fsi_sect);
+        if (res != FR_OK) {
+            return res;
+        }
+        BYTE* w = fs->win;
+        if (ld32(w) == 0x41615252 && ld32(w + 484) == 0x61417272) {
+            st32(w + 488, fs->free_clst);
+            st32(w + 492, fs->last_clst);
+            fs->wflag = 1;
+            res = sync_window(fs);
+            if (res != FR_OK) {
+                return res;
+            }
+        }
+    }
+    if (disk_ioctl(fs->pdrv, CTRL_SYNC, 0) != RES_OK) {
+        return FR_DISK_ERR;
+    }
+    return FR_OK;
+}
+
+LBA_t clst2sect(const FATFS* fs, DWORD clst) {
+    if (!valid_clust(fs, clst)) {
+        return 0;
+    }
+    return fs->database + (LBA_t)(clst - 2) * fs->csize;
+}
+
+bool fat_is_eoc(const FATFS* fs, DWORD v) {
+    switch (fs->fs_type) {
+        case FS_FAT12:
+            return v >= 0xFF8;
+        case FS_FAT16:
+            return v >= 0xFFF8;
+        case FS_FAT32:
+            return v >= 0x0FFFFFF8;
+        default:
+            return v >= 0xFFFFFFF8;
+    }
+}
+
+static DWORD eoc_value(const FATFS* fs) {
+    switch (fs->fs_type) {
+        case FS_FAT12:
+            return 0xFFF;
+        case FS_FAT16:
+            return 0xFFFF;
+        case FS_FAT32:
+            return 0x0FFFFFFF;
+        default:
+            return 0xFFFFFFFF;
+    }
+}
+
+FRESULT fat_get(FATFS* fs, DWORD clst, DWORD* val) {
+    if (!valid_clust(fs, clst)) {
+        return FR_INT_ERR;
+    }
+    FRESULT res;
+    switch (fs->fs_type) {
+        case FS_FAT12: {
+            UINT bc = clst + clst / 2;
+            res = move_window(fs, fs->fatbase + bc / kSS);
+            if (res != FR_OK) {
+                return res;
+            }
+            DWORD w = fs->win[bc % kSS];
+            bc++;
+            res = move_window(fs, fs->fatbase + bc / kSS);
+            if (res != FR_OK) {
+                return res;
+            }
+            w |= (DWORD)fs->win[bc % kSS] << 8;
+            *val = (clst & 1) ? (w >> 4) : (w & 0xFFF);
+            return FR_OK;
+        }
+        case FS_FAT16:
+            res = move_window(fs, fs->fatbase + clst / (kSS / 2));
+            if (res == FR_OK) {
+                *val = ld16(fs->win + clst * 2 % kSS);
+            }
+            return res;
+        case FS_FAT32:
+        case FS_EXFAT:
+            res = move_window(fs, fs->fatbase + clst / (kSS / 4));
+            if (res == FR_OK) {
+                *val = ld32(fs->win + clst * 4 % kSS);
+                if (fs->fs_type == FS_FAT32) {
+                    *val &= 0x0FFFFFFF;
+                }
+            }
+            return res;
+        default:
+            return FR_INT_ERR;
+    }
+}
+
+FRESULT fat_put(FATFS* fs, DWORD clst, DWORD val) {
+    if (!valid_clust(fs, clst)) {
+        return FR_INT_ERR;
+    }
+    FRESULT res;
+    switch (fs->fs_type) {
+        case FS_FAT12: {
+            UINT bc = clst + clst / 2;
+            res = move_window(fs, fs->fatbase + bc / kSS);
+            if (res != FR_OK) {
+                return res;
+            }
+            BYTE* p = fs->win + bc % kSS;
+            *p = (clst & 1) ? (BYTE)((*p & 0x0F) | ((val << 4) & 0xF0)) : (BYTE)val;
+            fs->wflag = 1;
+            bc++;
+            res = move_window(fs, fs->fatbase + bc / kSS);
+            if (res != FR_OK) {
+                return res;
+            }
+            p = fs->win + bc % kSS;
+            *p = (clst & 1) ? (BYTE)(val >> 4) : (BYTE)((*p & 0xF0) | ((val >> 8) & 0x0F));
+            fs->wflag = 1;
+            return FR_OK;
+        }
+        case FS_FAT16:
+            res = move_window(fs, fs->fatbase + clst / (kSS / 2));
+            if (res == FR_OK) {
+                st16(fs->win + clst * 2 % kSS, (WORD)val);
+                fs->wflag = 1;
+            }
+            return res;
+        case FS_FAT32:
+        case FS_EXFAT:
+            res = move_window(fs, fs->fatbase + clst / (kSS / 4));
+            if (res == FR_OK) {
+                BYTE* p = fs->win + clst * 4 % kSS;
+                if (fs->fs_type == FS_FAT32) {
+                    val = (val & 0x0FFFFFFF) | (ld32(p) & 0xF0000000);
+                }
+                st32(p, val);
+                fs->wflag = 1;
+            }
+            return res;
+        default:
+            return FR_INT_ERR;
+    }
+}
+
+// exFAT allocation bitmap.
+static FRESULT bitmap_get(FATFS* fs, DWORD clst, bool* used) {
+    DWORD bit = clst - 2;
+    FRESULT res = move_window(fs, fs->bitbase + bit / (kSS * 8));
+    if (res == FR_OK) {
+        *used = (fs->win[bit / 8 % kSS] >> (bit % 8)) & 1;
+    }
+    return res;
+}
+
+static FRESULT bitmap_set(FATFS* fs, DWORD clst, DWORD count, bool used) {
+    for (DWORD i = 0; i < count; i++) {
+        DWORD c = clst + i;
+        if (!valid_clust(fs, c)) {
+            return FR_INT_ERR;
+        }
+        DWORD bit = c - 2;
+        FRESULT res = move_window(fs, fs->bitbase + bit / (kSS * 8));
+        if (res != FR_OK) {
+            return res;
+        }
+        BYTE* p = fs->win + bit / 8 % kSS;
+        BYTE m = (BYTE)(1 << (bit % 8));
+        *p = used ? (BYTE)(*p | m) : (BYTE)(*p & ~m);
+        fs->wflag = 1;
+    }
+    return FR_OK;
+}
+
+static FRESULT cluster_is_free(FATFS* fs, DWORD c, bool* free_) {
+    if (fs->fs_type == FS_EXFAT) {
+        bool used;
+        FRESULT res = bitmap_get(fs, c, &used);
+        *free_ = !used;
+        return res;
+    }
+    DWORD v;
+    FRESULT res = fat_get(fs, c, &v);
+    *free_ = (v == 0);
+    return res;
+}
+
+// Finds a free cluster, scanning from the allocation hint.
+static FRESULT find_free(FATFS* fs, DWORD* out) {
+    DWORD n = fs->n_fatent - 2;
+    DWORD c = fs->last_clst;
+    if (!valid_clust(fs, c)) {
+        c = 1;
+    }
+    for (DWORD i = 0; i < n; i++) {
+        c++;
+        if (c >= fs->n_fatent) {
+            c = 2;
+        }
+        bool free_;
+        FRESULT res = cluster_is_free(fs, c, &free_);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (free_) {
+            *out = c;
+            return FR_OK;
+        }
+    }
+    return FR_DENIED;
+}
+
+static void count_alloc(FATFS* fs, DWORD c, int delta) {
+    fs->last_clst = c;
+    if (fs->free_clst <= fs->n_fatent - 2) {
+        fs->free_clst = (DWORD)((int64_t)fs->free_clst - delta);
+    }
+    fs->fsi_flag = 1;
+}
+
+DWORD contig_clusters(const FFOBJID* obj) {
+    DWORD bcs = cluster_bytes(obj->fs);
+    return (DWORD)((obj->objsize + bcs - 1) / bcs);
+}
+
+FRESULT chain_next(FFOBJID* obj, DWORD clst, DWORD* next) {
+    FATFS* fs = obj->fs;
+    if (obj->stat == 2) {
+        DWORD n = contig_clusters(obj);
+        *next = (clst + 1 - obj->sclust < n) ? clst + 1 : 0;
+        if (*next && !valid_clust(fs, *next)) {
+            return FR_INT_ERR;
+        }
+        return FR_OK;
+    }
+    DWORD v;
+    FRESULT res = fat_get(fs, clst, &v);
+    if (res != FR_OK) {
+        return res;
+    }
+    if (fat_is_eoc(fs, v)) {
+        *next = 0;
+        return FR_OK;
+    }
+    if (!valid_clust(fs, v)) {
+        return FR_INT_ERR;  // free, bad or out-of-range entry inside a chain
+    }
+    *next = v;
+    return FR_OK;
+}
+
+FRESULT chain_stretch(FFOBJID* obj, DWORD clst, DWORD* out) {
+    FATFS* fs = obj->fs;
+    FRESULT res;
+    if (clst != 0) {
+        DWORD nxt;
+        res = chain_next(obj, clst, &nxt);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (nxt) {
+            *out = nxt;
+            return FR_OK;
+        }
+    }
+    DWORD ncl = 0;
+    bool have = false;
+    // A contiguous object stays so while the next cluster is free.
+    if (clst != 0 && valid_clust(fs, clst + 1)) {
+        bool free_;
+        res = cluster_is_free(fs, clst + 1, &free_);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (free_) {
+            ncl = clst + 1;
+            have = true;
+        }
+    }
+    if (!have) {
+        if (fs->free_clst == 0) {
+            return FR_DENIED;
+        }
+        res = find_free(fs, &ncl);
+        if (res != FR_OK) {
+            return res;
+        }
+    }
+    if (fs->fs_type == FS_EXFAT) {
+        res = bitmap_set(fs, ncl, 1, true);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (clst == 0) {
+            obj->stat = 2;  // a new object starts contiguous
+        } else if (obj->stat == 2 && ncl != clst + 1) {
+            // Fragmented: give the clusters so far a real chain.
+            for (DWORD c = obj->sclust; c < clst; c++) {
+                res = fat_put(fs, c, c + 1);
+                if (res != FR_OK) {
+                    return res;
+                }
+            }
+            obj->stat = 0;
+        }
+        if (obj->stat != 2) {
+            res = fat_put(fs, ncl, 0xFFFFFFFF);
+            if (res == FR_OK && clst != 0) {
+                res = fat_put(fs, clst, ncl);
+            }
+        }
+    } else {
+        res = fat_put(fs, ncl, eoc_value(fs));
+        if (res == FR_OK && clst != 0) {
+            res = fat_put(fs, clst, ncl);
+        }
+    }
+    if (res != FR_OK) {
+        return res;
+    }
+    count_alloc(fs, ncl, 1);
+    *out = ncl;
+    return FR_OK;
+}
+
+FRESULT chain_remove(FFOBJID* obj, DWORD clst, DWORD pclst) {
+    FATFS* fs = obj->fs;
+    FRESULT res;
+    if (!valid_clust(fs, clst)) {
+        return FR_INT_ERR;
+    }
+    if (obj->stat == 2) {
+        DWORD end = obj->sclust + contig_clusters(obj);
+        if (end > fs->n_fatent || clst < obj->sclust || clst >= end) {
+            return FR_INT_ERR;
+        }
+        res = bitmap_set(fs, clst, end - clst, false);
+        if (res != FR_OK) {
+            return res;
+        }
+        for (DWORD c = clst; c < end; c++) {
+            count_alloc(fs, fs->last_clst, -1);
+        }
+        return FR_OK;
+    }
+    if (pclst != 0) {
+        res = fat_put(fs, pclst, eoc_value(fs));
+        if (res != FR_OK) {
+            return res;
+        }
+    }
+    // Bounded: a looped chain ends when it meets an entry already freed.
+    for (DWORD n = 0; n < fs->n_fatent; n++) {
+        DWORD nxt;
+        res = fat_get(fs, clst, &nxt);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (nxt == 0) {
+            return FR_INT_ERR;
+        }
+        res = fat_put(fs, clst, 0);
+        if (res == FR_OK && fs->fs_type == FS_EXFAT) {
+            res = bitmap_set(fs, clst, 1, false);
+        }
+        if (res != FR_OK) {
+            return res;
+        }
+        count_alloc(fs, fs->last_clst, -1);
+        if (fat_is_eoc(fs, nxt)) {
+            return FR_OK;
+        }
+        if (!valid_clust(fs, nxt)) {
+            return FR_INT_ERR;
+        }
+        clst = nxt;
+    }
+    return FR_INT_ERR;
+}
+
+int path_volume(const TCHAR** path) {
+    const TCHAR* p = *path;
+    if (!p) {
+        return -1;
+    }
+    // A drive prefix is "N:"; anything before a ':' must be a valid number.
+    const TCHAR* q = p;
+    while (*q && *q != ':' && *q != '/' && *q != '\\') {
+        q++;
+    }
+    if (*q != ':') {
+        return 0;
+    }
+    if (q - p != 1 || p[0] < '0' || p[0] >= '0' + FF_VOLUMES) {
+        return -1;
+    }
+    *path = q + 1;
+    return p[0] - '0';
+}
+
+// Checks the sector for a boot record: 0 FAT, 1 exFAT, 2 not a boot record.
+static int check_boot(const BYTE* b) {
+    if (ld16(b + 510) != 0xAA55) {
+        return 2;
+    }
+    if (!memcmp(b + 3, "EXFAT   ", 8)) {
+        return 1;
+    }
+    if ((b[0] == 0xEB || b[0] == 0xE9 || b[0] == 0xE8) && ld16(b + 11) == kSS) {
+        return 0;
+    }
+    return 2;
+}
+
+static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
+    const BYTE* b = fs->win;
+    for (UINT i = 11; i < 64; i++) {
+        if (b[i] != 0) {
+            return FR_NO_FILESYSTEM;
+        }
+    }
+    // Clusters of 32 MiB (shift 16) are legal but beyond what csize holds.
+    if (ld16(b + 104) >> 8 != 1 || b[108] != 9 || b[109] > 15 || b[110] < 1 || b[110] > 2) {
+        return FR_NO_FILESYSTEM;
+    }
+    QWORD vlen = ld64(b + 72);
+    DWORD fatofs = ld32(b + 80);
+    DWORD fatlen = ld32(b + 84);
+    DWORD heapofs = ld32(b + 88);
+    DWORD count = ld32(b + 92);
+    DWORD root = ld32(b + 96);
+    DWORD csize = 1u << b[109];
+    if (vlen > psize || vlen < 64 || fatofs < 24 || count < 1 || count > 0xFFFFFFF5 ||
+        (QWORD)fatlen * (kSS / 4) < (QWORD)count + 2 || heapofs < fatofs + fatlen ||
+        (QWORD)heapofs + (QWORD)count * csize > vlen) {
+        return FR_NO_FILESYSTEM;
+    }
+    fs->fs_type = FS_EXFAT;
+    fs->n_fats = 1;
+    fs->csize = (WORD)csize;
+    fs->n_fatent = count + 2;
+    fs->fsize = fatlen;
+    fs->volbase = base;
+    fs->volsize = (LBA_t)vlen;
+    fs->fatbase = base + fatofs;
+    fs->database = base + heapofs;
+    fs->dirbase = root;
+    fs->n_rootdir = 0;
+    if (!valid_clust(fs, root)) {
+        return FR_NO_FILESYSTEM;
+    }
+    // Locate the allocation bitmap in the root directory.
+    FF_DIR dj;
+    memset(&dj, 0, sizeof dj);
+    dj.obj.fs = fs;
+    dj.obj.sclust = root;
+    FRESULT res = dir_sdi(&dj, 0);
+    while (res == FR_OK) {
+        res = move_window(fs, dj.sect);
+        if (res != FR_OK) {
+            break;
+        }
+        const BYTE* e = fs->win + dj.wofs;
+        if (e[0] == 0) {
+            res = FR_NO_FILE;
+            break;
+        }
+        if (e[0] == ET_BITMAP && !(e[1] & 1)) {
+            DWORD bcl = ld32(e + 20);
+            QWORD blen = ld64(e + 24);
+            QWORD ncl = (blen + cluster_bytes(fs) - 1) / cluster_bytes(fs);
+            if (blen < (count + 7) / 8 || !valid_clust(fs, bcl) || bcl + ncl > fs->n_fatent) {
+                return FR_NO_FILESYSTEM;
+            }
+            fs->bitbase = clst2sect(fs, bcl);
+            return FR_OK;
+        }
+        res = dir_next(&dj, false);
+    }
+    return res == FR_DISK_ERR ? FR_DISK_ERR : FR_NO_FILESYSTEM;
+}
+
+static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
+    const BYTE* b = fs->win;
+    DWORD csize = b[13];
+    DWORD rsvd = ld16(b + 14);
+    DWORD nfats = b[16];
+    DWORD nroot = ld16(b + 17);
+    DWORD tot = ld16(b + 19) ? ld16(b + 19) : ld32(b + 32);
+    DWORD fatsz = ld16(b + 22) ? ld16(b + 22) : ld32(b + 36);
+    if (!is_pow2(csize) || rsvd == 0 || nfats < 1 || nfats > 2 || nroot % (kSS / kEntry) ||
+        tot == 0 || tot > psize || fatsz == 0) {
+        return FR_NO_FILESYSTEM;
+    }
+    DWORD rootsect = nroot * kEntry / kSS;
+    QWORD sys = (QWORD)rsvd + (QWORD)fatsz * nfats + rootsect;
+    if (sys >= tot) {
+        return FR_NO_FILESYSTEM;
+    }
+    DWORD nclst = (DWORD)((tot - sys) / csize);
+    if (nclst == 0 || nclst > 0x0FFFFFF5) {
+        return FR_NO_FILESYSTEM;
+    }
+    BYTE type = nclst <= 4084 ? FS_FAT12 : nclst <= 65524 ? FS_FAT16 : FS_FAT32;
+    QWORD need = type == FS_FAT12   ? ((QWORD)(nclst + 2) * 3 + 1) / 2
+                 : type == FS_FAT16 ? (QWORD)(nclst + 2) * 2
+                                    : (QWORD)(nclst + 2) * 4;
+    if ((QWORD)fatsz * kSS < need) {
+        return FR_NO_FILESYSTEM;
+    }
+    fs->fs_type = type;
+    fs->csize = (WORD)csize;
+    fs->n_fats = (BYTE)nfats;
+    fs->n_fatent = nclst + 2;
+    fs->fsize = fatsz;
+    fs->volbase = base;
+    fs->volsize = tot;
+    fs->fatbase = base + rsvd;
+    fs->database = (LBA_t)(base + sys);
+    if (type == FS_FAT32) {
+        if (nroot != 0 || ld16(b + 42) != 0) {
+            return FR_NO_FILESYSTEM;
+        }
+        fs->dirbase = ld32(b + 44);
+        if (!valid_clust(fs, fs->dirbase)) {
+            return FR_NO_FILESYSTEM;
+        }
+        fs->fsi_sect = base + ld16(b + 48);
+        if (ld16(b + 48) == 0 || ld16(b + 48) >= rsvd) {
+            fs->fsi_sect = kNone;  // no usable FSInfo: never written
+        }
+        fs->n_rootdir = 0;
+    } else {
+        if (nroot == 0) {
+            return FR_NO_FILESYSTEM;
+        }
+        fs->n_rootdir = (WORD)nroot;
+        fs->dirbase = fs->fatbase + fatsz * nfats;
+    }
+    return FR_OK;
+}
+
+static FRESULT mount(FATFS* fs, BYTE mode) {
+    fs->fs_type = 0;
+    DSTATUS st = disk_initialize(fs->pdrv);
+    if (st & STA_NOINIT) {
+        return FR_NOT_READY;
+    }
+    if ((mode & ~FA_READ) && (st & STA_PROTECT)) {
+        return FR_WRITE_PROTECTED;
+    }
+    WORD ss = 0;
+    if (disk_ioctl(fs->pdrv, GET_SECTOR_SIZE, &ss) == RES_OK && ss != kSS) {
+        return FR_DISK_ERR;
+    }
+    LBA_t nsect = 0;
+    if (disk_ioctl(fs->pdrv, GET_SECTOR_COUNT, &nsect) != RES_OK) {
+        nsect = 0;
+    }
+    fs->wflag = 0;
+    fs->winsect = kNone;
+    FRESULT res = move_window(fs, 0);
+    if (res != FR_OK) {
+        return res;
+    }
+    if (ld16(fs->win + 510) != 0xAA55) {
+        return FR_NO_FILESYSTEM;
+    }
+    const BYTE* pe = fs->win + 446 + 16 * (kVolPart[fs->vol] - 1);
+    LBA_t base = ld32(pe + 8);
+    LBA_t psize = ld32(pe + 12);
+    if (pe[4] == 0 || base == 0 || psize == 0 || (nsect && (QWORD)base + psize > nsect)) {
+        return FR_NO_FILESYSTEM;
+    }
+    res = move_window(fs, base);
+    if (res != FR_OK) {
+        return res;
+    }
+    int kind = check_boot(fs->win);
+    if (kind == 1) {
+        res = mount_exfat(fs, base, psize);
+    } else if (kind == 0) {
+        res = mount_fat(fs, base, psize);
+    } else {
+        res = FR_NO_FILESYSTEM;
+    }
+    if (res != FR_OK) {
+        fs->fs_type = 0;
+        return res;
+    }
+    fs->last_clst = kNone;
+    fs->free_clst = kNone;
+    fs->fsi_flag = 0;
+    fs->id = ++g_mount_id;
+    return FR_OK;
+}
+
+FRESULT find_volume(const TCHAR** path, FATFS** rfs, BYTE mode) {
+    *rfs = 0;
+    int vol = path_volume(path);
+    if (vol < 0) {
+        return FR_INVALID_DRIVE;
+    }
+    FATFS* fs = g_volumes[vol];
+    if (!fs) {
+        return FR_NOT_ENABLED;
+    }
+    *rfs = fs;
+    if (fs->fs_type != 0) {
+        DSTATUS st = disk_status(fs->pdrv);
+        if (!(st & STA_NOINIT)) {
+            if ((mode & ~FA_READ) && (st & STA_PROTECT)) {
+                return FR_WRITE_PROTECTED;
+            }
+            return FR_OK;
+        }
+    }
+    return mount(fs, mode);
+}
+
+FRESULT validate(FFOBJID* obj, FATFS** rfs) {
+    *rfs = 0;
+    if (!obj || !obj->fs || !obj->fs->fs_type || obj->id != obj->fs->id) {
+        return FR_INVALID_OBJECT;
+    }
+    if (disk_status(obj->fs->pdrv) & STA_NOINIT) {
+        return FR_INVALID_OBJECT;
+    }
+    *rfs = obj->fs;
+    return FR_OK;
+}
+
+void invalidate_drive(BYTE pdrv) {
+    for (FATFS* fs : g_volumes) {
+        if (fs && fs->pdrv == pdrv) {
+            fs->fs_type = 0;
+        }
+    }
+}
+
+FATFS* volume_object(int vol) { return vol >= 0 && vol < FF_VOLUMES ? g_volumes[vol] : 0; }
+
+BYTE volume_drive(int vol) { return kVolDrive[vol]; }
+BYTE volume_partition(int vol) { return kVolPart[vol]; }
+
+}  // namespace ff
+
+using namespace ff;
+
+FRESULT f_mount(FATFS* fs, const TCHAR* path, BYTE opt) {
+    const TCHAR* p = path ? path : "";
+    int vol = path_volume(&p);
+    if (vol < 0) {
+        return FR_INVALID_DRIVE;
+    }
+    if (g_volumes[vol]) {
+        g_volumes[vol]->fs_type = 0;
+    }
+    g_volumes[vol] = fs;
+    if (!fs) {
+        return FR_OK;
+    }
+    fs->fs_type = 0;
+    fs->vol = (BYTE)vol;
+    fs->pdrv = kVolDrive[vol];
+    if (opt != 1) {
+        return FR_OK;
+    }
+    FATFS* rfs;
+    p = path ? path : "";
+    return find_volume(&p, &rfs, 0);
+}
+
+FRESULT f_getfree(const TCHAR* path, DWORD* nclst, FATFS** fatfs) {
+    FATFS* fs;
+    FRESULT res = find_volume(&path, &fs, 0);
+    if (res != FR_OK) {
+        return res;
+    }
+    if (fatfs) {
+        *fatfs = fs;
+    }
+    if (fs->free_clst > fs->n_fatent - 2) {
+        DWORD n = 0;
+        if (fs->fs_type == FS_EXFAT) {
+            DWORD clusters = fs->n_fatent - 2;
+            for (DWORD i = 0; i < clusters; i += kSS * 8) {
+                res = move_window(fs, fs->bitbase + i / (kSS * 8));
+                if (res != FR_OK) {
+                    return res;
+                }
+                DWORD bits = clusters - i < kSS * 8 ? clusters - i : kSS * 8;
+                for (DWORD b = 0; b < bits; b++) {
+                    if (!(fs->win[b / 8] & (1 << (b % 8)))) {
+                        n++;
+                    }
+                }
+            }
+        } else {
+            for (DWORD c = 2; c < fs->n_fatent; c++) {
+                DWORD v;
+                res = fat_get(fs, c, &v);
+                if (res != FR_OK) {
+                    return res;
+                }
+                if (v == 0) {
+                    n++;
+                }
+            }
+        }
+        fs->free_clst = n;
+        fs->fsi_flag = 1;
+    }
+    if (nclst) {
+        *nclst = fs->free_clst;
+    }
+    return FR_OK;
+}

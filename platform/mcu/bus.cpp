@@ -1,0 +1,194 @@
+// The register bus: address windows to models, the image's accessor, and the
+// core intrinsics of cpu.h as the host runs them.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/mcu/core.h"
+#include "platform/mcu/cpu.h"
+#include "platform/mcu/mcu.h"
+#include "targets/stm32u5/reg.h"
+
+namespace mcu {
+namespace {
+
+struct Window {
+    uint32_t base;
+    uint32_t size;
+    Peripheral* model;
+    std::string name;
+};
+
+std::vector<Window>& windows() {
+    static auto* w = new std::vector<Window>();
+    return *w;
+}
+
+const Window* last_hit = nullptr;
+
+bool contains(const Window& w, uint32_t address) {
+    return address >= w.base && address - w.base < w.size;
+}
+
+// The innermost window that holds the address. Windows are kept smallest
+// first, so the first match is the innermost.
+const Window* find(uint32_t address) {
+    if (last_hit != nullptr && contains(*last_hit, address)) {
+        return last_hit;
+    }
+    for (const Window& w : windows()) {
+        if (contains(w, address)) {
+            // Only a window without nested ones can answer from the cache.
+            bool leaf = true;
+            for (const Window& inner : windows()) {
+                if (&inner != &w && inner.base >= w.base &&
+                    inner.base + inner.size <= w.base + w.size) {
+                    leaf = false;
+                }
+            }
+            last_hit = leaf ? &w : nullptr;
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+[[noreturn]] void bus_error(const std::string& what) {
+    if (core::running() && core::hooks().stop) {
+        std::string who = core::hooks().who ? core::hooks().who() : "host code";
+        core::hooks().stop(core::Stop::Error, "bus: " + what + ", in " + who);
+    }
+    std::fprintf(stderr, "bus: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void check_caller(const char* what) {
+    if (core::running() && core::hooks().check_caller) {
+        core::hooks().check_caller(what);
+    }
+}
+
+}  // namespace
+
+void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
+    for (const Window& w : windows()) {
+        bool overlap = base < w.base + w.size && w.base < base + size;
+        bool nested = (base >= w.base && base + size <= w.base + w.size) ||
+                      (w.base >= base && w.base + w.size <= base + size);
+        if (overlap && !nested) {
+            bus_error("window " + std::string(name) + " at " + core::hex32(base) +
+                      " overlaps " + w.name + " at " + core::hex32(w.base));
+        }
+    }
+    last_hit = nullptr;
+    auto& w = windows();
+    auto at = w.begin();
+    while (at != w.end() && at->size <= size) {
+        ++at;
+    }
+    w.insert(at, Window{base, size, model, name});
+}
+
+void bus_detach(Peripheral* model) {
+    auto& w = windows();
+    for (auto it = w.begin(); it != w.end();) {
+        it = it->model == model ? w.erase(it) : it + 1;
+    }
+    last_hit = nullptr;
+}
+
+uint32_t bus_read(uint32_t address, unsigned size) {
+    core::attach_builtins();
+    check_caller("register read");
+    core::take_interrupts();
+    const Window* w = find(address);
+    if (w == nullptr) {
+        bus_error("read of " + core::hex32(address) + ": no model claims the address");
+    }
+    uint32_t value;
+    {
+        core::HostScope host;
+        value = w->model->read(address - w->base, size);
+    }
+    // The cycle counter paces itself; every other repeated read is a poll.
+    if (address != 0xE0001004u) {
+        core::note_poll(address, value);
+    }
+    return value;
+}
+
+void bus_write(uint32_t address, uint32_t value, unsigned size) {
+    core::attach_builtins();
+    check_caller("register write");
+    core::take_interrupts();
+    const Window* w = find(address);
+    if (w == nullptr) {
+        bus_error("write of " + core::hex32(value) + " to " + core::hex32(address) +
+                  ": no model claims the address");
+    }
+    core::note_write();
+    {
+        core::HostScope host;
+        w->model->write(address - w->base, value, size);
+    }
+    core::take_interrupts();
+}
+
+void bus_unimplemented(const char* model, uint32_t address, bool write) {
+    bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) +
+              ": register not implemented by model " + model);
+}
+
+void system_reset() {
+    for (const Window& w : windows()) {
+        core::HostScope host;
+        w.model->reset();
+    }
+    if (core::running() && core::hooks().stop) {
+        std::string who = core::hooks().who ? core::hooks().who() : "host code";
+        core::hooks().stop(core::Stop::Reset, "system reset requested by " + who);
+    }
+    std::fprintf(stderr, "mcu: system reset outside a run\n");
+    std::abort();
+}
+
+}  // namespace mcu
+
+extern "C" {
+
+uint32_t quor_bus_read(uint32_t address, unsigned size) { return mcu::bus_read(address, size); }
+
+void quor_bus_write(uint32_t address, uint32_t value, unsigned size) {
+    mcu::bus_write(address, value, size);
+}
+
+uint32_t quor_cpu_get_ipsr(void) { return mcu::core::ipsr(); }
+uint32_t quor_cpu_get_primask(void) { return mcu::core::primask(); }
+void quor_cpu_set_primask(uint32_t value) {
+    mcu::check_caller("PRIMASK write");
+    mcu::core::set_primask(value);
+}
+uint32_t quor_cpu_get_basepri(void) { return mcu::core::basepri(); }
+void quor_cpu_set_basepri(uint32_t value) {
+    mcu::check_caller("BASEPRI write");
+    mcu::core::set_basepri(value);
+}
+void quor_cpu_disable_irq(void) { quor_cpu_set_primask(1); }
+void quor_cpu_enable_irq(void) { quor_cpu_set_primask(0); }
+void quor_cpu_wfi(void) {
+    mcu::check_caller("WFI");
+    mcu::core::wfi();
+}
+void quor_cpu_nop(void) {}
+
+void quor_cpu_halt(const char* reason) {
+    mcu::check_caller("halt");
+    if (mcu::core::running() && mcu::core::hooks().stop) {
+        mcu::core::hooks().stop(mcu::core::Stop::Halted, reason != nullptr ? reason : "halted");
+    }
+    std::fprintf(stderr, "mcu: halt outside a run: %s\n", reason != nullptr ? reason : "");
+    std::abort();
+}
+}

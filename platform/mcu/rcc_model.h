@@ -1,0 +1,93 @@
+// Reset and clock control (RCC) of the virtual STM32U5.
+//
+// Holds the clock-tree registers that the start-up code and the drivers
+// program, makes oscillator and PLL ready flags follow their enables, and
+// tells other models the frequencies and gates they run with. Registers the
+// image does not use are a loud error.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/mcu/mcu.h"
+
+namespace mcu {
+
+class RccModel : public Peripheral {
+public:
+    static constexpr uint32_t kBase = 0x46020C00u;
+    static constexpr uint32_t kSize = 0x400u;
+    static constexpr uint32_t kHseHz = 16000000u;  // the board's crystal
+
+    // Register offsets (the ones the model implements).
+    enum : uint32_t {
+        CR = 0x000,
+        ICSCR1 = 0x008,
+        ICSCR2 = 0x00C,
+        ICSCR3 = 0x010,
+        CRRCR = 0x014,
+        CFGR1 = 0x01C,
+        CFGR2 = 0x020,
+        CFGR3 = 0x024,
+        PLL1CFGR = 0x028,
+        PLL2CFGR = 0x02C,
+        PLL3CFGR = 0x030,
+        PLL1DIVR = 0x034,
+        PLL1FRACR = 0x038,
+        PLL2DIVR = 0x03C,
+        PLL2FRACR = 0x040,
+        PLL3DIVR = 0x044,
+        PLL3FRACR = 0x048,
+        CIER = 0x050,
+        CIFR = 0x054,
+        CICR = 0x058,
+        AHB1RSTR = 0x060,
+        AHB2RSTR1 = 0x064,
+        AHB2RSTR2 = 0x068,
+        AHB3RSTR = 0x06C,
+        APB1RSTR1 = 0x074,
+        APB1RSTR2 = 0x078,
+        APB2RSTR = 0x07C,
+        APB3RSTR = 0x080,
+        AHB1ENR = 0x088,
+        AHB2ENR1 = 0x08C,
+        AHB2ENR2 = 0x090,
+        AHB3ENR = 0x094,
+        APB1ENR1 = 0x09C,
+        APB1ENR2 = 0x0A0,
+        APB2ENR = 0x0A4,
+        APB3ENR = 0x0A8,
+        CCIPR1 = 0x0E0,
+        CCIPR2 = 0x0E4,
+        CCIPR3 = 0x0E8,
+        BDCR = 0x0F0,
+    };
+    static constexpr uint32_t kAhb2Enr1Sdmmc1 = 1u << 27;
+    static constexpr uint32_t kCcipr2SdmmcSel = 1u << 14;
+
+    RccModel();
+    uint32_t read(uint32_t offset, unsigned size) override;
+    void write(uint32_t offset, uint32_t value, unsigned size) override;
+    void reset() override;
+
+    // Raw register value, for other models and tests.
+    uint32_t reg(uint32_t offset) const;
+
+    // Output P of PLL1 in Hz; 0 while PLL1 or its P output is off.
+    uint32_t pll1_p_hz() const;
+    // Kernel clock of SDMMC1/2 in Hz (0: no clock reaches the controller).
+    uint32_t sdmmc_kernel_hz() const;
+    // SDMMC1's bus clock is on and the controller is out of reset.
+    bool sdmmc1_clocked() const;
+    // GPIO port 0 (A) .. 9 (J) clocked and out of reset.
+    bool gpio_clocked(unsigned port) const;
+
+private:
+    static constexpr unsigned kRegs = kSize / 4;
+    bool implemented(uint32_t offset) const;
+    uint32_t regs_[kRegs];
+};
+
+// The board's RCC, attached to the bus on first use.
+RccModel& rcc_model();
+
+}  // namespace mcu

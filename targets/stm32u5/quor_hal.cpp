@@ -1,0 +1,27 @@
+#include "targets/stm32u5/quor_hal.h"
+
+#include "targets/stm32u5/quor_hal_clock.h"
+#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/stm32u5/quor_hal_log_port.h"
+#include "targets/stm32u5/quor_hal_mpu.h"
+#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/stm32u5/quor_hal_os.h"
+
+// Modules of the hardware layer join these sequences at their fixed places as
+// their drivers land; the order below is the order they keep.
+extern "C" {
+
+void quor_hal_init_early(void) {
+    quor_hal_cortex_init_early();
+    quor_hal_mpu_init_early();
+    quor_hal_clock_init_early();
+    quor_hal_os_init();
+    quor_hal_nvm_init_early();
+}
+
+void quor_hal_init(void) {
+    quor_hal_clock_init();
+    quor_hal_log_port_init();
+    quor_hal_nvm_init();
+}
+}

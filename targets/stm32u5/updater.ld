@@ -1,0 +1,115 @@
+/* The updater runs from RAM: the loader places the whole image at
+ * 0x20000000 and jumps to Reset_Handler. Vector table first, then code,
+ * read-only data, data and zero-initialised data; the heap follows and the
+ * main stack grows down from the top of RAM. */
+
+ENTRY(Reset_Handler)
+
+MEMORY
+{
+    RAM (rwx) : ORIGIN = 0x20000000, LENGTH = 0x270000
+}
+
+_estack = ORIGIN(RAM) + LENGTH(RAM);
+_Min_Stack_Size = 1024;
+__heap_size__ = 0x1F8638;
+
+/* Backup SRAM, home of the non-volatile record. */
+__bkp_start__ = 0x40036400;
+__bkp_size__ = 0x800;
+
+SECTIONS
+{
+    .isr_vector ORIGIN(RAM) :
+    {
+        KEEP(*(.isr_vector))
+    } > RAM
+
+    .text :
+    {
+        . = ALIGN(4);
+        *(.text .text.* .gnu.linkonce.t.*)
+        *(.glue_7) *(.glue_7t) *(.vfp11_veneer) *(.v4_bx)
+        KEEP(*(.init))
+        KEEP(*(.fini))
+        . = ALIGN(4);
+    } > RAM
+
+    .rodata :
+    {
+        . = ALIGN(4);
+        *(.rodata .rodata.* .gnu.linkonce.r.*)
+        . = ALIGN(4);
+    } > RAM
+
+    /* Unwind tables of the C library's objects; nothing unwinds. */
+    .ARM.extab : { *(.ARM.extab* .gnu.linkonce.armextab.*) } > RAM
+    .ARM.exidx :
+    {
+        __exidx_start = .;
+        *(.ARM.exidx* .gnu.linkonce.armexidx.*)
+        __exidx_end = .;
+    } > RAM
+
+    .preinit_array :
+    {
+        . = ALIGN(4);
+        PROVIDE_HIDDEN(__preinit_array_start = .);
+        KEEP(*(.preinit_array*))
+        PROVIDE_HIDDEN(__preinit_array_end = .);
+    } > RAM
+
+    .init_array :
+    {
+        . = ALIGN(4);
+        PROVIDE_HIDDEN(__init_array_start = .);
+        KEEP(*(SORT(.init_array.*)))
+        KEEP(*(.init_array*))
+        PROVIDE_HIDDEN(__init_array_end = .);
+    } > RAM
+
+    .fini_array :
+    {
+        . = ALIGN(4);
+        PROVIDE_HIDDEN(__fini_array_start = .);
+        KEEP(*(SORT(.fini_array.*)))
+        KEEP(*(.fini_array*))
+        PROVIDE_HIDDEN(__fini_array_end = .);
+    } > RAM
+
+    /* Loaded where it runs: the start-up copy leaves it as it is. */
+    .data :
+    {
+        . = ALIGN(4);
+        _sdata = .;
+        *(.data .data.* .gnu.linkonce.d.*)
+        . = ALIGN(4);
+        _edata = .;
+    } > RAM
+    _sidata = LOADADDR(.data);
+
+    .bss (NOLOAD) :
+    {
+        . = ALIGN(4);
+        _sbss = .;
+        __bss_start__ = _sbss;
+        *(.bss .bss.* .gnu.linkonce.b.*)
+        *(COMMON)
+        . = ALIGN(4);
+        _ebss = .;
+        __bss_end__ = _ebss;
+    } > RAM
+
+    .heap (NOLOAD) :
+    {
+        . = ALIGN(8);
+        __heap_start__ = .;
+        . = . + __heap_size__;
+        __heap_end__ = .;
+    } > RAM
+
+    ASSERT(__heap_end__ + _Min_Stack_Size <= _estack,
+           "image, heap and main stack do not fit in RAM")
+
+    .ARM.attributes 0 : { *(.ARM.attributes) }
+}
