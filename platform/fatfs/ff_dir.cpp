@@ -511,10 +511,6 @@ FRESULT load_obj_xdir(FF_DIR* dj, const FFOBJID* obj) {
     if (res == FR_OK) {
         res = load_xdir(dj);
     }
-    // The set must still describe this object.
-    if (res == FR_OK && ld32(obj->fs->dirbuf + 52) != obj->sclust) {
-        res = FR_INT_ERR;
-    }
     return res;
 }
 

@@ -100,9 +100,6 @@ QuorHalSdError quor_hal_sdmmc_get_card_info(QuorHalSdInfo* info);
 
 bool quor_hal_sd_alive(void);
 
-// The controller-level error word as a QuorHalSdError.
-QuorHalSdError quor_hal_sdmmc_translate_error(uint32_t error);
-
 #ifdef __cplusplus
 }
 #endif

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "platform/mcu/cpu.h"
 #include "targets/stm32u5/main.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/vectors.h"
@@ -29,12 +30,12 @@
 #define STARTUP_RCC_CR_PLL2ON (1u << 26)
 #define STARTUP_RCC_CR_PLL3ON (1u << 28)
 
-#define STARTUP_IMAGE_BASE 0x20000000u
-
 extern "C" {
 
 void SystemInit(void) {
     quor_reg_set(STARTUP_SCB_CPACR, STARTUP_CPACR_CP10_CP11_FULL);
+    quor_cpu_dsb();
+    quor_cpu_isb();
 
     // Whoever ran before us may have left PLLs and the external oscillator
     // running; the clock set-up expects the reset configuration.
@@ -50,6 +51,9 @@ void SystemInit(void) {
     quor_reg_clear(STARTUP_RCC_CR, STARTUP_RCC_CR_HSEBYP);
     quor_reg_write32(STARTUP_RCC_CIER, 0);
 
+#if defined(QUOR_HOST)
+    startup_register_vector_table();
+#endif
     quor_reg_write32(STARTUP_SCB_VTOR, STARTUP_IMAGE_BASE);
 }
 

@@ -5,12 +5,20 @@
 extern "C" {
 #endif
 
+// Where the image runs and its vector table lies.
+#define STARTUP_IMAGE_BASE 0x20000000u
+
 // The reset vector: stack, SystemInit, memory, constructors, main. Never
 // returns.
 void Reset_Handler(void);
 // Earliest processor set-up (floating point access, clock tree at its reset
 // configuration, vector table base); runs before memory is initialised.
 void SystemInit(void);
+
+#if defined(QUOR_HOST)
+// Tells the virtual core where the vector table is; before VTOR is written.
+void startup_register_vector_table(void);
+#endif
 
 #ifdef __cplusplus
 }

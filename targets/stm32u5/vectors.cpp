@@ -1,5 +1,7 @@
 #include "targets/stm32u5/vectors.h"
 
+#include "targets/stm32u5/quor_hal_os.h"
+
 // Device interrupts in vector order; R() marks a position this chip leaves
 // reserved.
 #define QUOR_DEVICE_IRQS(X, R) \
@@ -161,7 +163,12 @@ QUOR_WEAK_HANDLER(SecureFault_Handler)
 QUOR_WEAK_HANDLER(SVC_Handler)
 QUOR_WEAK_HANDLER(DebugMon_Handler)
 QUOR_WEAK_HANDLER(PendSV_Handler)
-QUOR_WEAK_HANDLER(QuorSysTick_Handler)
+// Until the interrupt layer supplies its own, the tick goes to the kernel
+// glue directly.
+__attribute__((weak)) void QuorSysTick_Handler(void) {
+    quor_hal_os_tick();
+}
+
 #define QUOR_DECLARE_IRQ(name) QUOR_WEAK_HANDLER(name##_IRQHandler)
 #define QUOR_DECLARE_RESERVED()
 QUOR_DEVICE_IRQS(QUOR_DECLARE_IRQ, QUOR_DECLARE_RESERVED)

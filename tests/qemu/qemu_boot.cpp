@@ -139,7 +139,8 @@ void qt_irq_set_pending(unsigned irq) {
 }
 
 void qt_spin(uint32_t n) {
-    for (volatile uint32_t i = 0; i < n; i = i + 1) {
+    for (uint32_t i = 0; i < n; i++) {
+        asm volatile("" ::: "memory");
     }
 }
 

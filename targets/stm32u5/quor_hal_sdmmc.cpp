@@ -1,0 +1,1193 @@
+#include "targets/stm32u5/quor_hal_sdmmc.h"
+
+#include <string.h>
+
+#include "core/check.h"
+#include "core/critical.h"
+#include "core/event_flag.h"
+#include "core/kernel.h"
+#include "core/log.h"
+#include "lib/toolbox/timers.h"
+#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/quor_hal_interrupt.h"
+#include "targets/stm32u5/quor_hal_rcc.h"
+#include "targets/stm32u5/quor_hal_sdmmc_cmd.h"
+#include "targets/stm32u5/reg.h"
+
+#define TAG "QuorHalSDMMC"
+
+namespace {
+
+// ---- Card state ------------------------------------------------------------------
+
+typedef struct {
+    uint8_t csd_struct;
+    uint8_t sys_spec_version;
+    uint8_t reserved1;
+    uint8_t taac;
+    uint8_t nsac;
+    uint8_t max_bus_clk_frec;
+    uint16_t card_comd_classes;
+    uint8_t rd_block_len;
+    uint8_t part_block_read;
+    uint8_t wr_block_misalign;
+    uint8_t rd_block_misalign;
+    uint8_t dsr_impl;
+    uint8_t reserved2;
+    uint32_t device_size;
+    uint8_t max_rd_current_vdd_min;
+    uint8_t max_rd_current_vdd_max;
+    uint8_t max_wr_current_vdd_min;
+    uint8_t max_wr_current_vdd_max;
+    uint8_t device_size_mul;
+    uint8_t erase_gr_size;
+    uint8_t erase_gr_mul;
+    uint8_t wr_protect_gr_size;
+    uint8_t wr_protect_gr_enable;
+    uint8_t man_defl_ecc;
+    uint8_t wr_speed_fact;
+    uint8_t max_wr_block_len;
+    uint8_t write_block_pa_partial;
+    uint8_t reserved3;
+    uint8_t content_protect_appli;
+    uint8_t file_format_group;
+    uint8_t copy_flag;
+    uint8_t perm_wr_protect;
+    uint8_t temp_wr_protect;
+    uint8_t file_format;
+    uint8_t ecc;
+    uint8_t csd_crc;
+    uint8_t reserved4;
+} CardCSDInfo;
+
+typedef struct {
+    uint8_t data_bus_width;
+    uint8_t secured_mode;
+    uint16_t card_type;
+    uint32_t protected_area_size;
+    uint8_t speed_class;
+    uint8_t performance_move;
+    uint8_t allocation_unit_size;
+    uint16_t erase_size;
+    uint8_t erase_timeout;
+    uint8_t erase_offset;
+    uint8_t uhs_speed_grade;
+    uint8_t uhs_allocation_unit_size;
+    uint8_t video_speed_class;
+} CardStatus;
+
+// The eMMC EXT_CSD image; members sit at their byte index.
+typedef struct QUOR_PACKED {
+    uint8_t reserved0[183];
+    uint8_t bus_width;  // 183
+    uint8_t reserved184;
+    uint8_t hs_timing;  // 185
+    uint8_t reserved186;
+    uint8_t power_class;  // 187
+    uint8_t reserved188[8];
+    uint8_t device_type;  // 196
+    uint8_t reserved197[3];
+    uint8_t pwr_cl_52_195;  // 200
+    uint8_t pwr_cl_26_195;  // 201
+    uint8_t reserved202[10];
+    uint32_t sec_count;  // 212, little endian
+    uint8_t reserved216[22];
+    uint8_t pwr_cl_ddr52_195;  // 238
+    uint8_t reserved239[273];
+} CardExtendedCSDRegister;
+static_assert(sizeof(CardExtendedCSDRegister) == 512, "EXT_CSD is 512 bytes");
+static_assert(offsetof(CardExtendedCSDRegister, sec_count) == 212, "SEC_COUNT at 212");
+static_assert(offsetof(CardExtendedCSDRegister, pwr_cl_ddr52_195) == 238, "at 238");
+
+typedef struct {
+    CardCSDInfo csd;
+    CardStatus status;
+    QuorHalSdInfo info;
+    uint32_t card_rca;
+    bool card_alive;
+    CardExtendedCSDRegister ext_csd_reg;
+} SdMmc;
+
+typedef enum {
+    SdMmcDmaStateEnabled = 1,
+    SdMmcDmaStateRxMulti = 2,
+    SdMmcDmaStateRxSingle = 4,
+    SdMmcDmaStateTxMulti = 8,
+    SdMmcDmaStateTxSingle = 16,
+} SdMmcDmaState;
+
+typedef enum {
+    SdMmcDmaEventComplete = 1,
+    SdMmcDmaEventError = 2,
+} SdMmcDmaEvent;
+
+typedef struct {
+    uint8_t* rx_buffer;
+    uint32_t rx_size;
+    const uint8_t* tx_buffer;
+    uint32_t tx_size;
+    volatile uint32_t state;
+    volatile uint32_t hal_error;
+    QuorEventFlag* event;
+    volatile uint32_t event_flags;
+} SdMmcDmaContext;
+
+typedef enum {
+    SdCardStateReady = 1,
+    SdCardStateIdentification = 2,
+    SdCardStateStandby = 3,
+    SdCardStateTransfer = 4,
+    SdCardStateSending = 5,
+    SdCardStateReceiving = 6,
+    SdCardStateProgramming = 7,
+    SdCardStateDisconnected = 8,
+    SdCardStateError = 255,
+} SdCardState;
+
+// Controller state the card facts do not hold.
+typedef struct {
+    uint32_t clk;  // kernel clock, Hz
+    uint32_t cid[4];
+    uint32_t csd[4];
+    unsigned bus_width;  // 1, 4 or 8
+    bool high_speed;
+    bool ddr;
+} SdmmcHost;
+
+SdMmc sdmmc1;
+SdMmcDmaContext dma_ctx;
+SdmmcHost host;
+
+constexpr uint32_t kBlockSize = 512;
+constexpr uint32_t kDataTimeoutClocks = 5000000u;
+constexpr uint32_t kTransferStateLimitUs = 5000000u;
+constexpr uint32_t kFifoLimitUs = 5000000u;
+constexpr uint32_t kMaxPolls = 65535;
+constexpr uint32_t kDataIrqs =
+    SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR | SDMMC_FLAG_RXOVERR |
+    SDMMC_FLAG_DATAEND;
+constexpr int32_t kEventTimeout = -2;
+
+const GpioPin gpio_sd_card_d0 = {QUOR_GPIOC, 1u << 8};
+const GpioPin gpio_sd_card_d1 = {QUOR_GPIOC, 1u << 9};
+const GpioPin gpio_sd_card_d2 = {QUOR_GPIOC, 1u << 10};
+const GpioPin gpio_sd_card_d3 = {QUOR_GPIOC, 1u << 11};
+const GpioPin gpio_sd_card_ck = {QUOR_GPIOC, 1u << 12};
+const GpioPin gpio_sd_card_cmd = {QUOR_GPIOD, 1u << 2};
+
+// ---- Helpers ---------------------------------------------------------------------
+
+QuorHalSdError translate_sd_error(uint32_t error) {
+    if (error == 0) {
+        return QuorHalSdErrorNone;
+    }
+    if (error == SdmmcErrDataCrcFail) {
+        return QuorHalSdErrorDataCrcFail;
+    }
+    for (unsigned k = 3; k < 32; ++k) {
+        if (error == (1u << k)) {
+            return (QuorHalSdError)(k - 1);
+        }
+    }
+    return QuorHalSdErrorOther;
+}
+
+// Microsecond limits beyond what the cycle counter can measure are cut to it.
+PreciseTimer timer_us(uint64_t us) {
+    uint32_t per_us = quor_hal_cpu_get_cycles_per_us();
+    uint64_t max = per_us ? (0xFFFFFFFFu / per_us) - 1u : 0xFFFFFFFEu;
+    return precise_timer_create((uint32_t)(us < max ? us : max));
+}
+
+uint32_t csd_bits(unsigned hi, unsigned lo) {
+    uint32_t v = 0;
+    for (unsigned b = hi + 1; b-- > lo;) {
+        v = (v << 1) | ((host.csd[3 - b / 32] >> (b % 32)) & 1u);
+    }
+    return v;
+}
+
+uint32_t cid_bits(unsigned hi, unsigned lo) {
+    uint32_t v = 0;
+    for (unsigned b = hi + 1; b-- > lo;) {
+        v = (v << 1) | ((host.cid[3 - b / 32] >> (b % 32)) & 1u);
+    }
+    return v;
+}
+
+uint32_t rca_arg(void) { return sdmmc1.card_rca << 16; }
+
+void set_clock(uint32_t clkcr) {
+    quor_reg_modify(SDMMC_CLKCR,
+                    SDMMC_CLKCR_CLKDIV_MASK | SDMMC_CLKCR_PWRSAV | SDMMC_CLKCR_WIDBUS_MASK |
+                        SDMMC_CLKCR_NEGEDGE | SDMMC_CLKCR_HWFC_EN | SDMMC_CLKCR_DDR |
+                        SDMMC_CLKCR_BUSSPEED,
+                    clkcr);
+}
+
+uint32_t widbus(unsigned width) {
+    return width == 8 ? SDMMC_CLKCR_WIDBUS_8 : width == 4 ? SDMMC_CLKCR_WIDBUS_4
+                                                          : SDMMC_CLKCR_WIDBUS_1;
+}
+
+void low_speed_start(void) {
+    // Whatever an earlier attempt left in the data path goes first.
+    quor_reg_write32(SDMMC_MASKR, 0);
+    quor_reg_write32(SDMMC_IDMACTRLR, 0);
+    quor_reg_write32(SDMMC_DCTRL, SDMMC_DCTRL_FIFORST);
+    sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+    set_clock(SDMMC_CLKCR_WIDBUS_1 | SDMMC_CLKCR_HWFC_EN | (host.clk / 800000u));
+    host.bus_width = 1;
+    host.high_speed = false;
+    host.ddr = false;
+    quor_reg_write32(SDMMC_POWER, SDMMC_POWER_ON);
+    quor_delay_us(74000000u / 400000u);
+}
+
+// Reads `words` 32-bit words of a FIFO transfer started by the last command.
+uint32_t read_fifo(uint32_t* out, size_t words, uint32_t limit_us, bool* timed_out) {
+    PreciseTimer timer = timer_us(limit_us);
+    size_t n = 0;
+    const uint32_t done =
+        SDMMC_FLAG_RXOVERR | SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_DATAEND;
+    *timed_out = false;
+    uint32_t star;
+    while (!((star = quor_reg_read32(SDMMC_STAR)) & done)) {
+        if ((star & SDMMC_FLAG_RXFIFOHF) && words - n >= 8) {
+            for (int i = 0; i < 8; ++i) {
+                out[n++] = quor_reg_read32(SDMMC_FIFOR);
+            }
+        } else if (!(star & SDMMC_FLAG_RXFIFOE) && n < words) {
+            out[n++] = quor_reg_read32(SDMMC_FIFOR);
+        }
+        if (precise_timer_is_expired(timer)) {
+            *timed_out = true;
+            return SdmmcErrTimeout;
+        }
+    }
+    // Words that reached the FIFO before the end flag.
+    while (n < words && !(quor_reg_read32(SDMMC_STAR) & SDMMC_FLAG_RXFIFOE)) {
+        out[n++] = quor_reg_read32(SDMMC_FIFOR);
+    }
+    uint32_t err = SdmmcErrNone;
+    if (star & SDMMC_FLAG_DTIMEOUT) {
+        err = SdmmcErrDataTimeout;
+    } else if (star & SDMMC_FLAG_DCRCFAIL) {
+        err = SdmmcErrDataCrcFail;
+    } else if (star & SDMMC_FLAG_RXOVERR) {
+        err = SdmmcErrRxOverrun;
+    } else if (n < words) {
+        err = SdmmcErrDataCrcFail;  // a short block is a damaged one
+    }
+    sdmmc_clear_flags(SDMMC_STATIC_DATA_FLAGS);
+    return err;
+}
+
+void bytes_from_words(uint8_t* dst, const uint32_t* words, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+        dst[i] = (uint8_t)(words[i / 4] >> (8 * (i % 4)));
+    }
+}
+
+uint32_t poll_ready_for_data(bool* switch_error) {
+    *switch_error = false;
+    for (uint32_t polls = 0;; ++polls) {
+        if (polls == kMaxPolls) {
+            return SdmmcErrTimeout;
+        }
+        uint32_t r1 = 0;
+        uint32_t err = sdmmc_cmd_send_status(rca_arg(), &r1);
+        if (err) {
+            return err;
+        }
+        // The switch error is reported once, possibly while still busy.
+        *switch_error |= (r1 & SDMMC_R1_SWITCH_ERROR) != 0;
+        if (r1 & SDMMC_R1_READY_FOR_DATA) {
+            return SdmmcErrNone;
+        }
+    }
+}
+
+uint32_t sdmmc_wait_for_transfer_state(uint64_t limit_us) {
+    PreciseTimer timer = timer_us(limit_us);
+    for (;;) {
+        uint32_t r1 = 0;
+        uint32_t err = sdmmc_cmd_send_status(rca_arg(), &r1);
+        if (err) {
+            QUOR_LOG_E(TAG, "SDMMC_CmdSendStatus failed with error 0x%08lx", (unsigned long)err);
+            QUOR_LOG_E(TAG, "sdmmc_send_status failed with error 0x%08x", (unsigned)err);
+            return err;
+        }
+        if (SDMMC_R1_STATE(r1) == SdCardStateTransfer) {
+            return SdmmcErrNone;
+        }
+        if (precise_timer_is_expired(timer)) {
+            QUOR_LOG_E(TAG, "sdmmc_get_card_state failed");
+            return SdmmcErrTimeout;
+        }
+    }
+}
+
+// ---- Card registers --------------------------------------------------------------
+
+void sdmmc_get_csd(void) {
+    CardCSDInfo& c = sdmmc1.csd;
+    memset(&c, 0, sizeof c);
+    c.csd_struct = (uint8_t)csd_bits(127, 126);
+    c.sys_spec_version = (uint8_t)csd_bits(125, 122);
+    c.reserved1 = (uint8_t)csd_bits(121, 120);
+    c.taac = (uint8_t)csd_bits(119, 112);
+    c.nsac = (uint8_t)csd_bits(111, 104);
+    c.max_bus_clk_frec = (uint8_t)csd_bits(103, 96);
+    c.card_comd_classes = (uint16_t)csd_bits(95, 84);
+    c.rd_block_len = (uint8_t)csd_bits(83, 80);
+    c.part_block_read = (uint8_t)csd_bits(79, 79);
+    c.wr_block_misalign = (uint8_t)csd_bits(78, 78);
+    c.rd_block_misalign = (uint8_t)csd_bits(77, 77);
+    c.dsr_impl = (uint8_t)csd_bits(76, 76);
+    switch (sdmmc1.info.type) {
+    case QuorHalSdTypeSC:
+    case QuorHalSdTypeMMCLowCapacity:
+    case QuorHalSdTypeMMCHighCapacity:
+        c.reserved2 = (uint8_t)csd_bits(75, 74);
+        c.device_size = csd_bits(73, 62);
+        c.max_rd_current_vdd_min = (uint8_t)csd_bits(61, 59);
+        c.max_rd_current_vdd_max = (uint8_t)csd_bits(58, 56);
+        c.max_wr_current_vdd_min = (uint8_t)csd_bits(55, 53);
+        c.max_wr_current_vdd_max = (uint8_t)csd_bits(52, 50);
+        c.device_size_mul = (uint8_t)csd_bits(49, 47);
+        break;
+    case QuorHalSdTypeHCXC:
+        c.reserved2 = (uint8_t)csd_bits(75, 70);
+        c.device_size = csd_bits(69, 48);
+        break;
+    default:
+        QUOR_LOG_E(TAG, "Unknown SD/MMC type: %d", (int)sdmmc1.info.type);
+        break;
+    }
+    c.erase_gr_size = (uint8_t)csd_bits(46, 46);
+    c.erase_gr_mul = (uint8_t)csd_bits(45, 39);
+    c.wr_protect_gr_size = (uint8_t)csd_bits(38, 32);
+    c.wr_protect_gr_enable = (uint8_t)csd_bits(31, 31);
+    c.man_defl_ecc = (uint8_t)csd_bits(30, 29);
+    c.wr_speed_fact = (uint8_t)csd_bits(28, 26);
+    c.max_wr_block_len = (uint8_t)csd_bits(25, 22);
+    c.write_block_pa_partial = (uint8_t)csd_bits(21, 21);
+    c.reserved3 = (uint8_t)csd_bits(20, 17);
+    c.content_protect_appli = (uint8_t)csd_bits(16, 16);
+    c.file_format_group = (uint8_t)csd_bits(15, 15);
+    c.copy_flag = (uint8_t)csd_bits(14, 14);
+    c.perm_wr_protect = (uint8_t)csd_bits(13, 13);
+    c.temp_wr_protect = (uint8_t)csd_bits(12, 12);
+    c.file_format = (uint8_t)csd_bits(11, 10);
+    c.ecc = (uint8_t)csd_bits(9, 8);
+    c.csd_crc = (uint8_t)csd_bits(7, 1);
+    c.reserved4 = 1;
+}
+
+void sdmmc_parse_info(void) {
+    QuorHalSdInfo& info = sdmmc1.info;
+    const CardCSDInfo& c = sdmmc1.csd;
+    info.logical_block_size = kBlockSize;
+    switch (info.type) {
+    case QuorHalSdTypeSC:
+    case QuorHalSdTypeMMCLowCapacity: {
+        uint64_t bytes = (uint64_t)(c.device_size + 1u) << (c.device_size_mul + 2u)
+                                                         << c.rd_block_len;
+        info.logical_block_count = (uint32_t)(bytes / kBlockSize);
+        break;
+    }
+    case QuorHalSdTypeHCXC:
+        info.logical_block_count = (c.device_size + 1u) * 1024u;
+        break;
+    case QuorHalSdTypeMMCHighCapacity:
+        info.logical_block_count = sdmmc1.ext_csd_reg.sec_count;
+        break;
+    default:
+        quor_crash("Unknown SD/MMC type");
+    }
+    info.manufacturer_id = (uint8_t)cid_bits(127, 120);
+    info.oem_id[0] = (char)cid_bits(119, 112);
+    info.oem_id[1] = (char)cid_bits(111, 104);
+    info.oem_id[2] = '\0';
+    for (unsigned i = 0; i < 5; ++i) {
+        info.product_name[i] = (char)cid_bits(103 - 8 * i, 96 - 8 * i);
+    }
+    info.product_name[5] = '\0';
+    info.product_revision_major = (uint8_t)cid_bits(63, 60);
+    info.product_revision_minor = (uint8_t)cid_bits(59, 56);
+    info.product_serial_number = cid_bits(55, 24);
+    info.manufacturing_month = (uint8_t)cid_bits(11, 8);
+    info.manufacturing_year = (uint16_t)(2000u + cid_bits(19, 12));
+}
+
+// ---- eMMC ------------------------------------------------------------------------
+
+uint32_t sdmmc_mmc_read_ext_csd(void) {
+    sdmmc_config_data(kDataTimeoutClocks, 512, 9, true);
+    uint32_t err = sdmmc_cmd_send_ext_csd(rca_arg());
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        return err;
+    }
+    uint32_t words[128] = {};
+    bool timed_out;
+    err = read_fifo(words, 128, kFifoLimitUs, &timed_out);
+    if (err) {
+        return err;
+    }
+    bytes_from_words((uint8_t*)&sdmmc1.ext_csd_reg, words, 512);
+    return SdmmcErrNone;
+}
+
+uint32_t sdmm_mmc_pwr_class_update(unsigned width, bool high_speed, bool ddr) {
+    if (width != 4 && width != 8) {
+        return SdmmcErrNone;
+    }
+    const CardExtendedCSDRegister& ext = sdmmc1.ext_csd_reg;
+    uint8_t table = ddr ? ext.pwr_cl_ddr52_195 : high_speed ? ext.pwr_cl_52_195
+                                                            : ext.pwr_cl_26_195;
+    uint32_t power_class = width == 8 ? (table >> 4) & 0xFu : table & 0xFu;
+    if ((ext.power_class & 0xFu) == power_class) {
+        return SdmmcErrNone;
+    }
+    uint32_t err = sdmmc_cmd_switch(0x03BB0000u | (power_class << 8));
+    if (!err) {
+        bool switch_error;
+        err = poll_ready_for_data(&switch_error);
+    }
+    uint32_t read_err = sdmmc_mmc_read_ext_csd();
+    return err ? err : read_err;
+}
+
+uint32_t sdmmc_mmc_wide_bus_mode(unsigned width) {
+    uint32_t arg;
+    switch (width) {
+    case 8: arg = 0x03B70200u; break;
+    case 4: arg = 0x03B70100u; break;
+    case 1: arg = 0x03B70000u; break;
+    default: return SdmmcErrInvalidParameter;
+    }
+    uint32_t err = sdmm_mmc_pwr_class_update(width, host.high_speed, host.ddr);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_switch(arg);
+    if (err) {
+        return err;
+    }
+    bool switch_error;
+    err = poll_ready_for_data(&switch_error);
+    if (err) {
+        return err;
+    }
+    if (switch_error) {
+        return SdmmcErrGeneralUnknown;
+    }
+    quor_reg_modify(SDMMC_CLKCR, SDMMC_CLKCR_WIDBUS_MASK, widbus(width));
+    host.bus_width = width;
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_mmc_high_speed(void) {
+    if (host.high_speed) {
+        return SdmmcErrNone;
+    }
+    uint32_t err = sdmm_mmc_pwr_class_update(host.bus_width, true, false);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_switch(0x03B90100u);
+    if (err) {
+        return err;
+    }
+    bool switch_error;
+    err = poll_ready_for_data(&switch_error);
+    if (err) {
+        return err;
+    }
+    if (switch_error) {
+        return SdmmcErrUnsupportedFeature;
+    }
+    uint32_t div = host.clk > 52000000u ? host.clk / 104000000u + 1u : 0u;
+    set_clock(SDMMC_CLKCR_PWRSAV | widbus(host.bus_width) | SDMMC_CLKCR_HWFC_EN | div);
+    host.high_speed = true;
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_mmc_ddr_mode(void) {
+    if (host.ddr) {
+        return SdmmcErrNone;
+    }
+    uint32_t arg;
+    switch (host.bus_width) {
+    case 4: arg = 0x03B70500u; break;
+    case 8: arg = 0x03B70600u; break;
+    default: return SdmmcErrInvalidParameter;
+    }
+    uint32_t err = sdmm_mmc_pwr_class_update(host.bus_width, true, true);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_switch(arg);
+    if (err) {
+        return err;
+    }
+    bool switch_error;
+    err = poll_ready_for_data(&switch_error);
+    if (err) {
+        return err;
+    }
+    if (switch_error) {
+        return SdmmcErrUnsupportedFeature;
+    }
+    quor_reg_set(SDMMC_CLKCR, SDMMC_CLKCR_DDR);
+    host.ddr = true;
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_mmc_config_speed_bus_mode(void) {
+    uint8_t device_type = sdmmc1.ext_csd_reg.device_type;
+    uint32_t err = SdmmcErrNone;
+    if ((host.bus_width == 4 || host.bus_width == 8) && (device_type & 0x04u)) {
+        err = sdmmc_mmc_high_speed();
+        // DDR needs a divided clock.
+        if (!err && (quor_reg_read32(SDMMC_CLKCR) & SDMMC_CLKCR_CLKDIV_MASK) != 0) {
+            err = sdmmc_mmc_ddr_mode();
+        }
+    } else if (device_type & 0x02u) {
+        err = sdmmc_mmc_high_speed();
+    }
+    if (!err) {
+        err = sdmmc_wait_for_transfer_state(kTransferStateLimitUs);
+    }
+    return err;
+}
+
+uint32_t sdmmc_mmc_power_on(void) {
+    uint32_t err = sdmmc_cmd_go_idle();
+    if (err) {
+        return err;
+    }
+    uint32_t ocr = 0;
+    for (uint32_t count = 0;; ++count) {
+        if (count == kMaxPolls) {
+            return SdmmcErrInvalidVoltRange;
+        }
+        err = sdmmc_cmd_op_condition(0xC0FF8000u, &ocr);
+        if (err) {
+            return err;
+        }
+        if (ocr & (1u << 31)) {
+            break;
+        }
+    }
+    if ((ocr >> 24) == 0xC0u) {
+        QUOR_LOG_D(TAG, "Found high capacity MMC");
+        sdmmc1.info.type = QuorHalSdTypeMMCHighCapacity;
+    } else {
+        QUOR_LOG_D(TAG, "Found low capacity MMC");
+        sdmmc1.info.type = QuorHalSdTypeMMCLowCapacity;
+    }
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_mmc_init_card(void) {
+    if ((quor_reg_read32(SDMMC_POWER) & SDMMC_POWER_ON) == 0) {
+        return SdmmcErrRequestNotApplicable;
+    }
+    uint32_t err = sdmmc_cmd_send_cid();
+    if (err) {
+        return err;
+    }
+    for (unsigned i = 0; i < 4; ++i) host.cid[i] = sdmmc_get_response(i);
+    err = sdmmc_cmd_set_rel_addr_mmc(2);
+    if (err) {
+        return err;
+    }
+    sdmmc1.card_rca = 2;
+    err = sdmmc_cmd_send_csd(rca_arg());
+    if (err) {
+        return err;
+    }
+    for (unsigned i = 0; i < 4; ++i) host.csd[i] = sdmmc_get_response(i);
+    err = sdmmc_cmd_sel_desel(rca_arg());
+    if (err) {
+        return err;
+    }
+    uint32_t r1;
+    err = sdmmc_cmd_send_status(rca_arg(), &r1);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_mmc_read_ext_csd();
+    if (err) {
+        return err;
+    }
+    sdmmc_get_csd();
+    sdmmc_parse_info();
+    return sdmmc_cmd_send_status(rca_arg(), &r1);
+}
+
+uint32_t sdmmc_init_mmc(void) {
+    low_speed_start();
+    uint32_t err = sdmmc_mmc_power_on();
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_mmc_power_on failed with error 0x%08x", (unsigned)err);
+    } else if ((err = sdmmc_mmc_init_card()) != 0) {
+        QUOR_LOG_E(TAG, "sdmmc_mmc_init_card failed with error 0x%08x", (unsigned)err);
+    } else if ((err = sdmmc_cmd_block_length(kBlockSize)) != 0) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08x", (unsigned)err);
+    }
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_init_mmc failed");
+        return err;
+    }
+    err = sdmmc_mmc_wide_bus_mode(4);
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "sdmmc_mmc_wide_bus_mode failed");
+        return err;
+    }
+    err = sdmmc_mmc_config_speed_bus_mode();
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_mmc_config_speed_bus_mode failed");
+    }
+    return err;
+}
+
+// ---- SD --------------------------------------------------------------------------
+
+uint32_t sdmmc_power_on(void) {
+    uint32_t err = sdmmc_cmd_go_idle();
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_oper_cond();
+    if (err == SdmmcErrCmdRspTimeout) {
+        QUOR_LOG_D(TAG, "No response to CMD8, assume SD card v1.x");
+        sdmmc1.info.version = QuorHalSdVersion1;
+        err = sdmmc_cmd_go_idle();
+        if (err) {
+            return err;
+        }
+    } else if (err) {
+        QUOR_LOG_E(TAG, "Error sending CMD8");
+        return err;
+    } else {
+        QUOR_LOG_D(TAG, "Response to CMD8, assume SD card v2.x");
+        sdmmc1.info.version = QuorHalSdVersion2;
+        if (sdmmc_cmd_app_cmd(0) != SdmmcErrNone) {
+            return SdmmcErrUnsupportedFeature;
+        }
+    }
+    uint32_t ocr = 0;
+    for (uint32_t count = 0;; ++count) {
+        if (count == kMaxPolls) {
+            return SdmmcErrInvalidVoltRange;
+        }
+        err = sdmmc_cmd_app_cmd(0);
+        if (err) {
+            return err;
+        }
+        if (sdmmc_cmd_app_oper_command(0xC1100000u, &ocr) != SdmmcErrNone) {
+            return SdmmcErrUnsupportedFeature;
+        }
+        if (ocr & (1u << 31)) {
+            break;
+        }
+    }
+    sdmmc1.info.type = (ocr & (1u << 30)) ? QuorHalSdTypeHCXC : QuorHalSdTypeSC;
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_init_card(void) {
+    if ((quor_reg_read32(SDMMC_POWER) & SDMMC_POWER_ON) == 0) {
+        return SdmmcErrRequestNotApplicable;
+    }
+    uint32_t err = sdmmc_cmd_send_cid();
+    if (err) {
+        return err;
+    }
+    for (unsigned i = 0; i < 4; ++i) host.cid[i] = sdmmc_get_response(i);
+    PreciseTimer timer = timer_us(5000000u);
+    uint16_t rca = 0;
+    while (rca == 0) {
+        err = sdmmc_cmd_set_rel_addr(&rca);
+        if (err) {
+            return err;
+        }
+        if (rca == 0 && precise_timer_is_expired(timer)) {
+            return SdmmcErrTimeout;
+        }
+    }
+    sdmmc1.card_rca = rca;
+    err = sdmmc_cmd_send_csd(rca_arg());
+    if (err) {
+        return err;
+    }
+    for (unsigned i = 0; i < 4; ++i) host.csd[i] = sdmmc_get_response(i);
+    sdmmc_get_csd();
+    sdmmc_parse_info();
+    return sdmmc_cmd_sel_desel(rca_arg());
+}
+
+uint32_t sd_mmc_get_card_status(void) {
+    uint32_t err = sdmmc_cmd_block_length(64);
+    if (err) {
+        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
+        return err;
+    }
+    err = sdmmc_cmd_app_cmd(rca_arg());
+    if (!err) {
+        sdmmc_config_data(kDataTimeoutClocks, 64, 6, true);
+        err = sdmmc_cmd_status_register();
+    }
+    uint32_t words[16] = {};
+    if (!err) {
+        bool timed_out;
+        err = read_fifo(words, 16, kFifoLimitUs, &timed_out);
+    }
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "sdmmc_send_status_command failed with error 0x%08x", (unsigned)err);
+        return err;
+    }
+    uint8_t s[64];
+    bytes_from_words(s, words, 64);
+    CardStatus& st = sdmmc1.status;
+    st.data_bus_width = (uint8_t)(s[0] >> 6);
+    st.secured_mode = (uint8_t)((s[0] >> 5) & 1u);
+    st.card_type = (uint16_t)(s[2] << 8 | s[3]);
+    st.protected_area_size = (uint32_t)s[4] << 24 | (uint32_t)s[5] << 16 | (uint32_t)s[6] << 8 | s[7];
+    st.speed_class = s[8];
+    st.performance_move = s[9];
+    st.allocation_unit_size = (uint8_t)(s[10] >> 4);
+    st.erase_size = (uint16_t)(s[11] << 8 | s[12]);
+    st.erase_timeout = (uint8_t)(s[13] >> 2);
+    st.erase_offset = (uint8_t)(s[13] & 3u);
+    st.uhs_speed_grade = (uint8_t)(s[14] >> 4);
+    st.uhs_allocation_unit_size = (uint8_t)(s[14] & 0xFu);
+    st.video_speed_class = s[15];
+    err = sdmmc_cmd_block_length(kBlockSize);
+    if (err) {
+        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
+    }
+    return err;
+}
+
+uint32_t sdmmc_find_scr(uint32_t scr[2]) {
+    uint32_t err = sdmmc_cmd_block_length(8);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_app_cmd(rca_arg());
+    if (err) {
+        return err;
+    }
+    sdmmc_config_data(kDataTimeoutClocks, 8, 3, true);
+    err = sdmmc_cmd_send_scr();
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        return err;
+    }
+    bool timed_out;
+    err = read_fifo(scr, 2, kFifoLimitUs, &timed_out);
+    if (timed_out) {
+        QUOR_LOG_E(TAG, "SDMMC_ReadFIFO failed with timeout");
+    } else if (err == SdmmcErrDataTimeout) {
+        QUOR_LOG_E(TAG, "SDTIMEOUT");
+    } else if (err == SdmmcErrDataCrcFail) {
+        QUOR_LOG_E(TAG, "SDCRCFAIL");
+    } else if (err == SdmmcErrRxOverrun) {
+        QUOR_LOG_E(TAG, "SDRXOVERR");
+    }
+    return err;
+}
+
+uint32_t sdmmc_wide_bus_enable(void) {
+    uint32_t scr[2] = {};
+    uint32_t err = sdmmc_find_scr(scr);
+    if (err) {
+        return err;
+    }
+    // SD_BUS_WIDTHS sits in the second byte on the wire.
+    uint8_t bus_widths = (uint8_t)((scr[0] >> 8) & 0xFu);
+    if (!(bus_widths & 0x4u)) {
+        return SdmmcErrRequestNotApplicable;
+    }
+    err = sdmmc_cmd_app_cmd(rca_arg());
+    if (err) {
+        return err;
+    }
+    return sdmmc_cmd_bus_width(2);
+}
+
+uint32_t sdmmc_config_wide_bus_operation(void) {
+    if (quor_reg_read32(SDMMC_RESP1R) & SDMMC_R1_CARD_LOCKED) {
+        QUOR_LOG_E(TAG, "SD Card unlock failed");
+        return SdmmcErrLockUnlockFailed;
+    }
+    uint32_t result = sdmmc_wide_bus_enable();
+    if (result) {
+        QUOR_LOG_E(TAG, "sdmmc_wide_bus_enable failed with error 0x%08x", (unsigned)result);
+    }
+    // No bus-speed switch is made, so every SD card stays in default speed
+    // and gets at most 25 MHz.
+    uint32_t div = host.clk <= 25000000u ? 0u : (host.clk + 49999999u) / 50000000u;
+    set_clock(SDMMC_CLKCR_PWRSAV | SDMMC_CLKCR_WIDBUS_4 | SDMMC_CLKCR_HWFC_EN | div);
+    host.bus_width = 4;
+    uint32_t err = sdmmc_cmd_block_length(kBlockSize);
+    return result ? result : err;
+}
+
+uint32_t sdmmc_init_sdcard(void) {
+    low_speed_start();
+    uint32_t err = sdmmc_power_on();
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_power_on failed with error 0x%08x", (unsigned)err);
+    } else if ((err = sdmmc_init_card()) != 0) {
+        QUOR_LOG_E(TAG, "sdmmc_init_card failed with error 0x%08x", (unsigned)err);
+    } else if ((err = sdmmc_cmd_block_length(kBlockSize)) != 0) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
+    }
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_init_card failed");
+        return err;
+    }
+    err = sd_mmc_get_card_status();
+    if (err) {
+        QUOR_LOG_E(TAG, "sd_mmc_get_card_status failed");
+        return err;
+    }
+    if (sdmmc1.info.type == QuorHalSdTypeHCXC) {
+        sdmmc1.info.speed = (sdmmc1.status.uhs_speed_grade || sdmmc1.status.uhs_allocation_unit_size)
+                                ? QuorHalSdSpeedUltraHigh
+                                : QuorHalSdSpeedHigh;
+    } else {
+        sdmmc1.info.speed = QuorHalSdSpeedNormal;
+    }
+    err = sdmmc_config_wide_bus_operation();
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_config_wide_bus_operation failed");
+        return err;
+    }
+    err = sdmmc_wait_for_transfer_state(kTransferStateLimitUs);
+    if (err) {
+        QUOR_LOG_E(TAG, "sdmmc_wait_for_transfer_state failed");
+    }
+    return err;
+}
+
+// ---- Transfers -------------------------------------------------------------------
+
+void raise_event(uint32_t bits) {
+    if (dma_ctx.event) {
+        quor_event_flag_set(dma_ctx.event, bits);
+    } else {
+        dma_ctx.event_flags = dma_ctx.event_flags | bits;
+    }
+}
+
+void clear_events(void) {
+    if (dma_ctx.event) {
+        quor_event_flag_clear(dma_ctx.event, SdMmcDmaEventComplete | SdMmcDmaEventError);
+    }
+    dma_ctx.event_flags = 0;
+    dma_ctx.hal_error = 0;
+}
+
+// Bits of `mask` that arrived, or kEventTimeout.
+int32_t quor_hal_sdmmc_event_wait(uint32_t mask, uint32_t timeout) {
+    if (dma_ctx.event) {
+        uint32_t r = quor_event_flag_wait(dma_ctx.event, mask, QuorFlagWaitAny, timeout);
+        return (r & QuorFlagError) ? kEventTimeout : (int32_t)(r & mask);
+    }
+    PreciseTimer timer = timer_us((uint64_t)timeout * 1000u);
+    for (;;) {
+        uint32_t found = dma_ctx.event_flags & mask;
+        if (found) {
+            QUOR_CRITICAL_ENTER();
+            dma_ctx.event_flags = dma_ctx.event_flags & ~found;
+            QUOR_CRITICAL_EXIT();
+            return (int32_t)found;
+        }
+        if (precise_timer_is_expired(timer)) {
+            return kEventTimeout;
+        }
+    }
+}
+
+void sdmmc_irq_handler(void* context) {
+    SdMmcDmaContext* ctx = (SdMmcDmaContext*)context;
+    uint32_t star = quor_reg_read32(SDMMC_STAR);
+    if (star & SDMMC_FLAG_DATAEND) {
+        sdmmc_clear_flags(SDMMC_FLAG_DATAEND);
+        quor_reg_clear(SDMMC_MASKR, kDataIrqs);
+        if (ctx->state & SdMmcDmaStateEnabled) {
+            quor_reg_write32(SDMMC_DLENR, 0);
+            quor_reg_write32(SDMMC_DCTRL, 0);
+            quor_reg_write32(SDMMC_IDMACTRLR, 0);
+            if (ctx->state & (SdMmcDmaStateRxMulti | SdMmcDmaStateTxMulti)) {
+                uint32_t err = sdmmc_cmd_stop_transfer(false);
+                if (err) {
+                    ctx->hal_error = ctx->hal_error | err;
+                    raise_event(SdMmcDmaEventError);
+                }
+            }
+            ctx->state = 0;
+        }
+        sdmmc_clear_flags(SDMMC_STATIC_DATA_FLAGS);
+        raise_event(SdMmcDmaEventComplete);
+    } else if (star & (SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_RXOVERR |
+                       SDMMC_FLAG_TXUNDERR)) {
+        uint32_t err = 0;
+        if (star & SDMMC_FLAG_DCRCFAIL) err |= SdmmcErrDataCrcFail;
+        if (star & SDMMC_FLAG_DTIMEOUT) err |= SdmmcErrDataTimeout;
+        if (star & SDMMC_FLAG_RXOVERR) err |= SdmmcErrRxOverrun;
+        if (star & SDMMC_FLAG_TXUNDERR) err |= SdmmcErrTxUnderrun;
+        ctx->hal_error = ctx->hal_error | err;
+        sdmmc_clear_flags(SDMMC_STATIC_DATA_FLAGS);
+        quor_reg_clear(SDMMC_MASKR, kDataIrqs);
+        quor_reg_set(SDMMC_DCTRL, SDMMC_DCTRL_FIFORST);
+        ctx->hal_error = ctx->hal_error | sdmmc_cmd_stop_transfer(true);
+        sdmmc_clear_flags(SDMMC_FLAG_DABORT);
+        if ((ctx->state & SdMmcDmaStateEnabled) && ctx->hal_error != 0) {
+            quor_reg_write32(SDMMC_IDMACTRLR, 0);
+            ctx->state = 0;
+            raise_event(SdMmcDmaEventError);
+        }
+    }
+}
+
+uint32_t card_address(uint32_t block) {
+    bool high_capacity = sdmmc1.info.type == QuorHalSdTypeHCXC ||
+                         sdmmc1.info.type == QuorHalSdTypeMMCHighCapacity;
+    return high_capacity ? block : block * kBlockSize;
+}
+
+uint32_t sdmmc_read_blocks_dma(uint8_t* data, uint32_t block, uint32_t count) {
+    if (((uintptr_t)data & 3u) != 0) {
+        quor_crash("sdmmc_read_blocks_dma: data pointer is not aligned");
+    }
+    dma_ctx.rx_buffer = data;
+    dma_ctx.rx_size = count * kBlockSize;
+    sdmmc_config_data(kDataTimeoutClocks, count * kBlockSize, 9, true);
+    sdmmc_idma_start(data);
+    uint32_t err;
+    if (count == 1) {
+        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateRxSingle;
+        err = sdmmc_cmd_read_single_block(card_address(block));
+    } else {
+        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateRxMulti;
+        err = sdmmc_cmd_read_multi_block(card_address(block));
+    }
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "SDMMC_CmdReadSingle/MultiBlock failed with error 0x%08lx",
+                   (unsigned long)err);
+        dma_ctx.state = 0;
+        return err;
+    }
+    quor_reg_set(SDMMC_MASKR, SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_RXOVERR |
+                                  SDMMC_FLAG_DATAEND);
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_write_blocks_dma(const uint8_t* data, uint32_t block, uint32_t count) {
+    if (((uintptr_t)data & 3u) != 0) {
+        quor_crash("sdmmc_write_blocks_dma: data pointer is not aligned");
+    }
+    dma_ctx.tx_buffer = data;
+    dma_ctx.tx_size = count * kBlockSize;
+    sdmmc_config_data(kDataTimeoutClocks, count * kBlockSize, 9, false);
+    sdmmc_idma_start(data);
+    uint32_t err;
+    if (count == 1) {
+        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateTxSingle;
+        err = sdmmc_cmd_write_single_block(card_address(block));
+    } else {
+        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateTxMulti;
+        err = sdmmc_cmd_write_multi_block(card_address(block));
+    }
+    if (err) {
+        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+        QUOR_LOG_E(TAG, "sdmmc_write_blocks_dma failed with error 0x%08lx", (unsigned long)err);
+        dma_ctx.state = 0;
+        return err;
+    }
+    quor_reg_set(SDMMC_MASKR, SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR |
+                                  SDMMC_FLAG_DATAEND);
+    return SdmmcErrNone;
+}
+
+// A transfer that ended early must not leave the DMA running into a buffer
+// the caller is about to reuse.
+void stop_data_path(void) {
+    quor_reg_clear(SDMMC_MASKR, kDataIrqs);
+    if (quor_reg_read32(SDMMC_IDMACTRLR) & SDMMC_IDMA_EN) {
+        quor_reg_write32(SDMMC_IDMACTRLR, 0);
+    }
+    quor_reg_write32(SDMMC_DLENR, 0);
+    quor_reg_write32(SDMMC_DCTRL, SDMMC_DCTRL_FIFORST);
+    sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+    dma_ctx.state = 0;
+}
+
+QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t address,
+                        uint32_t count, size_t timeout_ms) {
+    if (count == 0) {
+        return QuorHalSdErrorNone;
+    }
+    if ((uint64_t)address + count > sdmmc1.info.logical_block_count) {
+        QUOR_LOG_E(TAG, "Address out of range");
+        return QuorHalSdErrorParam;
+    }
+    quor_reg_clear(SDMMC_MASKR, kDataIrqs);
+    sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
+    quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, sdmmc_irq_handler, &dma_ctx);
+
+    const uint32_t wait_ticks = timeout_ms > 0xFFFFFFFEu ? 0xFFFFFFFEu : (uint32_t)timeout_ms;
+    QuorHalSdError result = QuorHalSdErrorNone;
+    while (count > 0) {
+        const bool aligned = (((uintptr_t)(read ? (const void*)rx : (const void*)tx)) & 3u) == 0;
+        const uint32_t blocks = aligned ? count : 1u;
+        alignas(4) uint8_t bounce[kBlockSize];
+        if (!read && !aligned) {
+            memcpy(bounce, tx, kBlockSize);
+        }
+        clear_events();
+        uint32_t err = read ? sdmmc_read_blocks_dma(aligned ? rx : bounce, address, blocks)
+                            : sdmmc_write_blocks_dma(aligned ? tx : bounce, address, blocks);
+        if (err) {
+            QUOR_LOG_E(TAG,
+                       read ? "sdmmc_read_blocks_dma call failed for %lu blocks at 0x%08lx"
+                            : "sdmmc_write_blocks_dma call failed for %lu blocks at 0x%08lx",
+                       (unsigned long)blocks, (unsigned long)address);
+            result = translate_sd_error(err);
+            break;
+        }
+        int32_t ev = quor_hal_sdmmc_event_wait(SdMmcDmaEventComplete | SdMmcDmaEventError,
+                                               wait_ticks);
+        if (ev == kEventTimeout) {
+            QUOR_LOG_E(TAG, "DMA operation timeout for %lu blocks at 0x%08lx",
+                       (unsigned long)blocks, (unsigned long)address);
+            result = QuorHalSdErrorTimeout;
+            break;
+        }
+        if (ev & SdMmcDmaEventError) {
+            uint32_t hal_error = dma_ctx.hal_error;
+            QUOR_LOG_E(TAG, "DMA operation error 0x%08lx for %lu blocks at 0x%08lx",
+                       (unsigned long)hal_error, (unsigned long)blocks, (unsigned long)address);
+            result = translate_sd_error(hal_error);
+            if (result == QuorHalSdErrorNone) {
+                result = QuorHalSdErrorOther;
+            }
+            break;
+        }
+        if (read && !aligned) {
+            memcpy(rx, bounce, kBlockSize);
+        }
+        // Counted in milliseconds, like the DMA wait: a card may program a
+        // block for longer than the same number of microseconds.
+        err = sdmmc_wait_for_transfer_state((uint64_t)timeout_ms * 1000u);
+        if (err) {
+            if (read) {
+                QUOR_LOG_E(TAG,
+                           "sdmmc_wait_for_transfer_state failed after DMA for %lu blocks at "
+                           "0x%08lx: %u",
+                           (unsigned long)blocks, (unsigned long)address, (unsigned)err);
+            } else {
+                QUOR_LOG_E(TAG,
+                           "sdmmc_wait_for_transfer_state failed after DMA for %lu blocks at "
+                           "0x%08lx",
+                           (unsigned long)blocks, (unsigned long)address);
+            }
+        }
+        address += blocks;
+        if (read) {
+            rx += blocks * kBlockSize;
+        } else {
+            tx += blocks * kBlockSize;
+        }
+        count -= blocks;
+    }
+    if (result != QuorHalSdErrorNone) {
+        stop_data_path();
+        quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
+        sdmmc1.card_alive = false;
+        return result;
+    }
+    quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
+    return QuorHalSdErrorNone;
+}
+
+}  // namespace
+
+extern "C" {
+
+void quor_hal_sdmmc_init(bool have_rtos) {
+    memset(&sdmmc1, 0, sizeof sdmmc1);
+    memset(&dma_ctx, 0, sizeof dma_ctx);
+    if (have_rtos) {
+        dma_ctx.event = quor_event_flag_alloc();
+    }
+    sdmmc1.card_alive = false;
+    QUOR_LOG_I(TAG, "Init OK");
+}
+
+QuorHalSdError quor_hal_sdmmc_init_card(void) {
+    sdmmc1.card_alive = false;
+    const GpioPin* pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
+                             &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
+    for (const GpioPin* pin : pins) {
+        quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
+                              GpioAltFn12SDMMC1);
+    }
+    quor_hal_rcc_sdmmc_select_pll1p();
+    quor_hal_rcc_sdmmc1_enable();
+    quor_delay_ms(135);
+    host.clk = quor_hal_rcc_get_sdmmc_clock_hz();
+
+    memset(&sdmmc1.info, 0, sizeof sdmmc1.info);
+    memset(&sdmmc1.ext_csd_reg, 0, sizeof sdmmc1.ext_csd_reg);
+    uint32_t err = sdmmc_init_mmc();
+    if (err) {
+        QUOR_LOG_I(TAG, "MMC init failed, trying SD card");
+        memset(&sdmmc1.info, 0, sizeof sdmmc1.info);
+        err = sdmmc_init_sdcard();
+        if (err) {
+            QUOR_LOG_E(TAG, "SD card init failed");
+            // No card facts survive a failed bring-up: transfers are refused.
+            memset(&sdmmc1.info, 0, sizeof sdmmc1.info);
+            return translate_sd_error(err);
+        }
+    }
+    sdmmc1.card_alive = true;
+    return QuorHalSdErrorNone;
+}
+
+QuorHalSdError quor_hal_sdmmc_read_blocks(uint8_t* buffer, uint32_t address, uint32_t count,
+                                          size_t timeout_ms) {
+    return transfer(true, buffer, nullptr, address, count, timeout_ms);
+}
+
+QuorHalSdError quor_hal_sdmmc_write_blocks(const uint8_t* buffer, uint32_t address,
+                                           uint32_t count, size_t timeout_ms) {
+    return transfer(false, nullptr, buffer, address, count, timeout_ms);
+}
+
+QuorHalSdError quor_hal_sdmmc_get_card_info(QuorHalSdInfo* info) {
+    quor_check(info);
+    if (!sdmmc1.card_alive) {
+        return QuorHalSdErrorCardAbsent;
+    }
+    *info = sdmmc1.info;
+    return QuorHalSdErrorNone;
+}
+
+bool quor_hal_sd_alive(void) { return sdmmc1.card_alive; }
+}
