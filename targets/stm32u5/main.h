@@ -5,6 +5,12 @@
 
 #include "lib/version/version.h"
 
+#if defined(QUOR_HOST)
+// The host program (simulator, tests) owns main(); the reset handler calls the
+// image's under this name.
+#define main quor_image_main
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,0 +1,68 @@
+#include "sim/board.h"
+
+#include <cstring>
+
+#include "platform/board/card_slot.h"
+#include "platform/mcu/gpio_model.h"
+#include "platform/mcu/mcu.h"
+#include "platform/mcu/rcc_model.h"
+#include "platform/mcu/system_models.h"
+#include "targets/stm32u5/quor_hal_nvm.h"
+
+namespace sim {
+
+namespace {
+
+void attach_system_blocks() {
+    static bool attached = false;
+    if (attached) {
+        return;
+    }
+    attached = true;
+    static mcu::PwrModel pwr;
+    static mcu::DbgmcuModel dbgmcu;
+    static mcu::MpuModel mpu;
+    mcu::bus_attach(mcu::PwrModel::kBase, mcu::PwrModel::kSize, &pwr, "PWR");
+    mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
+    mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
+    mcu::rcc_model();
+    mcu::gpio_model();
+}
+
+}  // namespace
+
+bool board_setup(const BoardConfig& config, std::string* error) {
+    attach_system_blocks();
+    if (config.card_image.empty()) {
+        board::card_detach();
+    } else {
+        board::CardConfig card;
+        card.kind = config.card_kind;
+        if (!board::card_attach(config.card_image, card, error)) {
+            return false;
+        }
+    }
+    if (config.nvm_debug || config.boot_mode >= 0) {
+        board_set_nvm(config.nvm_debug, config.boot_mode);
+    }
+    return true;
+}
+
+void board_set_nvm(bool debug, int boot_mode) {
+    NvmData record;
+    std::memcpy(&record, mcu::bkpsram(), sizeof(record));
+    if (record.header.magic != QUOR_HAL_NVM_MAGIC || record.header.version == 0) {
+        std::memset(&record, 0, sizeof(record));
+        record.header.magic = QUOR_HAL_NVM_MAGIC;
+        record.header.version = QUOR_HAL_NVM_VERSION;
+    }
+    if (debug) {
+        record.flags |= 1u << QuorHalNvmFlagDebug;
+    }
+    if (boot_mode >= 0) {
+        record.boot_mode = static_cast<uint8_t>(boot_mode);
+    }
+    std::memcpy(mcu::bkpsram(), &record, sizeof(record));
+}
+
+}  // namespace sim

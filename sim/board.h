@@ -1,0 +1,29 @@
+// The virtual board as the simulator and the tests wire it: the MCU's system
+// blocks, clocks and pins, and the card in its slot.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/board/card_model.h"
+
+namespace sim {
+
+struct BoardConfig {
+    // Card image behind SDMMC1; empty leaves the slot empty.
+    std::string card_image;
+    board::CardKind card_kind = board::CardKind::Emmc;
+    // Non-volatile record as the boot chain leaves it in the backup SRAM.
+    bool nvm_debug = false;
+    int boot_mode = -1;  // -1: leave the record as it is
+};
+
+// Puts every model on the register bus (once per process) and the card in
+// the slot. False, with *error, when the card image cannot be used.
+bool board_setup(const BoardConfig& config, std::string* error);
+
+// Writes the boot chain's view of the record: a valid header, the debug flag
+// and the boot mode, keeping the other fields.
+void board_set_nvm(bool debug, int boot_mode);
+
+}  // namespace sim

@@ -1,0 +1,74 @@
+// quor-sim as a user runs it: its exit codes, its options and the promise
+// that the same run prints the same log.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+Run sim(const std::string& args) {
+    Run run;
+    std::string command = std::string(QUOR_SIM_PATH) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot start " << command;
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), n);
+    }
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Sim, SameRunSameLogByteForByte) {
+    Run first = sim("--until 2s --boot-mode 1");
+    Run second = sim("--until 2s --boot-mode 1");
+    EXPECT_FALSE(first.out.empty());
+    EXPECT_EQ(first.status, second.status);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out.find("Boot mode 1"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("Startup complete"), std::string::npos) << first.out;
+}
+
+TEST(Sim, BadOptionsAreUsageErrors) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--until", "needs a value"},       {"--until soon", "bad time"},
+        {"--boot-mode x", "bad boot mode"}, {"--boot-mode 300", "bad boot mode"},
+        {"--frobnicate", "unknown option"}, {"--card /nonexistent/card.img", "card"},
+    };
+    for (const Case& c : cases) {
+        Run run = sim(c.args);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+#ifdef QUOR_MKCARD_PATH
+TEST(Sim, BootsFromACardMadeByMkcard) {
+    std::string image = testing::TempDir() + "sim_card.img";
+    std::remove(image.c_str());
+    std::string make = std::string(QUOR_MKCARD_PATH) + " create " + image + " 512M";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    Run run = sim("--until 3s --card " + image);
+    EXPECT_NE(run.out.find("Startup complete"), std::string::npos) << run.out;
+    std::remove(image.c_str());
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The whole image from the reset vector: what the boot log shows, and what
+// the non-volatile record carries into it and across a reset.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/mcu/mcu.h"
+#include "platform/rtos/host.h"
+#include "sim/board.h"
+#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/stm32u5/startup.h"
+
+namespace {
+
+struct Boot {
+    rtos_host::RunResult result;
+    std::string log;
+};
+
+Boot boot_image(uint64_t until_ms, bool resume = false) {
+    std::string error;
+    EXPECT_TRUE(sim::board_setup({}, &error)) << error;
+    mcu::usart6_set_sink([](uint8_t) {});
+    mcu::usart6_capture_start();
+    rtos_host::RunOptions options;
+    options.until_ns = until_ms * 1'000'000ull;
+    options.resume = resume;
+    Boot boot;
+    boot.result = rtos_host::run([](void*) { Reset_Handler(); }, nullptr, options);
+    boot.log = mcu::usart6_captured();
+    mcu::usart6_set_sink(nullptr);
+    // An idle image waits forever: that ends the run before the limit.
+    EXPECT_TRUE(boot.result.stop == rtos_host::Stop::TimeLimit ||
+                boot.result.stop == rtos_host::Stop::Deadlock)
+        << boot.result.report << boot.log;
+    return boot;
+}
+
+NvmData record() {
+    NvmData data;
+    std::memcpy(&data, mcu::bkpsram(), sizeof(data));
+    return data;
+}
+
+TEST(Boot, LogShowsTheStartSequenceInOrder) {
+    mcu::bkpsram_clear();
+    Boot boot = boot_image(1000);
+    const char* steps[] = {
+        "Firmware version:",       "Git Commit:",     "Boot mode 0", "Starting 6 services",
+        "Running 1 startup hooks", "Startup complete"};
+    size_t at = 0;
+    for (const char* step : steps) {
+        size_t found = boot.log.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "'" << step << "' missing or out of order in\n"
+                                            << boot.log;
+        at = found;
+    }
+}
+
+TEST(Boot, UnbuiltServicesAreNamedAndNotStarted) {
+    mcu::bkpsram_clear();
+    Boot boot = boot_image(1000);
+    EXPECT_NE(boot.log.find("Service UpdateExecutorSvc is not in this build, not started"),
+              std::string::npos)
+        << boot.log;
+}
+
+TEST(Boot, TheBootChainsRecordSetsBootModeAndDebug) {
+    mcu::bkpsram_clear();
+    sim::board_set_nvm(true, 1);
+    Boot boot = boot_image(1000);
+    EXPECT_NE(boot.log.find("Boot mode 1"), std::string::npos) << boot.log;
+    // The debug flag keeps the debug unit alive in low-power modes.
+    EXPECT_EQ(mcu::bus_read(0xE0044004u, 4) & 0x6u, 0x6u);
+    EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
+}
+
+TEST(Boot, ABlankRecordIsResetAndSurvivesAReboot) {
+    mcu::bkpsram_clear();
+    Boot first = boot_image(1000);
+    EXPECT_EQ(mcu::bus_read(0xE0044004u, 4) & 0x6u, 0u);
+    EXPECT_NE(first.log.find("Data was reset"), std::string::npos) << first.log;
+    NvmData data = record();
+    EXPECT_EQ(data.header.magic, QUOR_HAL_NVM_MAGIC);
+    EXPECT_EQ(data.header.version, QUOR_HAL_NVM_VERSION);
+    // The version field holds a device address inside the image's RAM.
+    EXPECT_GE(data.version, 0x20000000u);
+    EXPECT_LT(data.version, 0x20270000u);
+
+    Boot second = boot_image(1000, true);
+    EXPECT_EQ(second.log.find("Data was reset"), std::string::npos) << second.log;
+    EXPECT_EQ(record().header.magic, QUOR_HAL_NVM_MAGIC);
+}
+
+}  // namespace

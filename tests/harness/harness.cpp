@@ -1,0 +1,138 @@
+#include "tests/harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/core_init.h"
+#include "core/log.h"
+#include "core/thread.h"
+#include "lib/firmware_applications_u5/applications.h"
+#include "lib/firmware_applications_u5/svc_startup.h"
+#include "platform/mcu/mcu.h"
+#include "sim/board.h"
+#include "targets/stm32u5/quor_hal.h"
+
+namespace harness {
+
+namespace {
+
+struct Session {
+    std::function<void()> body;
+    const Options* options = nullptr;
+};
+
+Session* session = nullptr;
+
+const char* stop_name(rtos_host::Stop stop) {
+    switch (stop) {
+        case rtos_host::Stop::Reset:
+            return "device reset";
+        case rtos_host::Stop::Halted:
+            return "device halted";
+        case rtos_host::Stop::Deadlock:
+            return "deadlock";
+        case rtos_host::Stop::Livelock:
+            return "livelock";
+        case rtos_host::Stop::TimeLimit:
+            return "time limit";
+        case rtos_host::Stop::Finished:
+            return "finished";
+        case rtos_host::Stop::Error:
+            return "simulator error";
+    }
+    return "?";
+}
+
+void start_services(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        bool found = false;
+        for (size_t i = 0; i < ORVINEX_SERVICES_COUNT; i++) {
+            if (name == ORVINEX_SERVICES[i].name) {
+                run_service(&ORVINEX_SERVICES[i]);
+                found = true;
+            }
+        }
+        if (!found) {
+            ADD_FAILURE() << "no service '" << name << "' in the service table";
+        }
+    }
+}
+
+// The "Init" thread of a test: the hardware layer as the image brings it up,
+// the services asked for, then the body.
+int32_t body_thread(void*) {
+    quor_hal_init();
+    if (session->options->log_level != 0) {
+        quor_log_set_level(static_cast<QuorLogLevel>(session->options->log_level));
+    }
+    start_services(session->options->services);
+    session->body();
+    rtos_host::finish();
+}
+
+// What the image's "Init" becomes after start-up: it reclaims finished threads.
+int32_t background_thread(void*) {
+    quor_background();
+    return 0;
+}
+
+void boot(void*) {
+    quor_init();
+    quor_hal_init_early();
+    QuorThread* background = quor_thread_alloc_ex("Init", 2048, background_thread, nullptr);
+    quor_thread_set_priority(background, QuorThreadPriorityHighest);
+    quor_thread_start(background);
+
+    const Options& options = *session->options;
+    QuorThread* thread =
+        quor_thread_alloc_ex(options.task_name, options.stack_size, body_thread, nullptr);
+    quor_thread_set_priority(thread, static_cast<QuorThreadPriority>(options.priority));
+    quor_thread_start(thread);
+    quor_run();
+}
+
+}  // namespace
+
+Result run(std::function<void()> body, const Options& options) {
+    Result result;
+    sim::BoardConfig board;
+    board.card_image = options.card_image;
+    board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
+    std::string error;
+    if (!sim::board_setup(board, &error)) {
+        ADD_FAILURE() << "board set-up: " << error;
+        result.report = error;
+        return result;
+    }
+
+    Session current{std::move(body), &options};
+    session = &current;
+    mcu::usart6_set_sink([](uint8_t) {});
+    mcu::usart6_capture_start();
+
+    rtos_host::RunOptions run_options;
+    run_options.until_ns = options.until_ms * 1'000'000ull;
+    rtos_host::RunResult outcome = rtos_host::run(boot, nullptr, run_options);
+    session = nullptr;
+
+    result.stop = outcome.stop;
+    result.report = outcome.report;
+    result.end_ns = outcome.end_ns;
+    result.log = mcu::usart6_captured();
+    mcu::usart6_set_sink(nullptr);
+
+    if (!options.expect_stop && outcome.stop != rtos_host::Stop::Finished) {
+        ADD_FAILURE() << "run ended with " << stop_name(outcome.stop) << " at "
+                      << outcome.end_ns / 1'000'000 << " ms\n"
+                      << outcome.report << "\n--- log ---\n"
+                      << result.log;
+    }
+    return result;
+}
+
+uint64_t now_ms() {
+    return mcu::now_ns() / 1'000'000ull;
+}
+
+}  // namespace harness

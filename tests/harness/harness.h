@@ -1,0 +1,54 @@
+// The shared test harness: boots the kernel and the core runtime on the
+// virtual board, runs a test body as a task and turns a crash, a deadlock or
+// a livelock into a test failure that carries the report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rtos/host.h"
+
+namespace harness {
+
+struct Options {
+    // Virtual-time limit of the whole run, in milliseconds; 0: none.
+    uint64_t until_ms = 600'000;
+    // The body's task.
+    uint32_t priority = 16;
+    uint32_t stack_size = 8192;
+    const char* task_name = "TestBody";
+    // When set, the run may end in something other than the body returning
+    // (a crash, a deadlock) without failing the test; the caller checks the
+    // result.
+    bool expect_stop = false;
+    // Services of the image started before the body, by thread name
+    // ("StorageSrv", ...), in the service table's order; empty: none.
+    std::vector<std::string> services;
+    // Card image file behind SDMMC1 (empty: no card in the slot).
+    std::string card_image;
+    bool card_is_emmc = true;
+    // Log level for the run (QuorLogLevel); 0 keeps the default.
+    int log_level = 0;
+};
+
+struct Result {
+    rtos_host::Stop stop = rtos_host::Stop::Error;
+    // The run's report (deadlock, livelock, halt message, loud error).
+    std::string report;
+    // Everything the image wrote to the log port during the run.
+    std::string log;
+    uint64_t end_ns = 0;
+};
+
+// Runs body as a task of a freshly booted kernel with the core runtime up.
+// The run ends when body returns (Stop::Finished). Unless
+// options.expect_stop is set, any other ending adds a test failure with the
+// report and the log.
+Result run(std::function<void()> body, const Options& options = {});
+
+// Virtual milliseconds since the run began.
+uint64_t now_ms();
+
+}  // namespace harness
