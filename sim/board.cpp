@@ -7,6 +7,7 @@
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
+#include "targets/stm32u5/quor_hal_clock.h"
 #include "targets/stm32u5/quor_hal_nvm.h"
 
 namespace sim {
@@ -27,6 +28,8 @@ void attach_system_blocks() {
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
     mcu::gpio_model();
+    // The core runs at whatever rate the image has set the clock tree to.
+    mcu::bind_core_clock(&SystemCoreClock);
 }
 
 }  // namespace

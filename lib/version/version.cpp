@@ -18,18 +18,37 @@ constexpr Version kVersion = {
     .git_origin = QUOR_GIT_ORIGIN,
 };
 
-const Version* or_own(const Version* v) { return v ? v : &kVersion; }
+const Version* or_own(const Version* v) {
+    return v ? v : &kVersion;
+}
 
 }  // namespace
 
 extern "C" {
 
-const Version* version_get(void) { return &kVersion; }
-const char* version_get_githash(const Version* v) { return or_own(v)->git_hash; }
-const char* version_get_gitbranch(const Version* v) { return or_own(v)->git_branch; }
-const char* version_get_gitbranchnum(const Version*) { return "0"; }
-const char* version_get_builddate(const Version* v) { return or_own(v)->build_date; }
-const char* version_get_version(const Version* v) { return or_own(v)->version; }
-uint8_t version_get_target(const Version* v) { return or_own(v)->target; }
-bool version_get_dirty_flag(const Version* v) { return or_own(v)->build_is_dirty; }
+const Version* version_get(void) {
+    return &kVersion;
+}
+const char* version_get_githash(const Version* v) {
+    return or_own(v)->git_hash;
+}
+const char* version_get_gitbranch(const Version* v) {
+    return or_own(v)->git_branch;
+}
+const char* version_get_gitbranchnum(const Version*) {
+    return "0";
+}
+const char* version_get_builddate(const Version* v) {
+    return or_own(v)->build_date;
+}
+const char* version_get_version(const Version* v) {
+    return or_own(v)->version;
+}
+uint8_t version_get_target(const Version* v) {
+    return or_own(v)->target;
+}
+// A null record answers the compiled-in default, not this tree's state.
+bool version_get_dirty_flag(const Version* v) {
+    return v ? v->build_is_dirty : false;
+}
 }

@@ -2,10 +2,13 @@
 
 #include "targets/stm32u5/quor_hal_clock.h"
 #include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/stm32u5/quor_hal_interrupt.h"
 #include "targets/stm32u5/quor_hal_log_port.h"
 #include "targets/stm32u5/quor_hal_mpu.h"
 #include "targets/stm32u5/quor_hal_nvm.h"
 #include "targets/stm32u5/quor_hal_os.h"
+#include "targets/stm32u5/quor_hal_rcc.h"
+#include "targets/stm32u5/quor_hal_sdmmc.h"
 
 // Modules of the hardware layer join these sequences at their fixed places as
 // their drivers land; the order below is the order they keep.
@@ -15,6 +18,8 @@ void quor_hal_init_early(void) {
     quor_hal_cortex_init_early();
     quor_hal_mpu_init_early();
     quor_hal_clock_init_early();
+    // Pin resources: every port's bus clock, before any driver claims a pin.
+    quor_hal_rcc_gpio_enable_all();
     quor_hal_os_init();
     quor_hal_nvm_init_early();
 }
@@ -23,5 +28,8 @@ void quor_hal_init(void) {
     quor_hal_clock_init();
     quor_hal_log_port_init();
     quor_hal_nvm_init();
+    // Completion of card transfers is polled (no kernel object on this path).
+    quor_hal_sdmmc_init(false);
+    quor_hal_interrupt_init();
 }
 }

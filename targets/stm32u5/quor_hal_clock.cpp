@@ -1,6 +1,7 @@
 #include "targets/stm32u5/quor_hal_clock.h"
 
 #include "core/log.h"
+#include "targets/stm32u5/quor_hal_rcc.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 
@@ -32,8 +33,10 @@ void quor_hal_clock_init_early(void) {
 
 void quor_hal_clock_init(void) {
     quor_reg_clear(QUOR_SYST_CSR, QUOR_SYST_CSR_TICKINT);
-    // The oscillator and PLL programming comes with the clock-tree driver; the
-    // board models run the core at its final rate already.
+    // HSE and PLL1 (160 MHz on P and R). Flash latency, voltage scaling, the
+    // system-clock switch, LSE, HSI16 and MSIK join here with the clock-tree
+    // driver.
+    quor_hal_rcc_pll1_init();
     SystemCoreClock = 160000000u;
     systick_program(true);
     QUOR_LOG_I("QuorHalClock", "Init OK");

@@ -93,4 +93,35 @@ TEST(Boot, ABlankRecordIsResetAndSurvivesAReboot) {
     EXPECT_EQ(record().header.magic, QUOR_HAL_NVM_MAGIC);
 }
 
+TEST(Boot, OlderAndNewerRecordsKeepTheirContent) {
+    struct Case {
+        uint32_t version;
+        uint32_t after;
+    };
+    // Version 1 is migrated; a newer layout than ours is left as it is.
+    const Case cases[] = {{1, QUOR_HAL_NVM_VERSION}, {3, 3}};
+    for (const Case& c : cases) {
+        mcu::bkpsram_clear();
+        NvmData data = {};
+        data.header.magic = QUOR_HAL_NVM_MAGIC;
+        data.header.version = c.version;
+        data.flags = 0xAu;  // other images' flags, debug off
+        data.boot_mode = 1;
+        data.fault_data = 0x20001234u;
+        data.switch_pos = 0x55u;
+        std::memcpy(mcu::bkpsram(), &data, sizeof(data));
+
+        Boot boot = boot_image(500);
+        NvmData after = record();
+        EXPECT_EQ(after.header.version, c.after) << c.version;
+        EXPECT_EQ(after.flags, 0xAu);
+        EXPECT_EQ(after.boot_mode, 1);
+        EXPECT_EQ(after.fault_data, 0x20001234u);
+        EXPECT_EQ(after.switch_pos, 0x55u);
+        EXPECT_GE(after.version, 0x20000000u);
+        EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
+        EXPECT_NE(boot.log.find("Boot mode 1"), std::string::npos) << boot.log;
+    }
+}
+
 }  // namespace

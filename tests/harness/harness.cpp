@@ -12,6 +12,7 @@
 #include "platform/mcu/mcu.h"
 #include "sim/board.h"
 #include "targets/stm32u5/quor_hal.h"
+#include "targets/stm32u5/startup.h"
 
 namespace harness {
 
@@ -78,6 +79,8 @@ int32_t background_thread(void*) {
 }
 
 void boot(void*) {
+    // As the reset handler does: vector table, clock tree at reset.
+    SystemInit();
     quor_init();
     quor_hal_init_early();
     QuorThread* background = quor_thread_alloc_ex("Init", 2048, background_thread, nullptr);

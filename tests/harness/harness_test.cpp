@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/check.h"
+#include "core/kernel.h"
 #include "core/mutex.h"
 #include "core/thread.h"
 #include "platform/rtos/rtos.h"
