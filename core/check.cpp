@@ -26,6 +26,16 @@ static const char crash_fault_text[] = "Check serial logs";
 
 // A crash while reporting a crash: skip straight to the end.
 static volatile bool crash_in_progress = false;
+static const char* crash_first_message = NULL;
+
+// The host keeps this program's data across simulated resets: the next boot
+// must report its own first crash again.
+static void crash_end(void) {
+#if defined(QUOR_HOST)
+    crash_in_progress = false;
+    crash_first_message = NULL;
+#endif
+}
 
 extern "C" {
 // Provided by the interrupt and flash drivers; optional until they are linked.
@@ -108,7 +118,10 @@ QUOR_NORETURN static void crash_halt(bool debugger) {
     quor_log_puts("\x1b[0m\r\n");
     quor_hal_debug_enable();
 #if defined(QUOR_HOST)
-    quor_crash_host_halt(__quor_check_message);
+    (void)debugger;
+    const char* message = __quor_check_message;
+    crash_end();
+    quor_crash_host_halt(message);
 #else
     // A debugger should see the registers as they were at the crash.
     if (debugger) {
@@ -138,24 +151,24 @@ QUOR_NORETURN static void crash_reboot(const char* message) {
     quor_hal_nvm_set_fault_data(quor_hal_memory_device_address(fault));
     quor_log_puts("\r\nRebooting system.\r\n");
     quor_log_puts("\x1b[0m\r\n");
+    crash_end();
     quor_hal_power_reset();
 }
 
 // Runs with interrupts disabled and the message and registers already saved.
 extern "C" QUOR_NORETURN void __quor_crash_continue(void) {
-    static const char* first_message = NULL;
     const bool nested = crash_in_progress;
     crash_in_progress = true;
 
     if (nested) {
         // Keep what went wrong first, not what broke while reporting it.
-        __quor_check_message = first_message;
+        __quor_check_message = crash_first_message;
     } else {
-        first_message = crash_message_text(__quor_check_message);
-        __quor_check_message = first_message;
-        crash_print_report(first_message, quor_cpu_get_ipsr());
+        crash_first_message = crash_message_text(__quor_check_message);
+        __quor_check_message = crash_first_message;
+        crash_print_report(crash_first_message, quor_cpu_get_ipsr());
     }
-    const char* message = first_message;
+    const char* message = crash_first_message;
 
     const bool debugger = quor_hal_debug_is_attached();
     if (quor_crash_handler(debugger)) {
@@ -183,11 +196,12 @@ extern "C" __attribute__((naked, noreturn)) void __quor_crash_implementation(voi
 extern "C" QUOR_NORETURN void __quor_crash_implementation(const char* message) {
     quor_cpu_disable_irq();
     __quor_check_message = message;
-    // The host has no r0-r11; the return address at least locates the caller.
+    // The host has no r0-r11; the return address at least locates the caller,
+    // as a device address so that the report is the same from run to run.
     for (uint32_t n = 0; n < 12; n++) {
         __quor_check_registers[n] = 0;
     }
-    __quor_check_registers[12] = (uint32_t)(uintptr_t)__builtin_return_address(0);
+    __quor_check_registers[12] = quor_hal_memory_device_address(__builtin_return_address(0));
     __quor_crash_continue();
 }
 #endif

@@ -1,14 +1,14 @@
-// The end of a crash on the host: the simulated core stops with the message
-// as the run's outcome.
-#include <cstdlib>
+// The end of a crash on the host: the simulated device stops for good and the
+// run ends as halted, with the crash message as its report.
+#include <string>
 
 #include "core/core_defines.h"
-
-#if __has_include("platform/rtos/host.h")
+#include "platform/mcu/core.h"
 #include "platform/rtos/host.h"
-#endif
 
 extern "C" QUOR_NORETURN void quor_crash_host_halt(const char* message) {
-    (void)message;
-    std::abort();
+    // The report is the simulator's, not the image's: it must not come from
+    // the image heap (the crash may be in an interrupt or in the heap itself).
+    mcu::core::HostScope host;
+    rtos_host::halt(message ? message : "");
 }

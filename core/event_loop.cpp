@@ -138,6 +138,7 @@ QuorEventLoop* quor_event_loop_alloc(void) {
 
     if (quor_thread_get_signal_callback(thread) == NULL) {
         quor_thread_set_signal_callback(thread, quor_event_loop_signal_callback, instance);
+        instance->owns_signal_callback = true;
     }
     return instance;
 }
@@ -147,7 +148,8 @@ void quor_event_loop_free(QuorEventLoop* instance) {
     quor_check(instance->state == QuorEventLoopStateStopped);
 
     QuorThread* thread = quor_thread_get_current();
-    if (thread && quor_thread_get_signal_callback(thread) == quor_event_loop_signal_callback) {
+    if (thread && instance->owns_signal_callback &&
+        quor_thread_get_signal_callback(thread) == quor_event_loop_signal_callback) {
         quor_thread_set_signal_callback(thread, NULL, NULL);
     }
 

@@ -132,6 +132,9 @@ struct QuorEventLoop {
     PendingQueue pending_queue;
     QuorEventLoopTick tick;
     QuorEventLoopCustom custom;
+    // This loop installed the thread's signal callback (a second loop on the
+    // same thread finds one in place and leaves it alone).
+    bool owns_signal_callback;
 };
 
 // Sets `flag` in the owner's notification index 2; any context.

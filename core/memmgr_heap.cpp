@@ -112,6 +112,14 @@ static void heap_take_region(void) {
     heap_taken = true;
 }
 
+#if defined(QUOR_HOST)
+extern "C" void memmgr_heap_host_forget(void) {
+    heap_taken = false;
+    memset(&memmgr_heap_thread_dict, 0, sizeof(memmgr_heap_thread_dict));
+    memmgr_heap_thread_trace_depth = 0;
+}
+#endif
+
 // ---- Accounting dictionaries ----------------------------------------------------
 // Their storage comes from the region directly: the lock is already held.
 

@@ -6,6 +6,8 @@
 
 #include "core/memmgr_heap.h"
 #include "core/memmgr_i.h"
+#include "platform/mcu/core.h"
+#include "platform/rtos/host.h"
 
 // The board's RAM region between the zero-initialised data and the stack.
 alignas(16) uint8_t __heap_start__[0x1F8638];
@@ -20,11 +22,14 @@ __attribute__((tls_model("initial-exec"))) thread_local unsigned host_allocator_
 
 enum class Context { Host, Task, Interrupt };
 
+// The image runs only on the thread that holds the simulated core, and only
+// outside the host scopes its models and port open there. None of the three
+// questions may allocate: we are inside malloc.
 Context image_context() {
-    if (host_allocator_depth != 0) {
+    if (host_allocator_depth != 0 || !rtos_host::on_core() || mcu::core::in_host_scope()) {
         return Context::Host;
     }
-    return Context::Host;
+    return mcu::core::ipsr() != 0 ? Context::Interrupt : Context::Task;
 }
 
 }  // namespace
@@ -45,6 +50,12 @@ bool memmgr_host_in_image_task(void) {
 
 bool memmgr_host_in_image_interrupt(void) {
     return image_context() == Context::Interrupt;
+}
+
+void memmgr_host_heap_power_on(void) {
+    pthread_mutex_lock(&heap_mutex);
+    memmgr_heap_host_forget();
+    pthread_mutex_unlock(&heap_mutex);
 }
 
 void memmgr_host_heap_lock(void) {

@@ -31,6 +31,12 @@ void memmgr_host_allocator_exit(void);
 bool memmgr_host_in_image_task(void);
 bool memmgr_host_in_image_interrupt(void);
 
+// A power-on of the simulated device: as the chip's zeroed data would, the
+// heap forgets its blocks and takes the region afresh on the next
+// allocation. Pointers into the old heap are dead from here on; host code
+// must not free them afterwards. Call with no run active.
+void memmgr_host_heap_power_on(void);
+
 // The heap's lock on the host (see core/memmgr_heap.cpp).
 void memmgr_host_heap_lock(void);
 void memmgr_host_heap_unlock(void);

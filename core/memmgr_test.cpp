@@ -3,12 +3,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "core/memmgr.h"
 #include "core/memmgr_heap_region.h"
 #include "core/memmgr_host.h"
+#include "platform/mcu/core.h"
+#include "platform/mcu/mcu.h"
+#include "platform/rtos/rtos.h"
+#include "targets/stm32u5/reg.h"
+#include "tests/harness/harness.h"
 
 namespace {
 
@@ -27,6 +33,21 @@ void take_heap() {
 bool in_heap(const void* p) {
     return (const uint8_t*)p >= __heap_start__ &&
            (const uint8_t*)p < __heap_start__ + memmgr_host_heap_size;
+}
+
+// Runs fn as a simulated interrupt handler of the running task's core.
+void in_interrupt(std::function<void()> fn) {
+    constexpr int irqn = 40;
+    mcu::irq_set_handler(irqn, std::move(fn));
+    quor_reg_write32(0xE000E100u + 4 * (irqn / 32), 1u << (irqn % 32));  // NVIC_ISER
+    mcu::irq_raise(irqn);
+    taskYIELD();  // taken at the next kernel call
+    mcu::irq_set_handler(irqn, nullptr);
+}
+
+// The whole text a stopped run left: its report and the log.
+std::string stop_text(const harness::Result& result) {
+    return result.report + "\n" + result.log;
 }
 
 TEST(MemmgrHost, RegionStandsForTheBoardRam) {
@@ -108,6 +129,22 @@ TEST(MemmgrHeap, StatisticsFollowAllocations) {
     vPortFree(first);
 }
 
+// A power-on gives the next run the whole region again.
+TEST(MemmgrHost, PowerOnForgetsEveryBlock) {
+    take_heap();
+    void* kept = pvPortMalloc(5000);
+    (void)kept;
+    memmgr_host_heap_power_on();
+    // One free block from the region start to the last aligned header slot.
+    const uintptr_t start = (uintptr_t)__heap_start__;
+    const size_t initial =
+        ((start + memmgr_host_heap_size - kHeader) & ~(uintptr_t)(kAlign - 1)) - start;
+    void* first = pvPortMalloc(1);
+    EXPECT_EQ(__heap_start__ + kHeader, first);
+    EXPECT_EQ(initial - block_for(1), xPortGetFreeHeapSize());
+    EXPECT_EQ(xPortGetFreeHeapSize(), xPortGetMinimumEverFreeHeapSize());
+}
+
 // The pool is empty on this board, so the heap serves, zeroed as ever.
 TEST(MemmgrHeap, PoolFallsBackToTheHeap) {
     take_heap();
@@ -119,5 +156,147 @@ TEST(MemmgrHeap, PoolFallsBackToTheHeap) {
     }
     EXPECT_EQ(free_before - xPortGetFreeHeapSize(), block_for(256));
 }
+
+#if !defined(QUOR_SANITIZE)
+// Image tasks take every allocation from the heap region, whichever name
+// they use; host code on the same thread (a host scope) keeps the host's.
+TEST(MemmgrHost, ImageTasksAllocateFromTheHeap) {
+    bool from_heap[6] = {};
+    bool host_scope_in_heap = true;
+    bool zeroed = false;
+    size_t drop = 0, leftover = 1;
+    harness::run([&] {
+        const size_t before = xPortGetFreeHeapSize();
+        void* m = malloc(100);
+        uint8_t* c = (uint8_t*)calloc(10, 10);
+        char* d = strdup("text");
+        void* r = realloc(nullptr, 50);
+        std::string* s = new std::string(200, 'x');
+        void* p = pvPortMalloc(10);
+        drop = before - xPortGetFreeHeapSize();
+        const void* blocks[6] = {m, c, d, r, s->data(), p};
+        for (int i = 0; i < 6; i++) {
+            from_heap[i] = in_heap(blocks[i]);
+        }
+        zeroed = c[0] == 0 && c[99] == 0;
+        {
+            mcu::core::HostScope host;
+            void* h = malloc(100);
+            host_scope_in_heap = in_heap(h);
+            free(h);
+        }
+        free(m);
+        free(c);
+        free(d);
+        r = realloc(r, 0);
+        delete s;
+        vPortFree(p);
+        leftover = before - xPortGetFreeHeapSize();
+    });
+    for (int i = 0; i < 6; i++) {
+        EXPECT_TRUE(from_heap[i]) << "allocation " << i;
+    }
+    EXPECT_FALSE(host_scope_in_heap);
+    EXPECT_TRUE(zeroed);
+    EXPECT_GE(drop, block_for(100) + block_for(100) + block_for(5) + block_for(50) +
+                        block_for(201) + block_for(10));
+    EXPECT_EQ(0u, leftover);
+}
+#endif
+
+// Per-thread accounting: requested sizes of the traced thread's live blocks;
+// a block freed elsewhere stays listed but no longer counts.
+TEST(MemmgrHeap, ThreadAccounting) {
+    size_t untraced = 0, after_allocs = 0, after_own_free = 0, after_foreign_free = 0,
+           after_disable = 0;
+    harness::run([&] {
+        QuorThreadId self = (QuorThreadId)xTaskGetCurrentTaskHandle();
+        untraced = memmgr_heap_get_thread_memory(self);
+        memmgr_heap_enable_thread_trace(self);
+        void* a = pvPortMalloc(10);
+        void* b = pvPortMalloc(30);
+        void* c = pvPortMalloc(100);
+        after_allocs = memmgr_heap_get_thread_memory(self);
+        vPortFree(c);
+        after_own_free = memmgr_heap_get_thread_memory(self);
+        {
+            MemmgrHostAllocatorScope elsewhere;
+            vPortFree(b);
+        }
+        after_foreign_free = memmgr_heap_get_thread_memory(self);
+        memmgr_heap_disable_thread_trace(self);
+        after_disable = memmgr_heap_get_thread_memory(self);
+        vPortFree(a);
+    });
+    EXPECT_EQ((size_t)-1, untraced);
+    EXPECT_EQ(140u, after_allocs);
+    EXPECT_EQ(40u, after_own_free);
+    EXPECT_EQ(10u, after_foreign_free);
+    EXPECT_EQ((size_t)-1, after_disable);
+}
+
+// Failures never reach the caller: each stops the system with its message,
+// and the report shows the heap's figures. One boot per case: the crash path
+// keeps its state for a debugger.
+struct FailureCase {
+    const char* name;
+    void (*body)();
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemmgrHeapFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(MemmgrHeapFailure, StopsTheSystemWithItsMessage) {
+    harness::Options options;
+    options.expect_stop = true;
+    options.nvm_debug = true;  // halt rather than reboot
+    harness::Result result = harness::run(GetParam().body, options);
+    EXPECT_EQ(rtos_host::Stop::Halted, result.stop) << stop_text(result);
+    EXPECT_NE(std::string::npos, result.log.find(std::string("] ") + GetParam().message))
+        << stop_text(result);
+    EXPECT_NE(std::string::npos, result.log.find("heap total: 2065976")) << result.log;
+}
+
+const FailureCase failure_cases[] = {
+    {"ZeroSizeRequest", [] { pvPortMalloc(0); }, "malloc(0)"},
+    {"MoreThanTheHeapHolds", [] { pvPortMalloc(memmgr_host_heap_size); }, "out of memory"},
+    {"DoubleFree",
+     [] {
+         void* p = pvPortMalloc(24);
+         vPortFree(p);
+         vPortFree(p);
+     },
+     "FreeRTOS Assert"},
+    {"PointerThatIsNoHeapBlock",
+     [] {
+         static uint64_t not_heap[4];
+         vPortFree(&not_heap[2]);
+     },
+     "FreeRTOS Assert"},
+    {"AllocationInAnInterrupt", [] { in_interrupt([] { pvPortMalloc(16); }); }, "memmgt in ISR"},
+    {"FreeInAnInterrupt",
+     [] {
+         static void* p = pvPortMalloc(16);
+         in_interrupt([] { vPortFree(p); });
+     },
+     "memmgt in ISR"},
+    {"TracingAThreadTwice",
+     [] {
+         QuorThreadId self = (QuorThreadId)xTaskGetCurrentTaskHandle();
+         memmgr_heap_enable_thread_trace(self);
+         memmgr_heap_enable_thread_trace(self);
+     },
+     "quor_check failed"},
+    {"UntracingAThreadNeverTraced",
+     [] { memmgr_heap_disable_thread_trace((QuorThreadId)xTaskGetCurrentTaskHandle()); },
+     "quor_check failed"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemmgrHeapFailure, ::testing::ValuesIn(failure_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

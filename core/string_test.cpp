@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+
+#include "tests/harness/harness.h"
 
 extern "C" size_t quor_string_capacity_host(const QuorString* v);
 extern "C" bool quor_string_is_inline_host(const QuorString* v);
@@ -332,5 +335,54 @@ TEST(StringEdit, LeftRightReplaceTrim) {
     quor_string_trim(z, "b");
     EXPECT_EQ(2u, quor_string_size(z));
 }
+
+// A broken contract stops the system, and the crash message is the text of
+// the condition that failed. One boot per case: the crash path keeps its
+// state for a debugger.
+struct ContractCase {
+    const char* name;
+    void (*body)();
+    const char* message;
+};
+
+void PrintTo(const ContractCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StringContracts : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(StringContracts, CrashMessageIsTheFailedCondition) {
+    harness::Options options;
+    options.expect_stop = true;
+    options.nvm_debug = true;  // halt rather than reboot
+    harness::Result result = harness::run(GetParam().body, options);
+    EXPECT_EQ(rtos_host::Stop::Halted, result.stop);
+    EXPECT_NE(std::string::npos, result.log.find(std::string("] ") + GetParam().message))
+        << result.report << "\n"
+        << result.log;
+}
+
+const ContractCase contract_cases[] = {
+    {"NullHandle", [] { quor_string_size(nullptr); }, "v != ((void *)0)"},
+    {"NullText", [] { quor_string_set_str(quor_string_alloc(), nullptr); }, "cstr != ((void *)0)"},
+    {"GetCharAtTheLength", [] { quor_string_get_char(quor_string_alloc_set_str("abc"), 3); },
+     "index < m_string_size(v)"},
+    {"SearchStartBeyondTheLength",
+     [] { quor_string_search_char(quor_string_alloc_set_str("abc"), 'a', 4); },
+     "(start) >= ((start)-(start)) && (start) < (m_string_size(v) + 1)"},
+    {"ReplaceRangeBeyondTheEnd",
+     [] { quor_string_replace_at(quor_string_alloc_set_str("abc"), 2, 2, "x"); },
+     "len <= m_string_size(v) && pos <= m_string_size(v) - len"},
+    {"TerminatorOverwrittenByTheCaller",
+     [] {
+         QuorString* s = quor_string_alloc_set_str("a longer text");
+         ((char*)quor_string_get_cstr(s))[quor_string_size(s)] = 'x';
+         quor_string_push_back(s, 'y');
+     },
+     "m_string_text(v)[m_string_size(v)] == 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StringContracts, ::testing::ValuesIn(contract_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

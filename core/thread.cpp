@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/check.h"
+#include "core/critical.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/memmgr.h"
@@ -319,9 +320,11 @@ QuorThreadId quor_thread_get_id(QuorThread* thread) {
     return (QuorThreadId)thread;
 }
 
-const char* quor_thread_get_name(QuorThread* thread) {
-    quor_check(thread);
-    return thread->name;
+const char* quor_thread_get_name(QuorThreadId thread_id) {
+    TaskHandle_t task = thread_id ? (TaskHandle_t)thread_id : xTaskGetCurrentTaskHandle();
+    quor_check(task);
+    QuorThread* thread = thread_from_task(task);
+    return thread ? thread->name : pcTaskGetName(task);
 }
 
 int32_t quor_thread_get_return_code(QuorThread* thread) {
@@ -391,14 +394,22 @@ uint32_t quor_thread_flags_set(QuorThreadId thread_id, uint32_t flags) {
     if (quor_kernel_is_irq_or_masked()) {
         BaseType_t yield = pdFALSE;
         (void)xTaskNotifyIndexedFromISR(task, THREAD_NOTIFY_INDEX, flags, eSetBits, &yield);
+        BaseType_t unused = pdFALSE;
         (void)xTaskNotifyAndQueryIndexedFromISR(task, THREAD_NOTIFY_INDEX, 0, eNoAction, &rflags,
-                                                NULL);
+                                                &unused);
         portYIELD_FROM_ISR(yield);
     } else {
         (void)xTaskNotifyIndexed(task, THREAD_NOTIFY_INDEX, flags, eSetBits);
         (void)xTaskNotifyAndQueryIndexed(task, THREAD_NOTIFY_INDEX, 0, eNoAction, &rflags);
     }
     return rflags;
+}
+
+static bool thread_flags_met(uint32_t flags, uint32_t options, uint32_t value) {
+    if (options & QuorFlagWaitAll) {
+        return (flags & value) == flags;
+    }
+    return (flags & value) != 0;
 }
 
 uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeout) {
@@ -410,6 +421,23 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
     }
 
     const uint32_t clear = (options & QuorFlagNoClear) ? 0 : flags;
+
+    // Bits left behind by an earlier wait are still in the value, but their
+    // notification was consumed: the kernel wait alone would not see them.
+    {
+        TaskHandle_t self = xTaskGetCurrentTaskHandle();
+        __QuorCriticalInfo critical = __quor_critical_enter();
+        const uint32_t value = ulTaskNotifyValueClearIndexed(self, THREAD_NOTIFY_INDEX, 0);
+        const bool met = thread_flags_met(flags, options, value);
+        if (met && clear) {
+            (void)ulTaskNotifyValueClearIndexed(self, THREAD_NOTIFY_INDEX, clear);
+        }
+        __quor_critical_exit(critical);
+        if (met) {
+            return value;
+        }
+    }
+
     const uint32_t start = xTaskGetTickCount();
     uint32_t remaining = timeout;
     uint32_t rflags = 0;
@@ -422,12 +450,7 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
 
         rflags &= flags;
         rflags |= value;
-
-        if (options & QuorFlagWaitAll) {
-            if ((flags & rflags) == flags) {
-                return rflags;
-            }
-        } else if (flags & rflags) {
+        if (thread_flags_met(flags, options, rflags)) {
             return rflags;
         }
 
@@ -441,8 +464,7 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
     }
 }
 
-// ---- Process-wide
-// --------------------------------------------------------------------------------
+// ---- Process-wide ------------------------------------------------------------------------------
 
 void quor_thread_init(void) {
     quor_thread_scrub_message_queue =

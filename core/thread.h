@@ -79,7 +79,9 @@ void quor_thread_set_current_priority(QuorThreadPriority priority);
 QuorThreadState quor_thread_get_state(QuorThread* thread);
 QuorThreadSignalCallback quor_thread_get_signal_callback(const QuorThread* thread);
 QuorThreadId quor_thread_get_id(QuorThread* thread);
-const char* quor_thread_get_name(QuorThread* thread);     // null when unnamed
+// A running task's name: a QuorThread's own (null when unnamed), else the
+// kernel's. Null: the calling task.
+const char* quor_thread_get_name(QuorThreadId thread_id);
 int32_t quor_thread_get_return_code(QuorThread* thread);  // Stopped only
 QuorThreadId quor_thread_get_current_id(void);
 // Null when the calling task is not a QuorThread (idle, timer service).

@@ -7,14 +7,11 @@
 #include "platform/rtos/rtos.h"
 
 struct QuorTimer {
-    StaticTimer_t container;  // first: the kernel handle is the object's address
+    StaticTimer_t container;
     QuorTimerCallback cb_func;
     void* cb_context;
+    TimerHandle_t handle;  // the kernel does not promise it is the container's address
 };
-
-static TimerHandle_t timer_handle(QuorTimer* instance) {
-    return (TimerHandle_t)instance;
-}
 
 // Runs in the timer service task for every QuorTimer.
 static void quor_timer_callback(TimerHandle_t handle) {
@@ -31,9 +28,9 @@ QuorTimer* quor_timer_alloc(QuorTimerCallback func, QuorTimerType type, void* co
     instance->cb_func = func;
     instance->cb_context = context;
     const UBaseType_t auto_reload = type == QuorTimerTypeOnce ? pdFALSE : pdTRUE;
-    TimerHandle_t handle = xTimerCreateStatic(NULL, portMAX_DELAY, auto_reload, instance,
-                                              quor_timer_callback, &instance->container);
-    quor_check(handle == timer_handle(instance));
+    instance->handle = xTimerCreateStatic(NULL, portMAX_DELAY, auto_reload, instance,
+                                          quor_timer_callback, &instance->container);
+    quor_check(instance->handle);
     return instance;
 }
 
@@ -43,7 +40,7 @@ QuorStatus quor_timer_start(QuorTimer* instance, uint32_t ticks) {
     quor_check(ticks != QuorWaitForever);
 
     // Changing the period also (re)starts the timer from now.
-    if (xTimerChangePeriod(timer_handle(instance), ticks, portMAX_DELAY) != pdPASS) {
+    if (xTimerChangePeriod(instance->handle, ticks, portMAX_DELAY) != pdPASS) {
         return QuorStatusErrorResource;
     }
     return QuorStatusOk;
@@ -53,7 +50,7 @@ QuorStatus quor_timer_stop(QuorTimer* instance) {
     quor_check(!quor_kernel_is_irq_or_masked());
     quor_check(instance);
 
-    const BaseType_t result = xTimerStop(timer_handle(instance), portMAX_DELAY);
+    const BaseType_t result = xTimerStop(instance->handle, portMAX_DELAY);
     quor_check(result == pdPASS);
     return QuorStatusOk;
 }

@@ -33,6 +33,9 @@ void usage(FILE* out) {
                  "  --realtime       pace virtual time to the wall clock\n"
                  "  --nvm-debug      set the debug flag in the non-volatile record\n"
                  "  --boot-mode N    set the boot mode in the non-volatile record\n"
+                 "  --bkpsram FILE   the backup SRAM's content: read at start when FILE\n"
+                 "                   exists, written back at the end (a battery that\n"
+                 "                   keeps the backup domain between runs)\n"
                  "exit status: 0 time limit reached, 10 device reset, 11 device halted,\n"
                  "             12 deadlock, 13 livelock, 14 simulator error, 2 usage\n");
 }
@@ -76,11 +79,32 @@ void boot(void*) {
     Reset_Handler();
 }
 
+bool load_bkpsram(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return true;  // a first run: the battery was just fitted
+    }
+    size_t n = std::fread(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
+    bool more = std::fgetc(file) != EOF;
+    std::fclose(file);
+    return n == mcu::kBkpSramSize && !more;
+}
+
+bool save_bkpsram(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    size_t n = std::fwrite(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
+    return std::fclose(file) == 0 && n == mcu::kBkpSramSize;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     sim::BoardConfig board;
     rtos_host::RunOptions run;
+    std::string bkpsram_file;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -110,6 +134,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quor-sim: bad boot mode '%s'\n", text);
                 return kExitUsage;
             }
+        } else if (arg == "--bkpsram") {
+            bkpsram_file = value("--bkpsram");
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -120,6 +146,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!bkpsram_file.empty() && !load_bkpsram(bkpsram_file)) {
+        std::fprintf(stderr, "quor-sim: %s: not a backup SRAM image of %u bytes\n",
+                     bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
+        return kExitUsage;
+    }
     std::string error;
     if (!sim::board_setup(board, &error)) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
@@ -128,6 +159,9 @@ int main(int argc, char** argv) {
 
     rtos_host::RunResult result = rtos_host::run(boot, nullptr, run);
     std::fflush(stdout);
+    if (!bkpsram_file.empty() && !save_bkpsram(bkpsram_file)) {
+        std::fprintf(stderr, "quor-sim: cannot write %s\n", bkpsram_file.c_str());
+    }
     double seconds = static_cast<double>(result.end_ns) / 1e9;
     switch (result.stop) {
         case rtos_host::Stop::TimeLimit:

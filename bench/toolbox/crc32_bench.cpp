@@ -1,10 +1,7 @@
 // CRC-32 throughput of the 16-entry-table implementation against zlib's.
 //   crc32_bench [megabytes]          bytes per second of both
-//   crc32_bench --once ours|zlib N   one pass over N bytes, for instruction
-//                                    counts under callgrind:
-//   valgrind --tool=callgrind --toggle-collect=crc32_calc_buffer
-//       crc32_bench --once ours 1048576
-//   valgrind --tool=callgrind --toggle-collect=crc32 crc32_bench --once zlib 1048576
+//   crc32_bench --once ours|zlib N   one pass over N bytes; instructions per
+//                                    byte under callgrind: crc32_instructions.sh
 #include <zlib.h>
 
 #include <chrono>

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <stdlib.h>
+#include "core/check.h"
+
 namespace {
 
 constexpr uint32_t crc32_polynomial = 0xEDB88320u;
@@ -32,5 +35,29 @@ uint32_t crc32_calc_buffer(uint32_t crc, const void* buffer, size_t size) {
     }
     return ~crc;
 }
+
+#if defined(CRC32_CALC_HAS_FILE)
+uint32_t crc32_calc_file(File* file, FileCrcProgressCb progress_cb, void* context) {
+    quor_check(storage_file_is_open(file));
+    quor_check(storage_file_seek(file, 0, true));
+
+    const size_t chunk = 512;
+    uint8_t* buffer = (uint8_t*)malloc(chunk);
+    const uint64_t size = storage_file_size(file);
+    uint32_t crc = 0;
+    uint64_t bytes_read = 0;
+    while (bytes_read < size) {
+        size_t n = storage_file_read(file, buffer, chunk);
+        if (n == 0)
+            break;
+        bytes_read += n;
+        if (progress_cb && bytes_read % chunk == 0)
+            progress_cb((uint8_t)(bytes_read * 100 / size), context);
+        crc = crc32_calc_buffer(crc, buffer, n);
+    }
+    free(buffer);
+    return crc;
+}
+#endif
 
 }  // extern "C"

@@ -16,6 +16,18 @@ typedef void (*FileCrcProgressCb)(const uint8_t progress, void* context);
 // buffer give the CRC of the whole.
 uint32_t crc32_calc_buffer(uint32_t crc, const void* buffer, size_t size);
 
+// The file CRC needs the storage API; programs that measure the buffer CRC
+// alone define CRC32_CALC_BUFFER_ONLY.
+#if __has_include("applications/services/storage/storage.h") && !defined(CRC32_CALC_BUFFER_ONLY)
+#define CRC32_CALC_HAS_FILE 1
+#include "applications/services/storage/storage.h"
+
+// CRC of a whole open file, read from its start in 512-byte pieces;
+// progress_cb (may be null) gets the percentage after every full piece. A
+// short read ends the CRC early: the result covers the bytes read.
+uint32_t crc32_calc_file(File* file, FileCrcProgressCb progress_cb, void* context);
+#endif
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,3 +6,12 @@ if(TARGET crc32_calc_test AND ZLIB_FOUND)
     target_link_libraries(crc32_calc_test PRIVATE ZLIB::ZLIB)
     target_compile_definitions(crc32_calc_test PRIVATE QUOR_TEST_WITH_ZLIB=1)
 endif()
+
+# The file CRC reads through the storage API; its test stands a file of its
+# own in for the storage service by wrapping the four calls it makes.
+if(TARGET crc32_calc_test AND EXISTS ${CMAKE_SOURCE_DIR}/applications/services/storage/storage.h)
+    target_link_options(crc32_calc_test PRIVATE
+        -Wl,--wrap=storage_file_is_open -Wl,--wrap=storage_file_seek
+        -Wl,--wrap=storage_file_size -Wl,--wrap=storage_file_read)
+    target_compile_definitions(crc32_calc_test PRIVATE CRC32_CALC_TEST_FILE_SEAM=1)
+endif()

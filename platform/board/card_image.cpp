@@ -12,12 +12,14 @@ namespace board {
 std::unique_ptr<CardImage> CardImage::open(const std::string& path, std::string* error) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = "card image " + path + ": " + std::strerror(errno);
+        if (error)
+            *error = "card image " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = "card image " + path + ": not a regular file";
+        if (error)
+            *error = "card image " + path + ": not a regular file";
         ::close(fd);
         return nullptr;
     }
@@ -35,15 +37,19 @@ std::unique_ptr<CardImage> CardImage::open(const std::string& path, std::string*
 bool CardImage::create(const std::string& path, uint64_t blocks, std::string* error) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ftruncate(fd, off_t(blocks * kBlockSize)) != 0) {
-        if (error) *error = "card image " + path + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
+        if (error)
+            *error = "card image " + path + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     ::close(fd);
     return true;
 }
 
-CardImage::~CardImage() { ::close(fd_); }
+CardImage::~CardImage() {
+    ::close(fd_);
+}
 
 bool CardImage::read(uint64_t block, uint8_t* data) {
     if (block >= blocks_) {

@@ -11,7 +11,7 @@
 namespace board {
 
 class CardImage {
-public:
+  public:
     static constexpr size_t kBlockSize = 512;
 
     // nullptr with *error set when the file is missing, not writable, empty
@@ -29,7 +29,7 @@ public:
     bool read(uint64_t block, uint8_t* data);
     bool write(uint64_t block, const uint8_t* data);
 
-private:
+  private:
     CardImage(int fd, uint64_t blocks, std::string path)
         : fd_(fd), blocks_(blocks), path_(std::move(path)) {}
     int fd_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace board {
 
@@ -37,7 +38,8 @@ void seal_crc7(uint32_t w[4]) {
         for (int bit = 7; bit >= 0; --bit) {
             bool in = ((byte >> bit) & 1u) ^ ((crc >> 6) & 1u);
             crc = uint8_t((crc << 1) & 0x7Fu);
-            if (in) crc ^= 0x09u;
+            if (in)
+                crc ^= 0x09u;
         }
     }
     set_bits(w, 7, 0, uint64_t(crc) << 1 | 1u);
@@ -49,6 +51,13 @@ uint64_t chars(const std::string& s, size_t n) {
         v = v << 8 | uint8_t(i < s.size() ? s[i] : ' ');
     }
     return v;
+}
+
+// A valid command the model does not know: a loud error at the register
+// that sent it.
+[[noreturn]] void unimplemented_command(const char* kind, uint8_t index) {
+    std::string what = "card (" + std::string(kind) + std::to_string(index) + " not implemented)";
+    mcu::bus_unimplemented(what.c_str(), mcu::SdmmcModel::kBase + mcu::SdmmcModel::CMDR, true);
 }
 
 }  // namespace
@@ -182,7 +191,9 @@ bool CardModel::fault(CardFault kind, std::optional<uint64_t> block) {
     return fault_latched_;
 }
 
-bool CardModel::busy() const { return mcu::now_ns() < busy_until_; }
+bool CardModel::busy() const {
+    return mcu::now_ns() < busy_until_;
+}
 
 void CardModel::settle() {
     if (state_ == State::Prg && !busy()) {
@@ -198,9 +209,12 @@ bool CardModel::bus_ok(const Bus& bus) const {
 uint32_t CardModel::r1(State reported) {
     uint32_t s = pending_errors_ | (uint32_t(reported) << 9);
     pending_errors_ = 0;
-    if (config_.locked) s |= kCardLocked;
-    if (!busy()) s |= kReadyForData;
-    if (app_cmd_) s |= kAppCmd;
+    if (config_.locked)
+        s |= kCardLocked;
+    if (!busy())
+        s |= kReadyForData;
+    if (app_cmd_)
+        s |= kAppCmd;
     return s;
 }
 
@@ -241,237 +255,243 @@ mcu::SdBusCard::Response CardModel::command(uint8_t index, uint32_t argument, co
     return r;
 }
 
-mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app,
-                                           const Bus& bus) {
+mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app, const Bus& bus) {
     settle();
     const State s = state_;
     const bool addressed = (arg >> 16) == rca_ && rca_ != 0;
     if (s == State::Inactive) {
         return Response{};
     }
-    if (app) {
+    // CMD55 while already in application mode is CMD55 again.
+    if (app && index != 55) {
         // The answer to an application command carries APP_CMD as well.
         app_cmd_ = true;
         Response r;
         switch (index) {
-        case 6:
-            if (s != State::Tran || ((arg & 3u) != 0 && (arg & 3u) != 2)) {
-                r = illegal();
+            case 6:
+                if (s != State::Tran || ((arg & 3u) != 0 && (arg & 3u) != 2)) {
+                    r = illegal();
+                    break;
+                }
+                width_ = (arg & 3u) == 2 ? 4 : 1;
+                r = r1_response(s);
+                break;
+            case 13: {
+                if (s != State::Tran) {
+                    r = illegal();
+                    break;
+                }
+                std::memset(sd_status_, 0, sizeof sd_status_);
+                sd_status_[0] = uint8_t((width_ == 4 ? 2u : 0u) << 6);
+                sd_status_[8] = 0x04;   // speed class 10
+                sd_status_[10] = 0x90;  // AU 4 MB
+                sd_status_[12] = 0x01;  // erase size
+                sd_status_[13] = 0x0A << 2;
+                sd_status_[14] =
+                    uint8_t((config_.uhs_speed_grade & 0xFu) << 4 | (config_.uhs_au_size & 0xFu));
+                op_ = DataOp::SdStatus;
+                state_ = State::Data;
+                r = r1_response(s);
                 break;
             }
-            width_ = (arg & 3u) == 2 ? 4 : 1;
-            r = r1_response(s);
-            break;
-        case 13: {
-            if (s != State::Tran) {
-                r = illegal();
+            case 41: {
+                if (s != State::Idle && s != State::Ready) {
+                    r = illegal();
+                    break;
+                }
+                r.present = true;
+                r.has_crc = false;
+                if ((arg & kOcrVoltages) == 0) {
+                    r.words[0] = kOcrVoltages;  // inquiry
+                    break;
+                }
+                if (!power_up_start_)
+                    power_up_start_ = mcu::now_ns();
+                bool hcs = (arg & (1u << 30)) != 0;
+                ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns &&
+                         (!config_.high_capacity || hcs);
+                r.words[0] = kOcrVoltages | (ready_ ? 1u << 31 : 0) |
+                             (ready_ && config_.high_capacity ? 1u << 30 : 0);
+                if (ready_)
+                    state_ = State::Ready;
                 break;
             }
-            std::memset(sd_status_, 0, sizeof sd_status_);
-            sd_status_[0] = uint8_t((width_ == 4 ? 2u : 0u) << 6);
-            sd_status_[8] = 0x04;  // speed class 10
-            sd_status_[10] = 0x90;  // AU 4 MB
-            sd_status_[12] = 0x01;  // erase size
-            sd_status_[13] = 0x0A << 2;
-            sd_status_[14] = uint8_t((config_.uhs_speed_grade & 0xFu) << 4 |
-                                     (config_.uhs_au_size & 0xFu));
-            op_ = DataOp::SdStatus;
-            state_ = State::Data;
-            r = r1_response(s);
-            break;
-        }
-        case 41: {
-            if (s != State::Idle && s != State::Ready) {
-                r = illegal();
+            case 51:
+                if (s != State::Tran) {
+                    r = illegal();
+                    break;
+                }
+                op_ = DataOp::Scr;
+                state_ = State::Data;
+                r = r1_response(s);
                 break;
-            }
-            r.present = true;
-            r.has_crc = false;
-            if ((arg & kOcrVoltages) == 0) {
-                r.words[0] = kOcrVoltages;  // inquiry
-                break;
-            }
-            if (!power_up_start_) power_up_start_ = mcu::now_ns();
-            bool hcs = (arg & (1u << 30)) != 0;
-            ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns &&
-                     (!config_.high_capacity || hcs);
-            r.words[0] = kOcrVoltages | (ready_ ? 1u << 31 : 0) |
-                         (ready_ && config_.high_capacity ? 1u << 30 : 0);
-            if (ready_) state_ = State::Ready;
-            break;
-        }
-        case 51:
-            if (s != State::Tran) {
-                r = illegal();
-                break;
-            }
-            op_ = DataOp::Scr;
-            state_ = State::Data;
-            r = r1_response(s);
-            break;
-        default:
-            mcu::bus_unimplemented("card (application command)", index, true);
+            default:
+                unimplemented_command("ACMD", index);
         }
         app_cmd_ = false;
         return r;
     }
 
     switch (index) {
-    case 0:
-        state_ = State::Idle;
-        rca_ = 0;
-        ready_ = false;
-        power_up_start_.reset();
-        width_ = 1;
-        ddr_ = hs_timing_ = false;
-        block_len_ = 512;
-        op_ = DataOp::None;
-        busy_until_ = 0;
-        ext_csd_[183] = ext_csd_[185] = ext_csd_[187] = 0;
-        return Response{};
-    case 1: {
-        if (!is_emmc() || (s != State::Idle && s != State::Ready)) {
-            return illegal();
-        }
-        if ((arg & kOcrVoltages) == 0) {
-            state_ = State::Inactive;
+        case 0:
+            state_ = State::Idle;
+            pending_errors_ = 0;
+            rca_ = 0;
+            ready_ = false;
+            power_up_start_.reset();
+            width_ = 1;
+            ddr_ = hs_timing_ = false;
+            block_len_ = 512;
+            op_ = DataOp::None;
+            busy_until_ = 0;
+            ext_csd_[183] = ext_csd_[185] = ext_csd_[187] = 0;
             return Response{};
-        }
-        if (!power_up_start_) power_up_start_ = mcu::now_ns();
-        ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns;
-        Response r;
-        r.present = true;
-        r.has_crc = false;
-        r.words[0] = 0x00FF8080u | (config_.high_capacity ? 1u << 30 : 0) | (ready_ ? 1u << 31 : 0);
-        if (ready_) state_ = State::Ready;
-        return r;
-    }
-    case 2:
-        if (s != State::Ready) {
-            return illegal();
-        }
-        state_ = State::Ident;
-        return r2(cid_);
-    case 3:
-        if (is_emmc()) {
-            if (s != State::Ident) {
+        case 1: {
+            if (!is_emmc() || (s != State::Idle && s != State::Ready)) {
                 return illegal();
             }
-            rca_ = arg >> 16;
-            state_ = State::Stby;
-            return r1_response(s);
-        } else {
-            if (s != State::Ident && s != State::Stby) {
-                return illegal();
+            if ((arg & kOcrVoltages) == 0) {
+                state_ = State::Inactive;
+                return Response{};
             }
-            rca_ = rca_ ? rca_ + 1 : 0xB368u;  // a new address each time
-            state_ = State::Stby;
-            uint32_t st = r1(s);
+            if (!power_up_start_)
+                power_up_start_ = mcu::now_ns();
+            ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns;
             Response r;
             r.present = true;
-            r.words[0] = rca_ << 16 | ((st >> 8) & 0x8000u) | ((st >> 8) & 0x4000u) |
-                         ((st >> 6) & 0x2000u) | (st & 0x1FFFu);
+            r.has_crc = false;
+            r.words[0] =
+                0x00FF8080u | (config_.high_capacity ? 1u << 30 : 0) | (ready_ ? 1u << 31 : 0);
+            if (ready_)
+                state_ = State::Ready;
             return r;
         }
-    case 6:
-        if (!is_emmc()) {
-            mcu::bus_unimplemented("card (SD CMD6 switch function)", index, true);
-        }
-        if (s != State::Tran) {
-            return illegal();
-        }
-        return emmc_switch(arg, s);
-    case 7:
-        if (addressed) {
-            if (s != State::Stby) {
+        case 2:
+            if (s != State::Ready) {
                 return illegal();
             }
-            state_ = State::Tran;
-            busy_until_ = mcu::now_ns() + kSelectBusyNs;
-            return r1_response(s, kSelectBusyNs);
-        }
-        if (s == State::Tran || s == State::Data || s == State::Prg) {
-            state_ = s == State::Prg ? State::Dis : State::Stby;
-        }
-        return Response{};
-    case 8:
-        if (is_emmc()) {
+            state_ = State::Ident;
+            return r2(cid_);
+        case 3:
+            if (is_emmc()) {
+                if (s != State::Ident) {
+                    return illegal();
+                }
+                rca_ = arg >> 16;
+                state_ = State::Stby;
+                return r1_response(s);
+            } else {
+                if (s != State::Ident && s != State::Stby) {
+                    return illegal();
+                }
+                rca_ = rca_ ? rca_ + 1 : 0xB368u;  // a new address each time
+                state_ = State::Stby;
+                uint32_t st = r1(s);
+                Response r;
+                r.present = true;
+                r.words[0] = rca_ << 16 | ((st >> 8) & 0x8000u) | ((st >> 8) & 0x4000u) |
+                             ((st >> 6) & 0x2000u) | (st & 0x1FFFu);
+                return r;
+            }
+        case 6:
+            if (!is_emmc()) {
+                unimplemented_command("SD switch function CMD", index);
+            }
             if (s != State::Tran) {
                 return illegal();
             }
-            op_ = DataOp::ExtCsd;
-            first_block_ = true;
-            state_ = State::Data;
+            return emmc_switch(arg, s);
+        case 7:
+            if (addressed) {
+                if (s != State::Stby) {
+                    return illegal();
+                }
+                state_ = State::Tran;
+                busy_until_ = mcu::now_ns() + kSelectBusyNs;
+                return r1_response(s, kSelectBusyNs);
+            }
+            if (s == State::Tran || s == State::Data || s == State::Prg) {
+                state_ = s == State::Prg ? State::Dis : State::Stby;
+            }
+            return Response{};
+        case 8:
+            if (is_emmc()) {
+                if (s != State::Tran) {
+                    return illegal();
+                }
+                op_ = DataOp::ExtCsd;
+                first_block_ = true;
+                state_ = State::Data;
+                return r1_response(s);
+            }
+            if (s != State::Idle || !config_.sd_v2 || ((arg >> 8) & 0xFu) != 1u) {
+                return illegal();
+            }
+            {
+                Response r;
+                r.present = true;
+                r.words[0] = arg & 0xFFFu;
+                return r;
+            }
+        case 9:
+            if (!addressed) {
+                return Response{};
+            }
+            if (s != State::Stby) {
+                return illegal();
+            }
+            return r2(csd_);
+        case 12: {
+            uint64_t busy = 0;
+            if (s == State::Data) {
+                state_ = State::Tran;
+            } else if (s == State::Rcv) {
+                state_ = State::Prg;
+                busy = config_.stop_busy_ns;
+                busy_until_ = std::max(busy_until_, mcu::now_ns()) + busy;
+            } else {
+                return illegal();
+            }
+            op_ = DataOp::None;
+            return r1_response(s, busy);
+        }
+        case 13:
+            if (!addressed) {
+                return Response{};
+            }
+            if (s == State::Idle || s == State::Ready || s == State::Ident) {
+                return illegal();
+            }
             return r1_response(s);
-        }
-        if (s != State::Idle || !config_.sd_v2 || ((arg >> 8) & 0xFu) != 1u) {
-            return illegal();
-        }
-        {
-            Response r;
-            r.present = true;
-            r.words[0] = arg & 0xFFFu;
-            return r;
-        }
-    case 9:
-        if (!addressed) {
-            return Response{};
-        }
-        if (s != State::Stby) {
-            return illegal();
-        }
-        return r2(csd_);
-    case 12: {
-        uint64_t busy = 0;
-        if (s == State::Data) {
-            state_ = State::Tran;
-        } else if (s == State::Rcv) {
-            state_ = State::Prg;
-            busy = config_.stop_busy_ns;
-            busy_until_ = std::max(busy_until_, mcu::now_ns()) + busy;
-        } else {
-            return illegal();
-        }
-        op_ = DataOp::None;
-        return r1_response(s, busy);
-    }
-    case 13:
-        if (!addressed) {
-            return Response{};
-        }
-        if (s == State::Idle || s == State::Ready || s == State::Ident) {
-            return illegal();
-        }
-        return r1_response(s);
-    case 16:
-        if (s != State::Tran) {
-            return illegal();
-        }
-        if (arg == 0 || arg > 512) {
-            pending_errors_ |= kBlockLenError;
-        } else {
-            block_len_ = arg;
-        }
-        return r1_response(s);
-    case 17:
-    case 18:
-    case 24:
-    case 25:
-        if (s != State::Tran) {
-            return illegal();
-        }
-        return start_transfer(index, arg, s);
-    case 55:
-        if (is_emmc()) {
-            return illegal();
-        }
-        if (s != State::Idle && s != State::Ready && !addressed) {
-            return Response{};
-        }
-        app_cmd_ = true;
-        return r1_response(s);
-    default:
-        mcu::bus_unimplemented("card (command)", index, true);
+        case 16:
+            if (s != State::Tran) {
+                return illegal();
+            }
+            if (arg == 0 || arg > 512) {
+                pending_errors_ |= kBlockLenError;
+            } else {
+                block_len_ = arg;
+            }
+            return r1_response(s);
+        case 17:
+        case 18:
+        case 24:
+        case 25:
+            if (s != State::Tran) {
+                return illegal();
+            }
+            return start_transfer(index, arg, s);
+        case 55:
+            if (is_emmc()) {
+                return illegal();
+            }
+            if (s != State::Idle && s != State::Ready && !addressed) {
+                return Response{};
+            }
+            app_cmd_ = true;
+            return r1_response(s);
+        default:
+            unimplemented_command("CMD", index);
     }
     (void)bus;
 }
@@ -507,31 +527,34 @@ mcu::SdBusCard::Response CardModel::emmc_switch(uint32_t arg, State reported) {
     bool ok = access == 3;  // write byte
     if (ok) {
         switch (index) {
-        case 183:
-            ok = value <= 2 ||
-                 ((value == 5 || value == 6) && hs_timing_ && (config_.emmc_device_type & 0x0Cu));
-            if (ok) {
-                width_ = (value & 3u) == 0 ? 1 : (value & 3u) == 1 ? 4 : 8;
-                ddr_ = value >= 5;
-            }
-            break;
-        case 185:
-            ok = value == 0 || (value == 1 && (config_.emmc_device_type & 0x03u));
-            if (ok) hs_timing_ = value == 1;
-            break;
-        case 187:
-            ok = value <= 15;
-            break;
-        default:
-            ok = false;
-            break;
+            case 183:
+                ok = value <= 2 || ((value == 5 || value == 6) && hs_timing_ &&
+                                    (config_.emmc_device_type & 0x0Cu));
+                if (ok) {
+                    width_ = (value & 3u) == 0 ? 1 : (value & 3u) == 1 ? 4 : 8;
+                    ddr_ = value >= 5;
+                }
+                break;
+            case 185:
+                ok = value == 0 || (value == 1 && (config_.emmc_device_type & 0x03u));
+                if (ok)
+                    hs_timing_ = value == 1;
+                break;
+            case 187:
+                ok = value <= 15;
+                break;
+            default:
+                ok = false;
+                break;
         }
-        if (ok) ext_csd_[index] = uint8_t(value);
+        if (ok)
+            ext_csd_[index] = uint8_t(value);
     }
     Response r = r1_response(reported, config_.switch_busy_ns);
     state_ = State::Prg;
     busy_until_ = mcu::now_ns() + config_.switch_busy_ns;
-    if (!ok) pending_errors_ |= kSwitchError;
+    if (!ok)
+        pending_errors_ |= kSwitchError;
     return r;
 }
 
@@ -542,7 +565,8 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
         return Block::NoData;
     }
     std::optional<uint64_t> block;
-    if (op_ == DataOp::ReadBlocks) block = next_block_;
+    if (op_ == DataOp::ReadBlocks)
+        block = next_block_;
     if (fault(CardFault::Silent, block) || fault(CardFault::DataTimeout, block)) {
         return Block::NoData;
     }
@@ -550,26 +574,26 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
     first_block_ = false;
     size_t expected = 512;
     switch (op_) {
-    case DataOp::ExtCsd:
-        std::memcpy(data, ext_csd_, std::min(len, sizeof ext_csd_));
-        break;
-    case DataOp::SdStatus:
-        expected = sizeof sd_status_;
-        std::memcpy(data, sd_status_, std::min(len, expected));
-        break;
-    case DataOp::Scr:
-        expected = sizeof scr_;
-        std::memcpy(data, scr_, std::min(len, expected));
-        break;
-    case DataOp::ReadBlocks:
-        if (next_block_ >= capacity_ || len != 512 || !image_->read(next_block_, data)) {
-            pending_errors_ |= kOutOfRange;
+        case DataOp::ExtCsd:
+            std::memcpy(data, ext_csd_, std::min(len, sizeof ext_csd_));
+            break;
+        case DataOp::SdStatus:
+            expected = sizeof sd_status_;
+            std::memcpy(data, sd_status_, std::min(len, expected));
+            break;
+        case DataOp::Scr:
+            expected = sizeof scr_;
+            std::memcpy(data, scr_, std::min(len, expected));
+            break;
+        case DataOp::ReadBlocks:
+            if (next_block_ >= capacity_ || len != 512 || !image_->read(next_block_, data)) {
+                pending_errors_ |= kOutOfRange;
+                return Block::NoData;
+            }
+            ++next_block_;
+            break;
+        default:
             return Block::NoData;
-        }
-        ++next_block_;
-        break;
-    default:
-        return Block::NoData;
     }
     if (op_ != DataOp::ReadBlocks || !multi_) {
         op_ = DataOp::None;

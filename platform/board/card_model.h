@@ -33,7 +33,7 @@ struct CardConfig {
     // eMMC: sector addressing (above 2 GB); SD: SDHC/SDXC. False gives a
     // byte-addressed eMMC or a standard-capacity SD card.
     bool high_capacity = true;
-    bool sd_v2 = true;  // answers CMD8
+    bool sd_v2 = true;                // answers CMD8
     uint8_t emmc_device_type = 0x07;  // 26 MHz, 52 MHz and DDR 52 MHz
     uint8_t pwr_cl_26_195 = 0x00;
     uint8_t pwr_cl_52_195 = 0x22;
@@ -51,20 +51,20 @@ struct CardConfig {
     uint8_t manufacturing_month = 6;
     uint16_t manufacturing_year = 2025;
     // Timing.
-    uint64_t power_up_ns = 10000000;  // first CMD1/ACMD41 until ready
+    uint64_t power_up_ns = 10000000;   // first CMD1/ACMD41 until ready
     uint64_t read_access_ns = 100000;  // command to first block
-    uint64_t read_next_ns = 4000;  // between blocks of a multi-block read
-    uint64_t write_busy_ns = 25000;  // programming after each block
+    uint64_t read_next_ns = 4000;      // between blocks of a multi-block read
+    uint64_t write_busy_ns = 25000;    // programming after each block
     uint64_t switch_busy_ns = 300000;  // after a SWITCH
-    uint64_t stop_busy_ns = 50000;  // after CMD12 ends a write
+    uint64_t stop_busy_ns = 50000;     // after CMD12 ends a write
 };
 
 // What a fault does once triggered.
 enum class CardFault {
     None,
-    Silent,  // the card answers nothing any more: no response, no data
-    CmdCrc,  // responses arrive with a bad CRC
-    DataCrc,  // data blocks arrive (or are acknowledged) with a bad CRC
+    Silent,       // the card answers nothing any more: no response, no data
+    CmdCrc,       // responses arrive with a bad CRC
+    DataCrc,      // data blocks arrive (or are acknowledged) with a bad CRC
     DataTimeout,  // data blocks never come and writes are never acknowledged
 };
 
@@ -78,13 +78,12 @@ struct CardFaultTrigger {
 };
 
 class CardModel : public mcu::SdBusCard {
-public:
+  public:
     CardModel(std::unique_ptr<CardImage> image, const CardConfig& config);
 
     Response command(uint8_t index, uint32_t argument, const Bus& bus) override;
     Block read_block(uint8_t* data, size_t len, const Bus& bus, uint64_t* latency_ns) override;
-    Block write_block(const uint8_t* data, size_t len, const Bus& bus,
-                      uint64_t* busy_ns) override;
+    Block write_block(const uint8_t* data, size_t len, const Bus& bus, uint64_t* busy_ns) override;
     bool busy() const override;
 
     // Fault hooks.
@@ -106,7 +105,7 @@ public:
     int state() const { return int(state_); }
     uint32_t rca() const { return rca_; }
 
-private:
+  private:
     enum class State { Idle, Ready, Ident, Stby, Tran, Data, Rcv, Prg, Dis, Inactive };
     enum class DataOp { None, ReadBlocks, WriteBlocks, ExtCsd, SdStatus, Scr };
 

@@ -26,7 +26,8 @@ CardModel* card_attach(const std::string& image_path, const CardConfig& config,
     }
     auto card = std::make_unique<CardModel>(std::move(image), config);
     if (card->capacity_blocks() == 0) {
-        if (error) *error = "card image " + image_path + ": too small for this kind of card";
+        if (error)
+            *error = "card image " + image_path + ": too small for this kind of card";
         return nullptr;
     }
     controller.set_card(card.get());
@@ -39,6 +40,8 @@ void card_detach() {
     slot().reset();
 }
 
-CardModel* card() { return slot().get(); }
+CardModel* card() {
+    return slot().get();
+}
 
 }  // namespace board

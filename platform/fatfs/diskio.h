@@ -1,7 +1,8 @@
-// Block driver seam of the file system. The system supplies these five
-// functions (on the device: the driver registry over the SD/MMC host; on the
-// host: an image file or a memory buffer). They are called only from the one
-// thread that uses the file system, never from an interrupt.
+// Block driver seam of the file system. The driver registry (ff_gen_drv.h)
+// implements these five functions by handing each call to the driver
+// registered for the drive (on the device the SD/MMC driver; on the host an
+// image file or a memory buffer). They are called only from the one thread
+// that uses the file system, never from an interrupt.
 //
 // Units: sectors of 512 bytes, addressed from the start of the physical drive.
 // A call may block until the transfer is done; it must not return before the
@@ -34,8 +35,9 @@ typedef enum {
 #define GET_SECTOR_COUNT 1  // buff: LBA_t, number of sectors of the drive
 #define GET_SECTOR_SIZE 2   // buff: WORD, must be 512
 #define GET_BLOCK_SIZE 3    // buff: DWORD, erase block in sectors (1 if unknown)
-#define CTRL_TRIM 4         // buff: LBA_t[2], first and last sector no longer used;
-                            // optional, RES_PARERR is fine
+#define CTRL_TRIM \
+    4  // buff: LBA_t[2], first and last sector no longer used;
+       // optional, RES_PARERR is fine
 
 // Called before a volume is mounted or formatted; answers the status.
 DSTATUS disk_initialize(BYTE pdrv);

@@ -87,27 +87,27 @@ typedef enum {
 
 // Volume object. Registered with f_mount; all fields are read-only for users.
 typedef struct {
-    BYTE fs_type;   // 0 (not mounted) or FS_FAT12 .. FS_EXFAT
-    BYTE pdrv;      // physical drive
-    BYTE vol;       // logical volume number
-    BYTE n_fats;    // number of FATs
-    BYTE wflag;     // win[] holds unwritten data
-    BYTE fsi_flag;  // FAT32 FSInfo needs writing
-    WORD id;        // mount generation, invalidates objects of an older mount
-    WORD csize;     // sectors per cluster
-    WORD n_rootdir; // FAT12/16 root directory entries
-    DWORD last_clst;  // last allocated cluster (allocation hint)
-    DWORD free_clst;  // free clusters, 0xFFFFFFFF when not yet counted
-    DWORD n_fatent;   // clusters + 2
-    DWORD fsize;      // sectors per FAT
-    LBA_t volbase;    // first sector of the volume
-    LBA_t volsize;    // sectors of the volume
-    LBA_t fatbase;    // first FAT sector
-    LBA_t dirbase;    // FAT12/16: root sector; FAT32/exFAT: root cluster
-    LBA_t database;   // first sector of cluster 2
-    LBA_t bitbase;    // exFAT: first sector of the allocation bitmap
-    LBA_t fsi_sect;   // FAT32: FSInfo sector
-    LBA_t winsect;    // sector held in win[]
+    BYTE fs_type;                   // 0 (not mounted) or FS_FAT12 .. FS_EXFAT
+    BYTE pdrv;                      // physical drive
+    BYTE vol;                       // logical volume number
+    BYTE n_fats;                    // number of FATs
+    BYTE wflag;                     // win[] holds unwritten data
+    BYTE fsi_flag;                  // FAT32 FSInfo needs writing
+    WORD id;                        // mount generation, invalidates objects of an older mount
+    WORD csize;                     // sectors per cluster
+    WORD n_rootdir;                 // FAT12/16 root directory entries
+    DWORD last_clst;                // last allocated cluster (allocation hint)
+    DWORD free_clst;                // free clusters, 0xFFFFFFFF when not yet counted
+    DWORD n_fatent;                 // clusters + 2
+    DWORD fsize;                    // sectors per FAT
+    LBA_t volbase;                  // first sector of the volume
+    LBA_t volsize;                  // sectors of the volume
+    LBA_t fatbase;                  // first FAT sector
+    LBA_t dirbase;                  // FAT12/16: root sector; FAT32/exFAT: root cluster
+    LBA_t database;                 // first sector of cluster 2
+    LBA_t bitbase;                  // exFAT: first sector of the allocation bitmap
+    LBA_t fsi_sect;                 // FAT32: FSInfo sector
+    LBA_t winsect;                  // sector held in win[]
     WCHAR lfnbuf[FF_LFN_BUF + 1];   // name being looked up or created
     WCHAR namebuf[FF_LFN_BUF + 1];  // name of the entry last read
     BYTE dirbuf[19 * 32];           // exFAT entry set being worked on
@@ -155,12 +155,12 @@ typedef FF_DIR DIR;
 #endif
 
 typedef struct {
-    FSIZE_t fsize;                 // file size
-    WORD fdate;                    // modification date
-    WORD ftime;                    // modification time
-    BYTE fattrib;                  // attributes
-    TCHAR altname[FF_SFN_BUF + 1]; // short name (FAT only)
-    TCHAR fname[FF_LFN_BUF + 1];   // name; "" at the end of a directory
+    FSIZE_t fsize;                  // file size
+    WORD fdate;                     // modification date
+    WORD ftime;                     // modification time
+    BYTE fattrib;                   // attributes
+    TCHAR altname[FF_SFN_BUF + 1];  // short name (FAT only)
+    TCHAR fname[FF_LFN_BUF + 1];    // name; "" at the end of a directory
 } FILINFO;
 
 // f_mkfs parameters; a null pointer means FM_ANY with defaults.
@@ -199,17 +199,31 @@ FRESULT f_getfree(const TCHAR* path, DWORD* nclst, FATFS** fatfs);
 FRESULT f_getlabel(const TCHAR* path, TCHAR* label, DWORD* vsn);
 // "N:label" or "label" (volume 0); an empty label removes it.
 FRESULT f_setlabel(const TCHAR* label);
-// work must hold at least one sector; more speeds up the writes.
+// Formats the volume's partition (it must exist in the MBR). FM_ANY picks
+// exFAT from 32 GiB, FAT32 from 128 MiB, else FAT16 or FAT12 by cluster
+// count; the data area is aligned to the driver's erase block. work must
+// hold at least one sector; more speeds up the writes.
 FRESULT f_mkfs(const TCHAR* path, const MKFS_PARM* opt, void* work, UINT len);
-// ptbl: up to four partition sizes in sectors, 0 ends the list. The last
-// partition is clipped to the drive.
+// Writes a new MBR. ptbl: up to four partition sizes in sectors, 0 ends the
+// list. Partition 1 starts at sector 2048, each next one right after the
+// previous; a size beyond the drive is clipped to its end.
 FRESULT f_fdisk(BYTE pdrv, const LBA_t ptbl[], void* work);
 
-static inline FSIZE_t f_tell(const FIL* fp) { return fp->fptr; }
-static inline FSIZE_t f_size(const FIL* fp) { return fp->obj.objsize; }
-static inline int f_eof(const FIL* fp) { return fp->fptr == fp->obj.objsize; }
-static inline BYTE f_error(const FIL* fp) { return fp->err; }
-static inline FRESULT f_rewinddir(FF_DIR* dp) { return f_readdir(dp, 0); }
+static inline FSIZE_t f_tell(const FIL* fp) {
+    return fp->fptr;
+}
+static inline FSIZE_t f_size(const FIL* fp) {
+    return fp->obj.objsize;
+}
+static inline int f_eof(const FIL* fp) {
+    return fp->fptr == fp->obj.objsize;
+}
+static inline BYTE f_error(const FIL* fp) {
+    return fp->err;
+}
+static inline FRESULT f_rewinddir(FF_DIR* dp) {
+    return f_readdir(dp, 0);
+}
 
 #ifdef __cplusplus
 }

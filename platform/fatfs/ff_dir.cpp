@@ -9,7 +9,9 @@ namespace {
 // Where the 13 UTF-16 units of a long name entry sit.
 const BYTE kLfnOfs[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
 
-bool is_exfat(const FATFS* fs) { return fs->fs_type == FS_EXFAT; }
+bool is_exfat(const FATFS* fs) {
+    return fs->fs_type == FS_EXFAT;
+}
 
 UINT wlen(const WCHAR* w) {
     UINT n = 0;
@@ -151,7 +153,17 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
         }
         BYTE c;
         UINT part = ni == 8 ? 0 : 1;
-        if (w >= 0x80 || strchr("+,;=[]", w)) {
+        if (w >= 0x80) {
+            // Code page 437 in upper case; other readers may use another
+            // code page, so the long name is always written as well.
+            c = uni_to_oem_upper(w);
+            cf |= c ? NS_LFN : NS_LOSS | NS_LFN;
+            if (!c) {
+                c = '_';
+            } else if (i == 0 && c == 0xE5) {
+                c = 0x05;  // 0xE5 first marks a deleted entry
+            }
+        } else if (strchr("+,;=[]", w)) {
             c = '_';
             cf |= NS_LOSS | NS_LFN;
         } else {
@@ -563,7 +575,7 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
                     dp->blk_ofs = dp->dptr;
                 }
                 ord = (c == ord && sum == e[13] && pick_lfn(fs->namebuf, e)) ? (BYTE)(ord - 1)
-                                                                              : (BYTE)0xFF;
+                                                                             : (BYTE)0xFF;
             } else {
                 dp->obj.attr = a;
                 if (ord != 0 || sum != sum_sfn(e)) {
@@ -808,8 +820,8 @@ FRESULT obj_from_entry(FF_DIR* dp, FFOBJID* obj) {
                    (obj->stat == 2 && (QWORD)obj->sclust + contig_clusters(obj) > fs->n_fatent)) {
             return FR_INT_ERR;
         }
-        if ((obj->attr & AM_DIR) && (obj->sclust == 0 || obj->objsize == 0 ||
-                                     obj->objsize % bcs || obj->objsize > kMaxDirExfat)) {
+        if ((obj->attr & AM_DIR) && (obj->sclust == 0 || obj->objsize == 0 || obj->objsize % bcs ||
+                                     obj->objsize > kMaxDirExfat)) {
             return FR_INT_ERR;
         }
         return FR_OK;

@@ -5,7 +5,9 @@ using namespace ff;
 
 namespace {
 
-bool is_exfat(const FATFS* fs) { return fs->fs_type == FS_EXFAT; }
+bool is_exfat(const FATFS* fs) {
+    return fs->fs_type == FS_EXFAT;
+}
 
 void stamp_sfn(BYTE* e) {
     st16(e + 14, kTime);
@@ -294,7 +296,7 @@ FRESULT f_write(FIL* fp, const void* buff, UINT btw, UINT* bw) {
     if (!(fp->flag & FA_WRITE)) {
         return FR_DENIED;
     }
-    if (!buff) {
+    if (!buff && btw) {
         return FR_INVALID_PARAMETER;
     }
     return write_core(fp, (const BYTE*)buff, btw, bw);

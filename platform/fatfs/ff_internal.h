@@ -10,17 +10,17 @@ namespace ff {
 
 constexpr UINT kSS = 512;
 constexpr UINT kEntry = 32;
-constexpr DWORD kMaxDirFat = 0x200000;     // 65536 entries, the FAT limit
-constexpr DWORD kMaxDirExfat = 0x10000000; // 256 MiB, the exFAT limit
+constexpr DWORD kMaxDirFat = 0x200000;      // 65536 entries, the FAT limit
+constexpr DWORD kMaxDirExfat = 0x10000000;  // 256 MiB, the exFAT limit
 constexpr DWORD kNone = 0xFFFFFFFF;
 
 // Name status, in FF_DIR::fn[11].
-constexpr BYTE NS_LOSS = 0x01;   // the short name is a lossy conversion
-constexpr BYTE NS_LFN = 0x02;    // a long name entry is needed
-constexpr BYTE NS_LAST = 0x04;   // last component of the path
-constexpr BYTE NS_BODY = 0x08;   // short name body is lower case
-constexpr BYTE NS_EXT = 0x10;    // short name extension is lower case
-constexpr BYTE NS_NONAME = 0x80; // the path names the root
+constexpr BYTE NS_LOSS = 0x01;    // the short name is a lossy conversion
+constexpr BYTE NS_LFN = 0x02;     // a long name entry is needed
+constexpr BYTE NS_LAST = 0x04;    // last component of the path
+constexpr BYTE NS_BODY = 0x08;    // short name body is lower case
+constexpr BYTE NS_EXT = 0x10;     // short name extension is lower case
+constexpr BYTE NS_NONAME = 0x80;  // the path names the root
 constexpr UINT NSFLAG = 11;
 
 constexpr BYTE AM_VOL = 0x08;
@@ -40,11 +40,15 @@ constexpr BYTE ET_FILE = 0x85;
 constexpr BYTE ET_STREAM = 0xC0;
 constexpr BYTE ET_NAME = 0xC1;
 
-inline WORD ld16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+inline WORD ld16(const BYTE* p) {
+    return (WORD)(p[0] | (p[1] << 8));
+}
 inline DWORD ld32(const BYTE* p) {
     return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
 }
-inline QWORD ld64(const BYTE* p) { return (QWORD)ld32(p) | ((QWORD)ld32(p + 4) << 32); }
+inline QWORD ld64(const BYTE* p) {
+    return (QWORD)ld32(p) | ((QWORD)ld32(p + 4) << 32);
+}
 inline void st16(BYTE* p, WORD v) {
     p[0] = (BYTE)v;
     p[1] = (BYTE)(v >> 8);
@@ -61,22 +65,29 @@ inline void st64(BYTE* p, QWORD v) {
 // Unicode and code page helpers (ff_unicode.cpp).
 WCHAR wtoupper(WCHAR c);
 WCHAR oem_to_uni(BYTE c);  // code page 437 to UTF-16
+// The code page 437 byte of w in upper case; 0 if the page has none.
+BYTE uni_to_oem_upper(WCHAR w);
 // Decodes one UTF-8 sequence; returns bytes used, 0 if malformed. Code points
 // above the BMP come back as a surrogate pair in out[0..1] with *n = 2.
 UINT utf8_decode(const char* s, WCHAR out[2], UINT* n);
 // Encodes UTF-16 (NUL-terminated) into UTF-8; false if it does not fit.
 bool utf16_to_utf8(const WCHAR* w, char* out, UINT size);
 WORD exfat_name_hash(const WCHAR* name, UINT len);
-// Builds the compressed up-case table into buf (or just counts if null).
-UINT upcase_table(BYTE* buf, UINT size);
+// The compressed up-case table: writes its bytes [from, from + size) into buf
+// (nothing if buf is null) and answers its whole length.
+UINT upcase_table(BYTE* buf, UINT from, UINT size);
 
 // Volume layer (ff_volume.cpp).
 FRESULT sync_window(FATFS* fs);
 FRESULT move_window(FATFS* fs, LBA_t sect);
 FRESULT sync_fs(FATFS* fs);
 LBA_t clst2sect(const FATFS* fs, DWORD clst);  // 0 for an invalid cluster
-inline DWORD cluster_bytes(const FATFS* fs) { return (DWORD)fs->csize * kSS; }
-inline bool valid_clust(const FATFS* fs, DWORD c) { return c >= 2 && c < fs->n_fatent; }
+inline DWORD cluster_bytes(const FATFS* fs) {
+    return (DWORD)fs->csize * kSS;
+}
+inline bool valid_clust(const FATFS* fs, DWORD c) {
+    return c >= 2 && c < fs->n_fatent;
+}
 FRESULT fat_get(FATFS* fs, DWORD clst, DWORD* val);
 FRESULT fat_put(FATFS* fs, DWORD clst, DWORD val);
 bool fat_is_eoc(const FATFS* fs, DWORD val);

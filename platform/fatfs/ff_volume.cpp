@@ -13,7 +13,9 @@ WORD g_mount_id;
 constexpr BYTE kVolDrive[FF_VOLUMES] = {0, 0};
 constexpr BYTE kVolPart[FF_VOLUMES] = {1, 2};
 
-bool is_pow2(DWORD v) { return v && !(v & (v - 1)); }
+bool is_pow2(DWORD v) {
+    return v && !(v & (v - 1));
+}
 
 }  // namespace
 
@@ -235,12 +237,12 @@ static FRESULT bitmap_set(FATFS* fs, DWORD clst, DWORD count, bool used) {
 
 static FRESULT cluster_is_free(FATFS* fs, DWORD c, bool* free_) {
     if (fs->fs_type == FS_EXFAT) {
-        bool used;
+        bool used = true;
         FRESULT res = bitmap_get(fs, c, &used);
         *free_ = !used;
         return res;
     }
-    DWORD v;
+    DWORD v = 1;
     FRESULT res = fat_get(fs, c, &v);
     *free_ = (v == 0);
     return res;
@@ -652,6 +654,23 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
     fs->last_clst = kNone;
     fs->free_clst = kNone;
     fs->fsi_flag = 0;
+    if (fs->fs_type == FS_FAT32 && fs->fsi_sect != kNone) {
+        // FSInfo's count is a hint; we keep it exact from here on.
+        res = move_window(fs, fs->fsi_sect);
+        if (res != FR_OK) {
+            fs->fs_type = 0;
+            return res;
+        }
+        const BYTE* w = fs->win;
+        if (ld32(w) == 0x41615252 && ld32(w + 484) == 0x61417272 && ld16(w + 510) == 0xAA55) {
+            if (ld32(w + 488) <= fs->n_fatent - 2) {
+                fs->free_clst = ld32(w + 488);
+            }
+            if (valid_clust(fs, ld32(w + 492))) {
+                fs->last_clst = ld32(w + 492);
+            }
+        }
+    }
     fs->id = ++g_mount_id;
     return FR_OK;
 }
@@ -699,10 +718,16 @@ void invalidate_drive(BYTE pdrv) {
     }
 }
 
-FATFS* volume_object(int vol) { return vol >= 0 && vol < FF_VOLUMES ? g_volumes[vol] : 0; }
+FATFS* volume_object(int vol) {
+    return vol >= 0 && vol < FF_VOLUMES ? g_volumes[vol] : 0;
+}
 
-BYTE volume_drive(int vol) { return kVolDrive[vol]; }
-BYTE volume_partition(int vol) { return kVolPart[vol]; }
+BYTE volume_drive(int vol) {
+    return kVolDrive[vol];
+}
+BYTE volume_partition(int vol) {
+    return kVolPart[vol];
+}
 
 }  // namespace ff
 

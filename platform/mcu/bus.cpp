@@ -56,6 +56,7 @@ const Window* find(uint32_t address) {
 
 [[noreturn]] void bus_error(const std::string& what) {
     if (core::running() && core::hooks().stop) {
+        core::HostScope host_scope;
         std::string who = core::hooks().who ? core::hooks().who() : "host code";
         core::hooks().stop(core::Stop::Error, "bus: " + what + ", in " + who);
     }
@@ -78,6 +79,7 @@ void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* nam
         bool nested = (base >= w.base && base + size <= w.base + w.size) ||
                       (w.base >= base && w.base + w.size <= base + size);
         if (overlap && !nested) {
+            core::HostScope host_scope;
             bus_error("window " + std::string(name) + " at " + core::hex32(base) +
                       " overlaps " + w.name + " at " + core::hex32(w.base));
         }
@@ -105,6 +107,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
     core::take_interrupts();
     const Window* w = find(address);
     if (w == nullptr) {
+        core::HostScope host_scope;
         bus_error("read of " + core::hex32(address) + ": no model claims the address");
     }
     uint32_t value;
@@ -112,8 +115,14 @@ uint32_t bus_read(uint32_t address, unsigned size) {
         core::HostScope host;
         value = w->model->read(address - w->base, size);
     }
-    // The cycle counter paces itself; every other repeated read is a poll.
-    if (address != 0xE0001004u) {
+    // Reading the cycle counter is waiting for it; every other repeated read
+    // is a poll. Either moves time (outside the model's host scope, so that
+    // interrupts taken meanwhile run as image code).
+    if (address == 0xE0001004u) {
+        if (core::running()) {
+            core::spin_step();
+        }
+    } else {
         core::note_poll(address, value);
     }
     return value;
@@ -125,6 +134,7 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
     core::take_interrupts();
     const Window* w = find(address);
     if (w == nullptr) {
+        core::HostScope host_scope;
         bus_error("write of " + core::hex32(value) + " to " + core::hex32(address) +
                   ": no model claims the address");
     }
@@ -137,6 +147,7 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
 }
 
 void bus_unimplemented(const char* model, uint32_t address, bool write) {
+    core::HostScope host_scope;
     bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) +
               ": register not implemented by model " + model);
 }
@@ -147,6 +158,7 @@ void system_reset() {
         w.model->reset();
     }
     if (core::running() && core::hooks().stop) {
+        core::HostScope host_scope;
         std::string who = core::hooks().who ? core::hooks().who() : "host code";
         core::hooks().stop(core::Stop::Reset, "system reset requested by " + who);
     }
@@ -186,6 +198,7 @@ void quor_cpu_nop(void) {}
 void quor_cpu_halt(const char* reason) {
     mcu::check_caller("halt");
     if (mcu::core::running() && mcu::core::hooks().stop) {
+        mcu::core::HostScope host_scope;
         mcu::core::hooks().stop(mcu::core::Stop::Halted, reason != nullptr ? reason : "halted");
     }
     std::fprintf(stderr, "mcu: halt outside a run: %s\n", reason != nullptr ? reason : "");

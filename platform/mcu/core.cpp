@@ -110,12 +110,19 @@ struct VectorTable {
     const Vector* table;
     size_t entries;
 };
+// Reached first from an exception, perhaps: the host allocates them.
 std::map<uint32_t, VectorTable>& vector_tables() {
-    static auto* m = new std::map<uint32_t, VectorTable>();
+    static auto* m = [] {
+        HostScope host;
+        return new std::map<uint32_t, VectorTable>();
+    }();
     return *m;
 }
 std::unordered_map<int, std::function<void()>>& host_handlers() {
-    static auto* m = new std::unordered_map<int, std::function<void()>>();
+    static auto* m = [] {
+        HostScope host;
+        return new std::unordered_map<int, std::function<void()>>();
+    }();
     return *m;
 }
 
@@ -140,6 +147,7 @@ std::string who() {
 int exception_of(int irqn) {
     int n = irqn + 16;
     if (n < 1 || n >= kExceptions) {
+        HostScope host_scope;
         fail(Stop::Error, "interrupt number " + std::to_string(irqn) + " does not exist");
     }
     return n;
@@ -249,8 +257,17 @@ void dispatch(int n) {
     if (!handlers.empty()) {
         auto it = handlers.find(n - 16);
         if (it != handlers.end()) {
-            std::function<void()> fn = it->second;
+            // A copy, so that the handler may replace itself.
+            std::function<void()> fn;
+            {
+                HostScope host;
+                fn = it->second;
+            }
             fn();
+            {
+                HostScope host;
+                fn = nullptr;
+            }
             return;
         }
     }
@@ -264,6 +281,7 @@ void dispatch(int n) {
         s.hooks.default_systick();
         return;
     }
+    HostScope host_scope;
     fail(Stop::Error, "exception " + std::to_string(n) + " (IRQn " + std::to_string(n - 16) +
                           ") taken with no handler (VTOR " + hex32(s.vtor) + "), in " + who());
 }
@@ -651,13 +669,8 @@ public:
         switch (off) {
         case 0x0:
             return s.dwt_ctrl | (4u << 28);  // four comparators
-        case 0x4: {
-            uint32_t v = cyccnt_value();
-            if (ipsr() == 0) {
-                spin_step();
-            }
-            return v;
-        }
+        case 0x4:
+            return cyccnt_value();  // the bus paces the reader (spin_step)
         }
         unimplemented("DWT", 0xE0001000u + off, false);
     }
@@ -812,6 +825,7 @@ void wfi() {
         uint64_t at = 0;
         bool background = false;
         if (!next_event(&at, &background)) {
+            HostScope host_scope;
             fail(Stop::Deadlock, "wait-for-interrupt with no event scheduled and no interrupt "
                                  "pending, in " +
                                      who());
@@ -830,6 +844,7 @@ void exception_enter(int n) {
 void exception_return(int n) {
     State& s = st();
     if (s.active_depth == 0 || s.active_stack[s.active_depth - 1] != n) {
+        HostScope host_scope;
         fail(Stop::Error, "exception return from " + std::to_string(n) + " that is not running");
     }
     s.active_depth--;
@@ -875,6 +890,7 @@ void advance_to(uint64_t t) {
     }
     s.now = target;
     if (limited) {
+        HostScope host_scope;
         fail(Stop::TimeLimit, "virtual-time limit reached");
     }
 }
@@ -921,13 +937,15 @@ void note_write() {
     }
 }
 
+// Handlers poll too (a busy-wait in an interrupt): their time must pass as well.
 void note_poll(uint32_t address, uint32_t value) {
     State& s = st();
-    if (ipsr() != 0 || !s.running) {
+    if (!s.running) {
         return;
     }
     if (s.poll_valid && s.poll_address == address && s.poll_value == value) {
         if (s.now - s.poll_since > s.livelock_ns) {
+            HostScope host_scope;
             fail(Stop::Livelock, "livelock: " + who() + " polls register " + hex32(address) +
                                      " (reads " + hex32(value) + ") for " +
                                      std::to_string((s.now - s.poll_since) / 1000000u) +

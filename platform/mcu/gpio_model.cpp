@@ -11,7 +11,9 @@ const char* const kPortNames[GpioModel::kPorts] = {"GPIOA", "GPIOB", "GPIOC", "G
                                                    "GPIOF", "GPIOG", "GPIOH", "GPIOI", "GPIOJ"};
 }
 
-GpioModel::GpioModel() { reset(); }
+GpioModel::GpioModel() {
+    reset();
+}
 
 void GpioModel::reset() {
     for (unsigned i = 0; i < kPorts; ++i) {
@@ -67,20 +69,29 @@ uint32_t GpioModel::read(uint32_t offset, unsigned size) {
         bus_unimplemented("GPIO", kBase + offset, false);
     }
     if (!rcc_model().gpio_clocked(port)) {
-        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(),
-                          kBase + offset, false);
+        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(), kBase + offset,
+                          false);
     }
     const Port& p = ports_[port];
     switch (reg) {
-    case MODER: return p.moder;
-    case OTYPER: return p.otyper;
-    case OSPEEDR: return p.ospeedr;
-    case PUPDR: return p.pupdr;
-    case IDR: return idr(port);
-    case ODR: return p.odr;
-    case AFRL: return p.afrl;
-    case AFRH: return p.afrh;
-    default: bus_unimplemented(kPortNames[port], kBase + offset, false);
+        case MODER:
+            return p.moder;
+        case OTYPER:
+            return p.otyper;
+        case OSPEEDR:
+            return p.ospeedr;
+        case PUPDR:
+            return p.pupdr;
+        case IDR:
+            return idr(port);
+        case ODR:
+            return p.odr;
+        case AFRL:
+            return p.afrl;
+        case AFRH:
+            return p.afrh;
+        default:
+            bus_unimplemented(kPortNames[port], kBase + offset, false);
     }
 }
 
@@ -91,21 +102,40 @@ void GpioModel::write(uint32_t offset, uint32_t value, unsigned size) {
         bus_unimplemented("GPIO", kBase + offset, true);
     }
     if (!rcc_model().gpio_clocked(port)) {
-        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(),
-                          kBase + offset, true);
+        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(), kBase + offset,
+                          true);
     }
     Port& p = ports_[port];
     switch (reg) {
-    case MODER: p.moder = value; break;
-    case OTYPER: p.otyper = value & 0xFFFFu; break;
-    case OSPEEDR: p.ospeedr = value; break;
-    case PUPDR: p.pupdr = value; break;
-    case ODR: set_odr(port, value); break;
-    case BSRR: set_odr(port, (p.odr | (value & 0xFFFFu)) & ~(value >> 16)); break;
-    case BRR: set_odr(port, p.odr & ~(value & 0xFFFFu)); break;
-    case AFRL: p.afrl = value; break;
-    case AFRH: p.afrh = value; break;
-    default: bus_unimplemented(kPortNames[port], kBase + offset, true);
+        case MODER:
+            p.moder = value;
+            break;
+        case OTYPER:
+            p.otyper = value & 0xFFFFu;
+            break;
+        case OSPEEDR:
+            p.ospeedr = value;
+            break;
+        case PUPDR:
+            p.pupdr = value;
+            break;
+        case ODR:
+            set_odr(port, value);
+            break;
+        case BSRR:
+            set_odr(port, (p.odr | (value & 0xFFFFu)) & ~(value >> 16));
+            break;
+        case BRR:
+            set_odr(port, p.odr & ~(value & 0xFFFFu));
+            break;
+        case AFRL:
+            p.afrl = value;
+            break;
+        case AFRH:
+            p.afrh = value;
+            break;
+        default:
+            bus_unimplemented(kPortNames[port], kBase + offset, true);
     }
 }
 

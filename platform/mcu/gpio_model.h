@@ -14,7 +14,7 @@
 namespace mcu {
 
 class GpioModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0x42020000u;  // port A; ports are 0x400 apart
     static constexpr uint32_t kPortStride = 0x400u;
     static constexpr unsigned kPorts = 10;  // A..J
@@ -39,7 +39,7 @@ public:
         uint8_t speed;
         uint8_t pull;  // 0 none, 1 up, 2 down
         uint8_t alt_fn;
-        bool output;   // ODR bit
+        bool output;  // ODR bit
     };
 
     GpioModel();
@@ -57,7 +57,7 @@ public:
     // Called whenever an output pin changes level.
     void on_output(std::function<void(unsigned port, unsigned pin, bool level)> cb);
 
-private:
+  private:
     struct Port {
         uint32_t moder, otyper, ospeedr, pupdr, odr, afrl, afrh;
         uint16_t driven_mask, driven_level;

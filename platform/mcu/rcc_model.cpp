@@ -44,16 +44,49 @@ RccModel::RccModel() {
 
 bool RccModel::implemented(uint32_t offset) const {
     switch (offset) {
-    case CR: case ICSCR1: case ICSCR2: case ICSCR3: case CRRCR: case CFGR1: case CFGR2:
-    case CFGR3: case PLL1CFGR: case PLL2CFGR: case PLL3CFGR: case PLL1DIVR: case PLL1FRACR:
-    case PLL2DIVR: case PLL2FRACR: case PLL3DIVR: case PLL3FRACR: case CIER: case CIFR:
-    case CICR: case AHB1RSTR: case AHB2RSTR1: case AHB2RSTR2: case AHB3RSTR: case APB1RSTR1:
-    case APB1RSTR2: case APB2RSTR: case APB3RSTR: case AHB1ENR: case AHB2ENR1: case AHB2ENR2:
-    case AHB3ENR: case APB1ENR1: case APB1ENR2: case APB2ENR: case APB3ENR: case CCIPR1:
-    case CCIPR2: case CCIPR3: case BDCR:
-        return true;
-    default:
-        return false;
+        case CR:
+        case ICSCR1:
+        case ICSCR2:
+        case ICSCR3:
+        case CRRCR:
+        case CFGR1:
+        case CFGR2:
+        case CFGR3:
+        case PLL1CFGR:
+        case PLL2CFGR:
+        case PLL3CFGR:
+        case PLL1DIVR:
+        case PLL1FRACR:
+        case PLL2DIVR:
+        case PLL2FRACR:
+        case PLL3DIVR:
+        case PLL3FRACR:
+        case CIER:
+        case CIFR:
+        case CICR:
+        case AHB1RSTR:
+        case AHB2RSTR1:
+        case AHB2RSTR2:
+        case AHB3RSTR:
+        case APB1RSTR1:
+        case APB1RSTR2:
+        case APB2RSTR:
+        case APB3RSTR:
+        case AHB1ENR:
+        case AHB2ENR1:
+        case AHB2ENR2:
+        case AHB3ENR:
+        case APB1ENR1:
+        case APB1ENR2:
+        case APB2ENR:
+        case APB3ENR:
+        case CCIPR1:
+        case CCIPR2:
+        case CCIPR3:
+        case BDCR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -71,7 +104,9 @@ void RccModel::reset() {
     regs_[BDCR / 4] = bdcr;
 }
 
-uint32_t RccModel::reg(uint32_t offset) const { return regs_[(offset & (kSize - 1)) / 4]; }
+uint32_t RccModel::reg(uint32_t offset) const {
+    return regs_[(offset & (kSize - 1)) / 4];
+}
 
 uint32_t RccModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || (offset & 3) != 0 || !implemented(offset)) {
@@ -89,52 +124,62 @@ void RccModel::write(uint32_t offset, uint32_t value, unsigned size) {
     }
     uint32_t& r = regs_[offset / 4];
     switch (offset) {
-    case CR: {
-        uint32_t v = value & ~kCrReadyBits;
-        for (const ReadyPair& p : kCrOscillators) {
-            if (v & p.on) {
-                v |= p.ready;
+        case CR: {
+            uint32_t v = value & ~kCrReadyBits;
+            for (const ReadyPair& p : kCrOscillators) {
+                if (v & p.on) {
+                    v |= p.ready;
+                }
             }
+            r = v;
+            // PLLs lock after the oscillators, so their input is known.
+            for (unsigned i = 0; i < 3; ++i) {
+                uint32_t cfgr = regs_[(PLL1CFGR + 4 * i) / 4];
+                uint32_t src_ready = 0;
+                switch (cfgr & 3u) {
+                    case 1:
+                        src_ready = kCrMsisRdy;
+                        break;
+                    case 2:
+                        src_ready = kCrHsiRdy;
+                        break;
+                    case 3:
+                        src_ready = kCrHseRdy;
+                        break;
+                    default:
+                        break;
+                }
+                if ((r & kCrPllOn[i]) && src_ready && (r & src_ready)) {
+                    r |= kCrPllRdy[i];
+                }
+            }
+            break;
         }
-        r = v;
-        // PLLs lock after the oscillators, so their input is known.
-        for (unsigned i = 0; i < 3; ++i) {
-            uint32_t cfgr = regs_[(PLL1CFGR + 4 * i) / 4];
-            uint32_t src_ready = 0;
-            switch (cfgr & 3u) {
-            case 1: src_ready = kCrMsisRdy; break;
-            case 2: src_ready = kCrHsiRdy; break;
-            case 3: src_ready = kCrHseRdy; break;
-            default: break;
-            }
-            if ((r & kCrPllOn[i]) && src_ready && (r & src_ready)) {
-                r |= kCrPllRdy[i];
-            }
+        case CFGR1: {
+            uint32_t sw = value & 3u;
+            // The switch is reported only when the new source runs.
+            static constexpr uint32_t kSourceReady[4] = {kCrMsisRdy, kCrHsiRdy, kCrHseRdy,
+                                                         1u << 25};
+            uint32_t sws = (regs_[CR / 4] & kSourceReady[sw]) ? sw : ((r >> 2) & 3u);
+            r = (value & ~0xCu) | (sws << 2);
+            break;
         }
-        break;
-    }
-    case CFGR1: {
-        uint32_t sw = value & 3u;
-        // The switch is reported only when the new source runs.
-        static constexpr uint32_t kSourceReady[4] = {kCrMsisRdy, kCrHsiRdy, kCrHseRdy,
-                                                     1u << 25};
-        uint32_t sws = (regs_[CR / 4] & kSourceReady[sw]) ? sw : ((r >> 2) & 3u);
-        r = (value & ~0xCu) | (sws << 2);
-        break;
-    }
-    case CICR:
-        break;  // nothing latched to clear
-    case BDCR: {
-        uint32_t v = value & ~(kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy);
-        if (v & kBdcrLseOn) v |= kBdcrLseRdy;
-        if ((v & kBdcrLseSysEn) && (v & kBdcrLseOn)) v |= kBdcrLseSysRdy;
-        if (v & kBdcrLsiOn) v |= kBdcrLsiRdy;
-        r = v;
-        break;
-    }
-    default:
-        r = value;
-        break;
+        case CICR:
+            break;  // nothing latched to clear
+        case BDCR: {
+            uint32_t v = value & ~(kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy);
+            if (v & kBdcrLseOn)
+                v |= kBdcrLseRdy;
+            if ((v & kBdcrLseSysEn) && (v & kBdcrLseOn))
+                v |= kBdcrLseSysRdy;
+            if (v & kBdcrLsiOn)
+                v |= kBdcrLsiRdy;
+            r = v;
+            break;
+        }
+        default:
+            r = value;
+            break;
     }
 }
 
@@ -146,10 +191,17 @@ uint32_t RccModel::pll1_p_hz() const {
     }
     uint64_t in = 0;
     switch (cfgr & 3u) {
-    case 1: in = 4000000u; break;  // MSIS at its reset range
-    case 2: in = 16000000u; break;
-    case 3: in = kHseHz; break;
-    default: return 0;
+        case 1:
+            in = 4000000u;
+            break;  // MSIS at its reset range
+        case 2:
+            in = 16000000u;
+            break;
+        case 3:
+            in = kHseHz;
+            break;
+        default:
+            return 0;
     }
     uint32_t divr = regs_[PLL1DIVR / 4];
     uint64_t m = ((cfgr >> 8) & 0xFu) + 1u;

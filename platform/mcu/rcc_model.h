@@ -13,7 +13,7 @@
 namespace mcu {
 
 class RccModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0x46020C00u;
     static constexpr uint32_t kSize = 0x400u;
     static constexpr uint32_t kHseHz = 16000000u;  // the board's crystal
@@ -81,7 +81,7 @@ public:
     // GPIO port 0 (A) .. 9 (J) clocked and out of reset.
     bool gpio_clocked(unsigned port) const;
 
-private:
+  private:
     static constexpr unsigned kRegs = kSize / 4;
     bool implemented(uint32_t offset) const;
     uint32_t regs_[kRegs];

@@ -132,16 +132,22 @@ bool SdmmcModel::pins_ok_data(unsigned width, bool* d0) const {
 
 uint32_t SdmmcModel::status() const {
     uint32_t s = sta_;
-    if (dpsm_active_) s |= kDpsmAct;
-    if (cpsm_active_) s |= kCpsmAct;
+    if (dpsm_active_)
+        s |= kDpsmAct;
+    if (cpsm_active_)
+        s |= kCpsmAct;
     if (rx_) {
-        if (fifo_.size() >= kFifoWords / 2) s |= kRxFifoHf;
-        if (fifo_.size() >= kFifoWords) s |= kRxFifoF;
-        if (fifo_.empty()) s |= kRxFifoE;
+        if (fifo_.size() >= kFifoWords / 2)
+            s |= kRxFifoHf;
+        if (fifo_.size() >= kFifoWords)
+            s |= kRxFifoF;
+        if (fifo_.empty())
+            s |= kRxFifoE;
     } else {
         s |= kTxFifoE | kTxFifoHe;  // the IDMA keeps the transmit FIFO fed
     }
-    if (card_ && card_->busy()) s |= kBusyD0;
+    if (card_ && card_->busy())
+        s |= kBusyD0;
     return s;
 }
 
@@ -186,26 +192,46 @@ uint32_t SdmmcModel::read(uint32_t offset, unsigned size) {
         return w;
     }
     switch (offset) {
-    case POWER: return power_;
-    case CLKCR: return clkcr_;
-    case ARGR: return arg_;
-    case CMDR: return cmdr_;
-    case RESPCMDR: return respcmd_;
-    case RESP1R: return resp_[0];
-    case RESP2R: return resp_[1];
-    case RESP3R: return resp_[2];
-    case RESP4R: return resp_[3];
-    case DTIMER: return dtimer_;
-    case DLENR: return dlen_;
-    case DCTRL: return dctrl_;
-    case DCNTR: return dcount_;
-    case STAR: return status();
-    case MASKR: return mask_;
-    case IDMACTRLR: return idmactrl_;
-    case IDMABSIZER: return idmabsize_;
-    case IDMABASER: return idmabase_;
-    case IDMABASER_HI: return idmabase_hi_;
-    default: bus_unimplemented("SDMMC1", kBase + offset, false);
+        case POWER:
+            return power_;
+        case CLKCR:
+            return clkcr_;
+        case ARGR:
+            return arg_;
+        case CMDR:
+            return cmdr_;
+        case RESPCMDR:
+            return respcmd_;
+        case RESP1R:
+            return resp_[0];
+        case RESP2R:
+            return resp_[1];
+        case RESP3R:
+            return resp_[2];
+        case RESP4R:
+            return resp_[3];
+        case DTIMER:
+            return dtimer_;
+        case DLENR:
+            return dlen_;
+        case DCTRL:
+            return dctrl_;
+        case DCNTR:
+            return dcount_;
+        case STAR:
+            return status();
+        case MASKR:
+            return mask_;
+        case IDMACTRLR:
+            return idmactrl_;
+        case IDMABSIZER:
+            return idmabsize_;
+        case IDMABASER:
+            return idmabase_;
+        case IDMABASER_HI:
+            return idmabase_hi_;
+        default:
+            bus_unimplemented("SDMMC1", kBase + offset, false);
     }
 }
 
@@ -217,72 +243,72 @@ void SdmmcModel::write(uint32_t offset, uint32_t value, unsigned size) {
         bus_unimplemented("SDMMC1 (bus clock off)", kBase + offset, true);
     }
     switch (offset) {
-    case POWER:
-        power_ = value & 0x1Fu;
-        if ((value & 0xCu) != 0) {
-            bus_unimplemented("SDMMC1 (voltage switch)", kBase + offset, true);
-        }
-        break;
-    case CLKCR:
-        clkcr_ = value & 0x003FF3FFu;
-        break;
-    case ARGR:
-        arg_ = value;
-        break;
-    case CMDR:
-        cmdr_ = value & 0x1FFFFu;
-        if (value & kCpsmEn) {
-            start_command(value);
-        }
-        break;
-    case DTIMER:
-        dtimer_ = value;
-        break;
-    case DLENR:
-        dlen_ = value & 0x01FFFFFFu;
-        break;
-    case DCTRL:
-        if (value & kDten) {
-            bus_unimplemented("SDMMC1 (data transfer without CMDTRANS)", kBase + offset, true);
-        }
-        if (value & kFifoRst) {
-            fifo_.clear();
-            backlog_.clear();
-        }
-        dctrl_ = value & ~kFifoRst & 0x3FFFu;
-        break;
-    case ICR:
-        sta_ &= ~(value & kClearable);
-        break;
-    case MASKR:
-        mask_ = value;
-        break;
-    case IDMACTRLR:
-        if (value & ~1u) {
-            bus_unimplemented("SDMMC1 (IDMA linked-list mode)", kBase + offset, true);
-        }
-        idmactrl_ = value;
-        // Switching the IDMA off under a running transfer ends it: nothing
-        // more reaches memory.
-        if (!(value & 1u) && dpsm_active_ && idma_) {
-            abort_data();
-            sta_ |= kIdmaTe;
-        }
-        break;
-    case IDMABSIZER:
-        idmabsize_ = value;
-        break;
-    case IDMABASER:
-        idmabase_ = value;
-        idmabase_hi_ = 0;
-        idmabase_hi_valid_ = false;
-        break;
-    case IDMABASER_HI:
-        idmabase_hi_ = value;
-        idmabase_hi_valid_ = true;
-        break;
-    default:
-        bus_unimplemented("SDMMC1", kBase + offset, true);
+        case POWER:
+            power_ = value & 0x1Fu;
+            if ((value & 0xCu) != 0) {
+                bus_unimplemented("SDMMC1 (voltage switch)", kBase + offset, true);
+            }
+            break;
+        case CLKCR:
+            clkcr_ = value & 0x003FF3FFu;
+            break;
+        case ARGR:
+            arg_ = value;
+            break;
+        case CMDR:
+            cmdr_ = value & 0x1FFFFu;
+            if (value & kCpsmEn) {
+                start_command(value);
+            }
+            break;
+        case DTIMER:
+            dtimer_ = value;
+            break;
+        case DLENR:
+            dlen_ = value & 0x01FFFFFFu;
+            break;
+        case DCTRL:
+            if (value & kDten) {
+                bus_unimplemented("SDMMC1 (data transfer without CMDTRANS)", kBase + offset, true);
+            }
+            if (value & kFifoRst) {
+                fifo_.clear();
+                backlog_.clear();
+            }
+            dctrl_ = value & ~kFifoRst & 0x3FFFu;
+            break;
+        case ICR:
+            sta_ &= ~(value & kClearable);
+            break;
+        case MASKR:
+            mask_ = value;
+            break;
+        case IDMACTRLR:
+            if (value & ~1u) {
+                bus_unimplemented("SDMMC1 (IDMA linked-list mode)", kBase + offset, true);
+            }
+            idmactrl_ = value;
+            // Switching the IDMA off under a running transfer ends it: nothing
+            // more reaches memory.
+            if (!(value & 1u) && dpsm_active_ && idma_) {
+                abort_data();
+                sta_ |= kIdmaTe;
+            }
+            break;
+        case IDMABSIZER:
+            idmabsize_ = value;
+            break;
+        case IDMABASER:
+            idmabase_ = value;
+            idmabase_hi_ = 0;
+            idmabase_hi_valid_ = false;
+            break;
+        case IDMABASER_HI:
+            idmabase_hi_ = value;
+            idmabase_hi_valid_ = true;
+            break;
+        default:
+            bus_unimplemented("SDMMC1", kBase + offset, true);
     }
     update_irq();
 }
@@ -330,7 +356,8 @@ void SdmmcModel::start_command(uint32_t cmdr) {
         if (flag == kCmdRend || flag == kCcrcFail) {
             respcmd_ = r.long_resp ? 0x3Fu : index;
             if (r.long_resp) {
-                for (int i = 0; i < 4; ++i) resp_[i] = r.words[i];
+                for (int i = 0; i < 4; ++i)
+                    resp_[i] = r.words[i];
                 resp_[3] &= ~1u;
             } else {
                 resp_[0] = r.words[0];

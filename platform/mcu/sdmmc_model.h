@@ -27,7 +27,7 @@ namespace mcu {
 // What the card on the bus answers. Card models implement it; the controller
 // calls it at the virtual time of the command or data block.
 class SdBusCard {
-public:
+  public:
     virtual ~SdBusCard() = default;
 
     struct Bus {
@@ -36,9 +36,9 @@ public:
         uint32_t hz;  // bus clock
     };
     struct Response {
-        bool present = false;  // false: no answer, the host sees a time-out
+        bool present = false;    // false: no answer, the host sees a time-out
         bool long_resp = false;  // R2 (136 bits)
-        bool has_crc = true;  // false for R3
+        bool has_crc = true;     // false for R3
         bool crc_ok = true;
         // Short: words[0] is the 32-bit payload. Long: words[0] = bits 127:96.
         uint32_t words[4] = {};
@@ -57,7 +57,7 @@ public:
 };
 
 class SdmmcModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0x420C8000u;
     static constexpr uint32_t kSize = 0x400u;
     static constexpr int kIrq = 78;
@@ -110,7 +110,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     uint32_t status() const;
     uint64_t clocks_ns(uint64_t clocks) const;
     uint64_t data_clocks(size_t bytes) const;
@@ -151,7 +151,7 @@ private:
     size_t block_index_ = 0;
     uint8_t* dma_base_ = nullptr;
     std::deque<uint32_t> fifo_;
-    std::deque<uint32_t> backlog_;  // received words waiting for FIFO space
+    std::deque<uint32_t> backlog_;    // received words waiting for FIFO space
     bool data_done_pending_ = false;  // all blocks in, waiting for the FIFO to drain
 
     Stats stats_;

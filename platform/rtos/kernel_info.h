@@ -16,9 +16,9 @@ typedef enum {
     RtosWaitNotify,        // a task notification (detail: index)
     RtosWaitQueueReceive,  // object: the queue
     RtosWaitQueueSend,
-    RtosWaitSemaphore,     // binary or counting semaphore
-    RtosWaitMutex,         // holder: the task that holds it
-    RtosWaitEventGroup,    // detail: the bits waited for
+    RtosWaitSemaphore,   // binary or counting semaphore
+    RtosWaitMutex,       // holder: the task that holds it
+    RtosWaitEventGroup,  // detail: the bits waited for
     RtosWaitStreamReceive,
     RtosWaitStreamSend,
 } RtosWaitKind;
@@ -26,16 +26,16 @@ typedef enum {
 typedef struct {
     TaskHandle_t task;
     const char* name;
-    UBaseType_t priority;       // current (may be inherited)
+    UBaseType_t priority;  // current (may be inherited)
     UBaseType_t base_priority;
     eTaskState state;
     RtosWaitKind wait;
-    const void* object;         // what it waits on, or NULL
-    const char* object_name;    // registry name of a queue, or NULL
-    TaskHandle_t holder;        // mutex holder, or NULL
+    const void* object;       // what it waits on, or NULL
+    const char* object_name;  // registry name of a queue, or NULL
+    TaskHandle_t holder;      // mutex holder, or NULL
     uint32_t detail;
-    BaseType_t timed;           // pdTRUE when a time-out will end the wait
-    BaseType_t wait_all;        // event groups: all bits wanted
+    BaseType_t timed;     // pdTRUE when a time-out will end the wait
+    BaseType_t wait_all;  // event groups: all bits wanted
 } RtosTaskInfo;
 
 // Fills up to max entries in creation order; returns the number of tasks.

@@ -31,12 +31,14 @@ void list_item_init(ListItem* item, void* owner);
 void list_push_back(List* list, ListItem* item);
 void list_insert_sorted(List* list, ListItem* item);
 void list_remove(ListItem* item);
-inline bool list_empty(const List* list) { return list->count == 0; }
+inline bool list_empty(const List* list) {
+    return list->count == 0;
+}
 
 struct Queue;
 
 struct Tcb {
-    void* port_context;  // first: the port's word (rtos_port_context_of)
+    void* port_context;   // first: the port's word (rtos_port_context_of)
     ListItem state_item;  // ready, delayed, blocked-forever or suspended list
     ListItem event_item;  // the wait list of the object it blocks on
     StackType_t* stack;
@@ -52,8 +54,8 @@ struct Tcb {
     uint8_t timed_out;
     uint8_t deleted;
     const void* wait_object;
-    uint32_t wait_detail;  // notify index, event bits
-    uint32_t wait_flags;   // event groups: clear-on-exit, wait-all
+    uint32_t wait_detail;   // notify index, event bits
+    uint32_t wait_flags;    // event groups: kWaitClearOnExit, kWaitAll
     uint32_t event_result;  // event groups: bits when the wait ended
     uint32_t magic;
     char name[configMAX_TASK_NAME_LEN];
@@ -92,11 +94,17 @@ Tcb* current();
 bool in_isr();
 
 // Critical sections that work from tasks, interrupts and before the start.
+// Raises the kernel's interrupt mask and restores the previous one, so they
+// nest and never unmask what an outer caller masked. A switch requested
+// inside takes effect when the outermost one is left.
 struct Critical {
     Critical();
     ~Critical();
+    Critical(const Critical&) = delete;
+    Critical& operator=(const Critical&) = delete;
     UBaseType_t mask;
     bool isr;
+    Critical* outer;
 };
 
 // Puts the running task on `event_list` (priority order; may be null) and on
@@ -111,6 +119,8 @@ bool wake_task(Tcb* task);
 // A switch request from wherever the kernel is.
 void request_yield(bool from_isr);
 void yield_if(bool needed);
+// True when a ready task outranks the running one.
+bool preemption_due();
 
 // Remaining ticks until `deadline`, 0 when it has passed; portMAX_DELAY for
 // a deadline of UINT64_MAX.
@@ -126,14 +136,38 @@ void timers_create_task();
 
 void assert_failed(const char* file, int line);
 
+constexpr uint32_t kWaitClearOnExit = 1u;
+constexpr uint32_t kWaitAll = 2u;
+
+inline Tcb* tcb_of(TaskHandle_t task) {
+    return reinterpret_cast<Tcb*>(task);
+}
+inline TaskHandle_t handle_of(Tcb* task) {
+    return reinterpret_cast<TaskHandle_t>(task);
+}
+inline Tcb* owner_tcb(const ListItem* item) {
+    return static_cast<Tcb*>(item->owner);
+}
+
 constexpr uint32_t kTaskMagic = 0x7A5C0B1Eu;
 constexpr uint32_t kQueueMagic = 0x0E0E0E01u;
 
 }  // namespace rtos_impl
 
-#define RTOS_ASSERT(x)                                       \
-    do {                                                     \
-        if (!(x)) rtos_impl::assert_failed(__FILE__, __LINE__); \
+#define RTOS_ASSERT(x)                                    \
+    do {                                                  \
+        if (!(x))                                         \
+            rtos_impl::assert_failed(__FILE__, __LINE__); \
     } while (0)
 
 #define RTOS_ENTRY() rtos_port_kernel_entry()
+
+// Used by timers/event groups/stream buffers
+namespace rtos_impl {
+
+// Tcb::wait_flags beside kWaitClearOnExit and kWaitAll: set by whoever ended
+// an event-group wait because its condition was met; event_result then
+// holds the bits it saw.
+constexpr uint32_t kEventWaitSatisfied = 1u << 2;
+
+}  // namespace rtos_impl

@@ -60,7 +60,9 @@ void rtos_port_idle(void);
 // starts with the port's context word.
 extern TaskHandle_t volatile rtos_current_task;
 
-static inline void** rtos_port_context_of(TaskHandle_t task) { return (void**)task; }
+static inline void** rtos_port_context_of(TaskHandle_t task) {
+    return (void**)task;
+}
 
 // Chooses the next task to run and makes it rtos_current_task; calls
 // vApplicationTaskSwitchedIn when it changes. The port calls it from its

@@ -38,6 +38,8 @@ typedef uint32_t StackType_t;
 #define configTIMER_QUEUE_LENGTH 16u
 #define configMAX_TASK_NAME_LEN 32u
 #define configMINIMAL_STACK_SIZE 128u
+// Ready tasks of equal priority take turns on every tick, not only on yield.
+#define configUSE_TIME_SLICING 1
 // The highest interrupt priority (numerically lowest, 8-bit form) from which
 // kernel FromISR calls are allowed; BASEPRI masks at this level.
 #define configMAX_SYSCALL_INTERRUPT_PRIORITY 0x50u
@@ -108,7 +110,7 @@ typedef enum {
 TaskHandle_t xTaskCreateStatic(TaskFunction_t entry, const char* name, uint32_t stack_depth,
                                void* parameter, UBaseType_t priority, StackType_t* stack,
                                StaticTask_t* tcb);
-void vTaskDelete(TaskHandle_t task);  // NULL: the calling task
+void vTaskDelete(TaskHandle_t task);   // NULL: the calling task
 void vTaskSuspend(TaskHandle_t task);  // NULL: the calling task
 void vTaskResume(TaskHandle_t task);
 void vTaskDelay(TickType_t ticks);  // 0 yields
@@ -208,6 +210,10 @@ UBaseType_t uxQueueGetQueueLength(QueueHandle_t queue);
 UBaseType_t uxQueueGetQueueItemSize(QueueHandle_t queue);
 BaseType_t xQueueReset(QueueHandle_t queue);
 void vQueueDelete(QueueHandle_t queue);
+// A name for reports (deadlock, crash); the text must outlive the queue.
+void vQueueAddToRegistry(QueueHandle_t queue, const char* name);
+void vQueueUnregisterQueue(QueueHandle_t queue);
+const char* pcQueueGetName(QueueHandle_t queue);
 
 #define xQueueSend(q, i, t) xQueueGenericSend((q), (i), (t), pdFALSE)
 #define xQueueSendToBack(q, i, t) xQueueGenericSend((q), (i), (t), pdFALSE)
@@ -257,14 +263,13 @@ void vEventGroupDelete(EventGroupHandle_t group);
 
 // storage holds size + 1 bytes; size bytes can be buffered. A blocked receiver
 // wakes once trigger_level bytes are present.
-StreamBufferHandle_t xStreamBufferCreateStatic(size_t size, size_t trigger_level,
-                                               uint8_t* storage, StaticStreamBuffer_t* buffer);
+StreamBufferHandle_t xStreamBufferCreateStatic(size_t size, size_t trigger_level, uint8_t* storage,
+                                               StaticStreamBuffer_t* buffer);
 size_t xStreamBufferSend(StreamBufferHandle_t sb, const void* data, size_t length,
                          TickType_t ticks);
 size_t xStreamBufferSendFromISR(StreamBufferHandle_t sb, const void* data, size_t length,
                                 BaseType_t* higher_priority_task_woken);
-size_t xStreamBufferReceive(StreamBufferHandle_t sb, void* data, size_t length,
-                            TickType_t ticks);
+size_t xStreamBufferReceive(StreamBufferHandle_t sb, void* data, size_t length, TickType_t ticks);
 size_t xStreamBufferReceiveFromISR(StreamBufferHandle_t sb, void* data, size_t length,
                                    BaseType_t* higher_priority_task_woken);
 size_t xStreamBufferBytesAvailable(StreamBufferHandle_t sb);
@@ -278,8 +283,7 @@ void vStreamBufferDelete(StreamBufferHandle_t sb);
 // ---- Software timers (run in the timer service task "TimersSrv") ---------------
 
 TimerHandle_t xTimerCreateStatic(const char* name, TickType_t period, UBaseType_t auto_reload,
-                                 void* id, TimerCallbackFunction_t callback,
-                                 StaticTimer_t* buffer);
+                                 void* id, TimerCallbackFunction_t callback, StaticTimer_t* buffer);
 BaseType_t xTimerStart(TimerHandle_t timer, TickType_t ticks);
 BaseType_t xTimerStop(TimerHandle_t timer, TickType_t ticks);
 BaseType_t xTimerReset(TimerHandle_t timer, TickType_t ticks);
@@ -296,8 +300,8 @@ void vTimerSetTimerID(TimerHandle_t timer, void* id);
 const char* pcTimerGetName(TimerHandle_t timer);
 TickType_t xTimerGetPeriod(TimerHandle_t timer);
 TickType_t xTimerGetExpiryTime(TimerHandle_t timer);
-BaseType_t xTimerPendFunctionCall(PendedFunction_t function, void* parameter1,
-                                  uint32_t parameter2, TickType_t ticks);
+BaseType_t xTimerPendFunctionCall(PendedFunction_t function, void* parameter1, uint32_t parameter2,
+                                  TickType_t ticks);
 BaseType_t xTimerPendFunctionCallFromISR(PendedFunction_t function, void* parameter1,
                                          uint32_t parameter2,
                                          BaseType_t* higher_priority_task_woken);
@@ -313,9 +317,10 @@ void vApplicationAssertFailed(const char* file, int line);
 // Called on every switch with the task that is about to run.
 void vApplicationTaskSwitchedIn(TaskHandle_t task, StackType_t* stack_bottom);
 
-#define configASSERT(x)                                  \
-    do {                                                 \
-        if (!(x)) vApplicationAssertFailed(__FILE__, __LINE__); \
+#define configASSERT(x)                                   \
+    do {                                                  \
+        if (!(x))                                         \
+            vApplicationAssertFailed(__FILE__, __LINE__); \
     } while (0)
 
 #ifdef __cplusplus

@@ -52,13 +52,13 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
         field2(port + kOspeedr, n, speed);
     }
     switch (pull) {
-    case GpioPullNo:
-    case GpioPullUp:
-    case GpioPullDown:
-        field2(port + kPupdr, n, pull);
-        break;
-    default:
-        quor_crash("Incorrect GpioPull");
+        case GpioPullNo:
+        case GpioPullUp:
+        case GpioPullDown:
+            field2(port + kPupdr, n, pull);
+            break;
+        default:
+            quor_crash("Incorrect GpioPull");
     }
     if (mode == GpioModeAltFunctionPushPull || mode == GpioModeAltFunctionOpenDrain) {
         uint32_t afr = port + (n < 8 ? kAfrl : kAfrh);
@@ -66,24 +66,24 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
         quor_reg_modify(afr, 0xFu << shift, ((uint32_t)alt_fn & 0xFu) << shift);
     }
     switch (mode) {
-    case GpioModeInput:
-        field2(port + kModer, n, kModeInput);
-        break;
-    case GpioModeOutputPushPull:
-    case GpioModeOutputOpenDrain:
-        quor_reg_modify(port + kOtyper, 1u << n,
-                        (mode == GpioModeOutputOpenDrain ? 1u : 0u) << n);
-        field2(port + kModer, n, kModeOutput);
-        break;
-    case GpioModeAltFunctionPushPull:
-    case GpioModeAltFunctionOpenDrain:
-        quor_reg_modify(port + kOtyper, 1u << n,
-                        (mode == GpioModeAltFunctionOpenDrain ? 1u : 0u) << n);
-        field2(port + kModer, n, kModeAlternate);
-        break;
-    default:
-        field2(port + kModer, n, kModeAnalog);
-        break;
+        case GpioModeInput:
+            field2(port + kModer, n, kModeInput);
+            break;
+        case GpioModeOutputPushPull:
+        case GpioModeOutputOpenDrain:
+            quor_reg_modify(port + kOtyper, 1u << n,
+                            (mode == GpioModeOutputOpenDrain ? 1u : 0u) << n);
+            field2(port + kModer, n, kModeOutput);
+            break;
+        case GpioModeAltFunctionPushPull:
+        case GpioModeAltFunctionOpenDrain:
+            quor_reg_modify(port + kOtyper, 1u << n,
+                            (mode == GpioModeAltFunctionOpenDrain ? 1u : 0u) << n);
+            field2(port + kModer, n, kModeAlternate);
+            break;
+        default:
+            field2(port + kModer, n, kModeAnalog);
+            break;
     }
     QUOR_CRITICAL_EXIT();
 }

@@ -27,6 +27,7 @@ constexpr uint32_t kPll1Div = 9u | (0u << 9) | (1u << 16) | (0u << 24);
 constexpr uint32_t kPllDivNP = 0x1FFu | (0x7Fu << 9);
 
 constexpr uint32_t kSdmmc1 = 1u << 27;
+constexpr uint32_t kGpioAll = 0x3FFu;  // GPIOA..GPIOJ
 constexpr uint32_t kSdmmcSel = 1u << 14;
 
 }  // namespace
@@ -48,7 +49,14 @@ void quor_hal_rcc_pll1_init(void) {
     }
 }
 
-void quor_hal_rcc_sdmmc_select_pll1p(void) { quor_reg_set(kCcipr2, kSdmmcSel); }
+void quor_hal_rcc_gpio_enable_all(void) {
+    quor_reg_set(kAhb2Enr1, kGpioAll);
+    (void)quor_reg_read32(kAhb2Enr1);
+}
+
+void quor_hal_rcc_sdmmc_select_pll1p(void) {
+    quor_reg_set(kCcipr2, kSdmmcSel);
+}
 
 void quor_hal_rcc_sdmmc1_enable(void) {
     quor_reg_set(kAhb2Enr1, kSdmmc1);

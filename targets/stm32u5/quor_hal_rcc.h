@@ -15,6 +15,9 @@ extern "C" {
 // and voltage scaling for 160 MHz are the caller's business.
 void quor_hal_rcc_pll1_init(void);
 
+// Bus clocks of GPIO ports A to J on (read back before use).
+void quor_hal_rcc_gpio_enable_all(void);
+
 // PLL1 "P" feeds the SDMMC1/2 kernel clock.
 void quor_hal_rcc_sdmmc_select_pll1p(void);
 

@@ -85,7 +85,9 @@ typedef struct QUOR_PACKED {
     uint8_t hs_timing;  // 185
     uint8_t reserved186;
     uint8_t power_class;  // 187
-    uint8_t reserved188[8];
+    uint8_t reserved188[4];
+    uint8_t ext_csd_rev;  // 192
+    uint8_t reserved193[3];
     uint8_t device_type;  // 196
     uint8_t reserved197[3];
     uint8_t pwr_cl_52_195;  // 200
@@ -99,6 +101,8 @@ typedef struct QUOR_PACKED {
 static_assert(sizeof(CardExtendedCSDRegister) == 512, "EXT_CSD is 512 bytes");
 static_assert(offsetof(CardExtendedCSDRegister, sec_count) == 212, "SEC_COUNT at 212");
 static_assert(offsetof(CardExtendedCSDRegister, pwr_cl_ddr52_195) == 238, "at 238");
+static_assert(offsetof(CardExtendedCSDRegister, device_type) == 196, "DEVICE_TYPE at 196");
+static_assert(offsetof(CardExtendedCSDRegister, ext_csd_rev) == 192, "EXT_CSD_REV at 192");
 
 typedef struct {
     CardCSDInfo csd;
@@ -164,9 +168,8 @@ constexpr uint32_t kDataTimeoutClocks = 5000000u;
 constexpr uint32_t kTransferStateLimitUs = 5000000u;
 constexpr uint32_t kFifoLimitUs = 5000000u;
 constexpr uint32_t kMaxPolls = 65535;
-constexpr uint32_t kDataIrqs =
-    SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR | SDMMC_FLAG_RXOVERR |
-    SDMMC_FLAG_DATAEND;
+constexpr uint32_t kDataIrqs = SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR |
+                               SDMMC_FLAG_RXOVERR | SDMMC_FLAG_DATAEND;
 constexpr int32_t kEventTimeout = -2;
 
 const GpioPin gpio_sd_card_d0 = {QUOR_GPIOC, 1u << 8};
@@ -216,7 +219,9 @@ uint32_t cid_bits(unsigned hi, unsigned lo) {
     return v;
 }
 
-uint32_t rca_arg(void) { return sdmmc1.card_rca << 16; }
+uint32_t rca_arg(void) {
+    return sdmmc1.card_rca << 16;
+}
 
 void set_clock(uint32_t clkcr) {
     quor_reg_modify(SDMMC_CLKCR,
@@ -227,8 +232,9 @@ void set_clock(uint32_t clkcr) {
 }
 
 uint32_t widbus(unsigned width) {
-    return width == 8 ? SDMMC_CLKCR_WIDBUS_8 : width == 4 ? SDMMC_CLKCR_WIDBUS_4
-                                                          : SDMMC_CLKCR_WIDBUS_1;
+    return width == 8   ? SDMMC_CLKCR_WIDBUS_8
+           : width == 4 ? SDMMC_CLKCR_WIDBUS_4
+                        : SDMMC_CLKCR_WIDBUS_1;
 }
 
 void low_speed_start(void) {
@@ -347,24 +353,24 @@ void sdmmc_get_csd(void) {
     c.rd_block_misalign = (uint8_t)csd_bits(77, 77);
     c.dsr_impl = (uint8_t)csd_bits(76, 76);
     switch (sdmmc1.info.type) {
-    case QuorHalSdTypeSC:
-    case QuorHalSdTypeMMCLowCapacity:
-    case QuorHalSdTypeMMCHighCapacity:
-        c.reserved2 = (uint8_t)csd_bits(75, 74);
-        c.device_size = csd_bits(73, 62);
-        c.max_rd_current_vdd_min = (uint8_t)csd_bits(61, 59);
-        c.max_rd_current_vdd_max = (uint8_t)csd_bits(58, 56);
-        c.max_wr_current_vdd_min = (uint8_t)csd_bits(55, 53);
-        c.max_wr_current_vdd_max = (uint8_t)csd_bits(52, 50);
-        c.device_size_mul = (uint8_t)csd_bits(49, 47);
-        break;
-    case QuorHalSdTypeHCXC:
-        c.reserved2 = (uint8_t)csd_bits(75, 70);
-        c.device_size = csd_bits(69, 48);
-        break;
-    default:
-        QUOR_LOG_E(TAG, "Unknown SD/MMC type: %d", (int)sdmmc1.info.type);
-        break;
+        case QuorHalSdTypeSC:
+        case QuorHalSdTypeMMCLowCapacity:
+        case QuorHalSdTypeMMCHighCapacity:
+            c.reserved2 = (uint8_t)csd_bits(75, 74);
+            c.device_size = csd_bits(73, 62);
+            c.max_rd_current_vdd_min = (uint8_t)csd_bits(61, 59);
+            c.max_rd_current_vdd_max = (uint8_t)csd_bits(58, 56);
+            c.max_wr_current_vdd_min = (uint8_t)csd_bits(55, 53);
+            c.max_wr_current_vdd_max = (uint8_t)csd_bits(52, 50);
+            c.device_size_mul = (uint8_t)csd_bits(49, 47);
+            break;
+        case QuorHalSdTypeHCXC:
+            c.reserved2 = (uint8_t)csd_bits(75, 70);
+            c.device_size = csd_bits(69, 48);
+            break;
+        default:
+            QUOR_LOG_E(TAG, "Unknown SD/MMC type: %d", (int)sdmmc1.info.type);
+            break;
     }
     c.erase_gr_size = (uint8_t)csd_bits(46, 46);
     c.erase_gr_mul = (uint8_t)csd_bits(45, 39);
@@ -391,35 +397,54 @@ void sdmmc_parse_info(void) {
     const CardCSDInfo& c = sdmmc1.csd;
     info.logical_block_size = kBlockSize;
     switch (info.type) {
-    case QuorHalSdTypeSC:
-    case QuorHalSdTypeMMCLowCapacity: {
-        uint64_t bytes = (uint64_t)(c.device_size + 1u) << (c.device_size_mul + 2u)
-                                                         << c.rd_block_len;
-        info.logical_block_count = (uint32_t)(bytes / kBlockSize);
-        break;
-    }
-    case QuorHalSdTypeHCXC:
-        info.logical_block_count = (c.device_size + 1u) * 1024u;
-        break;
-    case QuorHalSdTypeMMCHighCapacity:
-        info.logical_block_count = sdmmc1.ext_csd_reg.sec_count;
-        break;
-    default:
-        quor_crash("Unknown SD/MMC type");
+        case QuorHalSdTypeSC:
+        case QuorHalSdTypeMMCLowCapacity: {
+            uint64_t bytes = (uint64_t)(c.device_size + 1u)
+                             << (c.device_size_mul + 2u) << c.rd_block_len;
+            info.logical_block_count = (uint32_t)(bytes / kBlockSize);
+            break;
+        }
+        case QuorHalSdTypeHCXC:
+            info.logical_block_count = (c.device_size + 1u) * 1024u;
+            break;
+        case QuorHalSdTypeMMCHighCapacity:
+            info.logical_block_count = sdmmc1.ext_csd_reg.sec_count;
+            break;
+        default:
+            quor_crash("Unknown SD/MMC type");
     }
     info.manufacturer_id = (uint8_t)cid_bits(127, 120);
-    info.oem_id[0] = (char)cid_bits(119, 112);
-    info.oem_id[1] = (char)cid_bits(111, 104);
+    const bool mmc =
+        info.type == QuorHalSdTypeMMCLowCapacity || info.type == QuorHalSdTypeMMCHighCapacity;
+    // The eMMC CID places OEM id, revision, serial and date differently from
+    // SD; read with the SD layout they would come out as other fields' bits.
+    if (mmc) {
+        info.oem_id[0] = (char)cid_bits(111, 104);
+        info.oem_id[1] = '\0';
+    } else {
+        info.oem_id[0] = (char)cid_bits(119, 112);
+        info.oem_id[1] = (char)cid_bits(111, 104);
+    }
     info.oem_id[2] = '\0';
     for (unsigned i = 0; i < 5; ++i) {
         info.product_name[i] = (char)cid_bits(103 - 8 * i, 96 - 8 * i);
     }
     info.product_name[5] = '\0';
-    info.product_revision_major = (uint8_t)cid_bits(63, 60);
-    info.product_revision_minor = (uint8_t)cid_bits(59, 56);
-    info.product_serial_number = cid_bits(55, 24);
-    info.manufacturing_month = (uint8_t)cid_bits(11, 8);
-    info.manufacturing_year = (uint16_t)(2000u + cid_bits(19, 12));
+    if (mmc) {
+        info.product_revision_major = (uint8_t)cid_bits(55, 52);
+        info.product_revision_minor = (uint8_t)cid_bits(51, 48);
+        info.product_serial_number = cid_bits(47, 16);
+        info.manufacturing_month = (uint8_t)cid_bits(15, 12);
+        // Year codes count from 2013 on devices of EXT_CSD revision 5 and up.
+        uint16_t base = sdmmc1.ext_csd_reg.ext_csd_rev > 4 ? 2013u : 1997u;
+        info.manufacturing_year = (uint16_t)(base + cid_bits(11, 8));
+    } else {
+        info.product_revision_major = (uint8_t)cid_bits(63, 60);
+        info.product_revision_minor = (uint8_t)cid_bits(59, 56);
+        info.product_serial_number = cid_bits(55, 24);
+        info.manufacturing_month = (uint8_t)cid_bits(11, 8);
+        info.manufacturing_year = (uint16_t)(2000u + cid_bits(19, 12));
+    }
 }
 
 // ---- eMMC ------------------------------------------------------------------------
@@ -446,8 +471,7 @@ uint32_t sdmm_mmc_pwr_class_update(unsigned width, bool high_speed, bool ddr) {
         return SdmmcErrNone;
     }
     const CardExtendedCSDRegister& ext = sdmmc1.ext_csd_reg;
-    uint8_t table = ddr ? ext.pwr_cl_ddr52_195 : high_speed ? ext.pwr_cl_52_195
-                                                            : ext.pwr_cl_26_195;
+    uint8_t table = ddr ? ext.pwr_cl_ddr52_195 : high_speed ? ext.pwr_cl_52_195 : ext.pwr_cl_26_195;
     uint32_t power_class = width == 8 ? (table >> 4) & 0xFu : table & 0xFu;
     if ((ext.power_class & 0xFu) == power_class) {
         return SdmmcErrNone;
@@ -464,10 +488,17 @@ uint32_t sdmm_mmc_pwr_class_update(unsigned width, bool high_speed, bool ddr) {
 uint32_t sdmmc_mmc_wide_bus_mode(unsigned width) {
     uint32_t arg;
     switch (width) {
-    case 8: arg = 0x03B70200u; break;
-    case 4: arg = 0x03B70100u; break;
-    case 1: arg = 0x03B70000u; break;
-    default: return SdmmcErrInvalidParameter;
+        case 8:
+            arg = 0x03B70200u;
+            break;
+        case 4:
+            arg = 0x03B70100u;
+            break;
+        case 1:
+            arg = 0x03B70000u;
+            break;
+        default:
+            return SdmmcErrInvalidParameter;
     }
     uint32_t err = sdmm_mmc_pwr_class_update(width, host.high_speed, host.ddr);
     if (err) {
@@ -522,9 +553,14 @@ uint32_t sdmmc_mmc_ddr_mode(void) {
     }
     uint32_t arg;
     switch (host.bus_width) {
-    case 4: arg = 0x03B70500u; break;
-    case 8: arg = 0x03B70600u; break;
-    default: return SdmmcErrInvalidParameter;
+        case 4:
+            arg = 0x03B70500u;
+            break;
+        case 8:
+            arg = 0x03B70600u;
+            break;
+        default:
+            return SdmmcErrInvalidParameter;
     }
     uint32_t err = sdmm_mmc_pwr_class_update(host.bus_width, true, true);
     if (err) {
@@ -601,7 +637,8 @@ uint32_t sdmmc_mmc_init_card(void) {
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i) host.cid[i] = sdmmc_get_response(i);
+    for (unsigned i = 0; i < 4; ++i)
+        host.cid[i] = sdmmc_get_response(i);
     err = sdmmc_cmd_set_rel_addr_mmc(2);
     if (err) {
         return err;
@@ -611,7 +648,8 @@ uint32_t sdmmc_mmc_init_card(void) {
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i) host.csd[i] = sdmmc_get_response(i);
+    for (unsigned i = 0; i < 4; ++i)
+        host.csd[i] = sdmmc_get_response(i);
     err = sdmmc_cmd_sel_desel(rca_arg());
     if (err) {
         return err;
@@ -711,7 +749,8 @@ uint32_t sdmmc_init_card(void) {
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i) host.cid[i] = sdmmc_get_response(i);
+    for (unsigned i = 0; i < 4; ++i)
+        host.cid[i] = sdmmc_get_response(i);
     PreciseTimer timer = timer_us(5000000u);
     uint16_t rca = 0;
     while (rca == 0) {
@@ -728,7 +767,8 @@ uint32_t sdmmc_init_card(void) {
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i) host.csd[i] = sdmmc_get_response(i);
+    for (unsigned i = 0; i < 4; ++i)
+        host.csd[i] = sdmmc_get_response(i);
     sdmmc_get_csd();
     sdmmc_parse_info();
     return sdmmc_cmd_sel_desel(rca_arg());
@@ -761,7 +801,8 @@ uint32_t sd_mmc_get_card_status(void) {
     st.data_bus_width = (uint8_t)(s[0] >> 6);
     st.secured_mode = (uint8_t)((s[0] >> 5) & 1u);
     st.card_type = (uint16_t)(s[2] << 8 | s[3]);
-    st.protected_area_size = (uint32_t)s[4] << 24 | (uint32_t)s[5] << 16 | (uint32_t)s[6] << 8 | s[7];
+    st.protected_area_size =
+        (uint32_t)s[4] << 24 | (uint32_t)s[5] << 16 | (uint32_t)s[6] << 8 | s[7];
     st.speed_class = s[8];
     st.performance_move = s[9];
     st.allocation_unit_size = (uint8_t)(s[10] >> 4);
@@ -864,9 +905,10 @@ uint32_t sdmmc_init_sdcard(void) {
         return err;
     }
     if (sdmmc1.info.type == QuorHalSdTypeHCXC) {
-        sdmmc1.info.speed = (sdmmc1.status.uhs_speed_grade || sdmmc1.status.uhs_allocation_unit_size)
-                                ? QuorHalSdSpeedUltraHigh
-                                : QuorHalSdSpeedHigh;
+        sdmmc1.info.speed =
+            (sdmmc1.status.uhs_speed_grade || sdmmc1.status.uhs_allocation_unit_size)
+                ? QuorHalSdSpeedUltraHigh
+                : QuorHalSdSpeedHigh;
     } else {
         sdmmc1.info.speed = QuorHalSdSpeedNormal;
     }
@@ -945,10 +987,14 @@ void sdmmc_irq_handler(void* context) {
     } else if (star & (SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_RXOVERR |
                        SDMMC_FLAG_TXUNDERR)) {
         uint32_t err = 0;
-        if (star & SDMMC_FLAG_DCRCFAIL) err |= SdmmcErrDataCrcFail;
-        if (star & SDMMC_FLAG_DTIMEOUT) err |= SdmmcErrDataTimeout;
-        if (star & SDMMC_FLAG_RXOVERR) err |= SdmmcErrRxOverrun;
-        if (star & SDMMC_FLAG_TXUNDERR) err |= SdmmcErrTxUnderrun;
+        if (star & SDMMC_FLAG_DCRCFAIL)
+            err |= SdmmcErrDataCrcFail;
+        if (star & SDMMC_FLAG_DTIMEOUT)
+            err |= SdmmcErrDataTimeout;
+        if (star & SDMMC_FLAG_RXOVERR)
+            err |= SdmmcErrRxOverrun;
+        if (star & SDMMC_FLAG_TXUNDERR)
+            err |= SdmmcErrTxUnderrun;
         ctx->hal_error = ctx->hal_error | err;
         sdmmc_clear_flags(SDMMC_STATIC_DATA_FLAGS);
         quor_reg_clear(SDMMC_MASKR, kDataIrqs);
@@ -964,8 +1010,8 @@ void sdmmc_irq_handler(void* context) {
 }
 
 uint32_t card_address(uint32_t block) {
-    bool high_capacity = sdmmc1.info.type == QuorHalSdTypeHCXC ||
-                         sdmmc1.info.type == QuorHalSdTypeMMCHighCapacity;
+    bool high_capacity =
+        sdmmc1.info.type == QuorHalSdTypeHCXC || sdmmc1.info.type == QuorHalSdTypeMMCHighCapacity;
     return high_capacity ? block : block * kBlockSize;
 }
 
@@ -1037,10 +1083,16 @@ void stop_data_path(void) {
     dma_ctx.state = 0;
 }
 
-QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t address,
-                        uint32_t count, size_t timeout_ms) {
+QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t address, uint32_t count,
+                        size_t timeout_ms) {
     if (count == 0) {
         return QuorHalSdErrorNone;
+    }
+    // A card that failed a transfer is in an unknown state; it stays out of
+    // use until it is brought up again.
+    if (!sdmmc1.card_alive) {
+        QUOR_LOG_E(TAG, "Card not alive");
+        return QuorHalSdErrorCardAbsent;
     }
     if ((uint64_t)address + count > sdmmc1.info.logical_block_count) {
         QUOR_LOG_E(TAG, "Address out of range");
@@ -1070,8 +1122,8 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
             result = translate_sd_error(err);
             break;
         }
-        int32_t ev = quor_hal_sdmmc_event_wait(SdMmcDmaEventComplete | SdMmcDmaEventError,
-                                               wait_ticks);
+        int32_t ev =
+            quor_hal_sdmmc_event_wait(SdMmcDmaEventComplete | SdMmcDmaEventError, wait_ticks);
         if (ev == kEventTimeout) {
             QUOR_LOG_E(TAG, "DMA operation timeout for %lu blocks at 0x%08lx",
                        (unsigned long)blocks, (unsigned long)address);
@@ -1175,8 +1227,8 @@ QuorHalSdError quor_hal_sdmmc_read_blocks(uint8_t* buffer, uint32_t address, uin
     return transfer(true, buffer, nullptr, address, count, timeout_ms);
 }
 
-QuorHalSdError quor_hal_sdmmc_write_blocks(const uint8_t* buffer, uint32_t address,
-                                           uint32_t count, size_t timeout_ms) {
+QuorHalSdError quor_hal_sdmmc_write_blocks(const uint8_t* buffer, uint32_t address, uint32_t count,
+                                           size_t timeout_ms) {
     return transfer(false, nullptr, buffer, address, count, timeout_ms);
 }
 
@@ -1189,5 +1241,7 @@ QuorHalSdError quor_hal_sdmmc_get_card_info(QuorHalSdInfo* info) {
     return QuorHalSdErrorNone;
 }
 
-bool quor_hal_sd_alive(void) { return sdmmc1.card_alive; }
+bool quor_hal_sd_alive(void) {
+    return sdmmc1.card_alive;
+}
 }

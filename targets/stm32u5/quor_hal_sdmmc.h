@@ -17,7 +17,7 @@ typedef enum {
 } QuorHalSdVersion;
 
 typedef enum {
-    QuorHalSdTypeSC = 0,  // standard-capacity SD
+    QuorHalSdTypeSC = 0,    // standard-capacity SD
     QuorHalSdTypeHCXC = 1,  // high/extended-capacity SD
     QuorHalSdTypeMMCLowCapacity = 2,
     QuorHalSdTypeMMCHighCapacity = 3,
@@ -31,7 +31,7 @@ typedef enum {
 
 typedef struct {
     uint32_t logical_block_count;  // 512-byte blocks
-    uint32_t logical_block_size;  // always 512
+    uint32_t logical_block_size;   // always 512
     QuorHalSdVersion version;
     QuorHalSdType type;
     QuorHalSdSpeed speed;
@@ -88,12 +88,15 @@ void quor_hal_sdmmc_init(bool have_rtos);
 // Identifies the card and sets bus width and speed; alive on success.
 QuorHalSdError quor_hal_sdmmc_init_card(void);
 
-// Move `count` blocks from block `address`. Any buffer alignment. A failure
-// leaves the card not alive until the next successful init_card.
+// Move `count` blocks from block `address`. Any buffer alignment; aligned
+// buffers go in one DMA operation, others block by block. `timeout_ms`
+// bounds the wait for each operation. All blocks or an error: a failure
+// leaves the card not alive, and requests answer CardAbsent until the next
+// successful init_card.
 QuorHalSdError quor_hal_sdmmc_read_blocks(uint8_t* buffer, uint32_t address, uint32_t count,
                                           size_t timeout_ms);
-QuorHalSdError quor_hal_sdmmc_write_blocks(const uint8_t* buffer, uint32_t address,
-                                           uint32_t count, size_t timeout_ms);
+QuorHalSdError quor_hal_sdmmc_write_blocks(const uint8_t* buffer, uint32_t address, uint32_t count,
+                                           size_t timeout_ms);
 
 // CardAbsent while the card is not alive; info must not be null.
 QuorHalSdError quor_hal_sdmmc_get_card_info(QuorHalSdInfo* info);

@@ -97,15 +97,24 @@ uint32_t sdmmc_r1_errors(uint32_t r1) {
         uint32_t r1_bit;
         uint32_t error;
     } kMap[] = {
-        {1u << 31, SdmmcErrAddrOutOfRange},     {1u << 30, SdmmcErrAddrMisaligned},
-        {1u << 29, SdmmcErrBlockLenErr},        {1u << 28, SdmmcErrEraseSeqErr},
-        {1u << 27, SdmmcErrBadEraseParam},      {1u << 26, SdmmcErrWriteProtViolation},
-        {1u << 24, SdmmcErrLockUnlockFailed},   {1u << 23, SdmmcErrComCrcFailed},
-        {1u << 22, SdmmcErrIllegalCmd},         {1u << 21, SdmmcErrCardEccFailed},
-        {1u << 20, SdmmcErrCcErr},              {1u << 19, SdmmcErrGeneralUnknown},
-        {1u << 18, SdmmcErrStreamReadUnderrun}, {1u << 17, SdmmcErrStreamWriteOverrun},
-        {1u << 16, SdmmcErrCidCsdOverwrite},    {1u << 15, SdmmcErrWpEraseSkip},
-        {1u << 14, SdmmcErrCardEccDisabled},    {1u << 13, SdmmcErrEraseReset},
+        {1u << 31, SdmmcErrAddrOutOfRange},
+        {1u << 30, SdmmcErrAddrMisaligned},
+        {1u << 29, SdmmcErrBlockLenErr},
+        {1u << 28, SdmmcErrEraseSeqErr},
+        {1u << 27, SdmmcErrBadEraseParam},
+        {1u << 26, SdmmcErrWriteProtViolation},
+        {1u << 24, SdmmcErrLockUnlockFailed},
+        {1u << 23, SdmmcErrComCrcFailed},
+        {1u << 22, SdmmcErrIllegalCmd},
+        {1u << 21, SdmmcErrCardEccFailed},
+        {1u << 20, SdmmcErrCcErr},
+        {1u << 19, SdmmcErrGeneralUnknown},
+        {1u << 18, SdmmcErrStreamReadUnderrun},
+        {1u << 17, SdmmcErrStreamWriteOverrun},
+        {1u << 16, SdmmcErrCidCsdOverwrite},
+        {1u << 15, SdmmcErrWpEraseSkip},
+        {1u << 14, SdmmcErrCardEccDisabled},
+        {1u << 13, SdmmcErrEraseReset},
         {1u << 3, SdmmcErrAkeSeqErr},
     };
     uint32_t err = 0;
@@ -133,7 +142,9 @@ void sdmmc_idma_start(const void* buffer) {
     quor_reg_write32(SDMMC_IDMACTRLR, SDMMC_IDMA_EN);
 }
 
-void sdmmc_clear_flags(uint32_t flags) { quor_reg_write32(SDMMC_ICR, flags); }
+void sdmmc_clear_flags(uint32_t flags) {
+    quor_reg_write32(SDMMC_ICR, flags);
+}
 
 uint32_t sdmmc_get_response(unsigned index) {
     return quor_reg_read32(SDMMC_RESP1R + 4u * (index & 3u));
@@ -173,16 +184,23 @@ uint32_t sdmmc_cmd_set_rel_addr(uint16_t* rca) {
     }
     // R6: new address and the error bits 23, 22, 19 of the status in 15:13.
     uint32_t r6 = quor_reg_read32(SDMMC_RESP1R);
-    if (r6 & 0x8000u) return SdmmcErrComCrcFailed;
-    if (r6 & 0x4000u) return SdmmcErrIllegalCmd;
-    if (r6 & 0x2000u) return SdmmcErrGeneralUnknown;
+    if (r6 & 0x8000u)
+        return SdmmcErrComCrcFailed;
+    if (r6 & 0x4000u)
+        return SdmmcErrIllegalCmd;
+    if (r6 & 0x2000u)
+        return SdmmcErrGeneralUnknown;
     *rca = (uint16_t)(r6 >> 16);
     return SdmmcErrNone;
 }
 
-uint32_t sdmmc_cmd_switch(uint32_t argument) { return cmd_r1(6, argument, 0, nullptr); }
+uint32_t sdmmc_cmd_switch(uint32_t argument) {
+    return cmd_r1(6, argument, 0, nullptr);
+}
 
-uint32_t sdmmc_cmd_sel_desel(uint32_t address) { return cmd_r1(7, address, 0, nullptr); }
+uint32_t sdmmc_cmd_sel_desel(uint32_t address) {
+    return cmd_r1(7, address, 0, nullptr);
+}
 
 uint32_t sdmmc_cmd_send_ext_csd(uint32_t argument) {
     return cmd_r1(8, argument, SDMMC_CMDR_CMDTRANS, nullptr);
@@ -215,7 +233,9 @@ uint32_t sdmmc_cmd_send_status(uint32_t argument, uint32_t* r1) {
     return cmd_r1(13, argument, 0, r1);
 }
 
-uint32_t sdmmc_cmd_block_length(uint32_t length) { return cmd_r1(16, length, 0, nullptr); }
+uint32_t sdmmc_cmd_block_length(uint32_t length) {
+    return cmd_r1(16, length, 0, nullptr);
+}
 
 uint32_t sdmmc_cmd_read_single_block(uint32_t address) {
     return cmd_r1(17, address, SDMMC_CMDR_CMDTRANS, nullptr);
@@ -233,9 +253,13 @@ uint32_t sdmmc_cmd_write_multi_block(uint32_t address) {
     return cmd_r1(25, address, SDMMC_CMDR_CMDTRANS, nullptr);
 }
 
-uint32_t sdmmc_cmd_app_cmd(uint32_t argument) { return cmd_r1(55, argument, 0, nullptr); }
+uint32_t sdmmc_cmd_app_cmd(uint32_t argument) {
+    return cmd_r1(55, argument, 0, nullptr);
+}
 
-uint32_t sdmmc_cmd_bus_width(uint32_t width) { return cmd_r1(6, width, 0, nullptr); }
+uint32_t sdmmc_cmd_bus_width(uint32_t width) {
+    return cmd_r1(6, width, 0, nullptr);
+}
 
 uint32_t sdmmc_cmd_status_register(void) {
     return cmd_r1(13, 0, SDMMC_CMDR_CMDTRANS, nullptr);
@@ -246,5 +270,7 @@ uint32_t sdmmc_cmd_app_oper_command(uint32_t argument, uint32_t* ocr) {
     return resp_r3(ocr);
 }
 
-uint32_t sdmmc_cmd_send_scr(void) { return cmd_r1(51, 0, SDMMC_CMDR_CMDTRANS, nullptr); }
+uint32_t sdmmc_cmd_send_scr(void) {
+    return cmd_r1(51, 0, SDMMC_CMDR_CMDTRANS, nullptr);
+}
 }

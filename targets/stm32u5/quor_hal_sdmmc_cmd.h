@@ -73,10 +73,10 @@ extern "C" {
 #define SDMMC_FLAG_BUSYD0END (1u << 21)
 #define SDMMC_FLAG_IDMATE (1u << 27)
 #define SDMMC_FLAG_IDMABTC (1u << 28)
-#define SDMMC_STATIC_CMD_FLAGS                                                       \
+#define SDMMC_STATIC_CMD_FLAGS                                                             \
     (SDMMC_FLAG_CCRCFAIL | SDMMC_FLAG_CTIMEOUT | SDMMC_FLAG_CMDREND | SDMMC_FLAG_CMDSENT | \
      SDMMC_FLAG_BUSYD0END)
-#define SDMMC_STATIC_DATA_FLAGS                                                         \
+#define SDMMC_STATIC_DATA_FLAGS                                                             \
     (SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR | SDMMC_FLAG_RXOVERR | \
      SDMMC_FLAG_DATAEND | SDMMC_FLAG_DHOLD | SDMMC_FLAG_DBCKEND | SDMMC_FLAG_DABORT |       \
      SDMMC_FLAG_IDMATE | SDMMC_FLAG_IDMABTC)
@@ -138,28 +138,28 @@ void sdmmc_idma_start(const void* buffer);
 void sdmmc_clear_flags(uint32_t flags);
 uint32_t sdmmc_get_response(unsigned index);  // 0..3: RESP1R..RESP4R
 
-uint32_t sdmmc_cmd_go_idle(void);                                  // CMD0
-uint32_t sdmmc_cmd_op_condition(uint32_t argument, uint32_t* ocr);  // CMD1, R3
-uint32_t sdmmc_cmd_send_cid(void);                                 // CMD2, R2
-uint32_t sdmmc_cmd_set_rel_addr_mmc(uint16_t rca);                 // CMD3, R1
-uint32_t sdmmc_cmd_set_rel_addr(uint16_t* rca);                    // CMD3, R6
-uint32_t sdmmc_cmd_switch(uint32_t argument);                      // CMD6, R1b
-uint32_t sdmmc_cmd_sel_desel(uint32_t address);                    // CMD7, R1b
-uint32_t sdmmc_cmd_send_ext_csd(uint32_t argument);                // CMD8 + data, R1
-uint32_t sdmmc_cmd_oper_cond(void);                                // CMD8, R7
-uint32_t sdmmc_cmd_send_csd(uint32_t argument);                    // CMD9, R2
-uint32_t sdmmc_cmd_stop_transfer(bool abort);                      // CMD12, R1b
-uint32_t sdmmc_cmd_send_status(uint32_t argument, uint32_t* r1);   // CMD13, R1
-uint32_t sdmmc_cmd_block_length(uint32_t length);                  // CMD16, R1
-uint32_t sdmmc_cmd_read_single_block(uint32_t address);            // CMD17 + data
-uint32_t sdmmc_cmd_read_multi_block(uint32_t address);             // CMD18 + data
-uint32_t sdmmc_cmd_write_single_block(uint32_t address);           // CMD24 + data
-uint32_t sdmmc_cmd_write_multi_block(uint32_t address);            // CMD25 + data
-uint32_t sdmmc_cmd_app_cmd(uint32_t argument);                     // CMD55, R1
-uint32_t sdmmc_cmd_bus_width(uint32_t width);                      // ACMD6, R1
-uint32_t sdmmc_cmd_status_register(void);                          // ACMD13 + data
+uint32_t sdmmc_cmd_go_idle(void);                                       // CMD0
+uint32_t sdmmc_cmd_op_condition(uint32_t argument, uint32_t* ocr);      // CMD1, R3
+uint32_t sdmmc_cmd_send_cid(void);                                      // CMD2, R2
+uint32_t sdmmc_cmd_set_rel_addr_mmc(uint16_t rca);                      // CMD3, R1
+uint32_t sdmmc_cmd_set_rel_addr(uint16_t* rca);                         // CMD3, R6
+uint32_t sdmmc_cmd_switch(uint32_t argument);                           // CMD6, R1b
+uint32_t sdmmc_cmd_sel_desel(uint32_t address);                         // CMD7, R1b
+uint32_t sdmmc_cmd_send_ext_csd(uint32_t argument);                     // CMD8 + data, R1
+uint32_t sdmmc_cmd_oper_cond(void);                                     // CMD8, R7
+uint32_t sdmmc_cmd_send_csd(uint32_t argument);                         // CMD9, R2
+uint32_t sdmmc_cmd_stop_transfer(bool abort);                           // CMD12, R1b
+uint32_t sdmmc_cmd_send_status(uint32_t argument, uint32_t* r1);        // CMD13, R1
+uint32_t sdmmc_cmd_block_length(uint32_t length);                       // CMD16, R1
+uint32_t sdmmc_cmd_read_single_block(uint32_t address);                 // CMD17 + data
+uint32_t sdmmc_cmd_read_multi_block(uint32_t address);                  // CMD18 + data
+uint32_t sdmmc_cmd_write_single_block(uint32_t address);                // CMD24 + data
+uint32_t sdmmc_cmd_write_multi_block(uint32_t address);                 // CMD25 + data
+uint32_t sdmmc_cmd_app_cmd(uint32_t argument);                          // CMD55, R1
+uint32_t sdmmc_cmd_bus_width(uint32_t width);                           // ACMD6, R1
+uint32_t sdmmc_cmd_status_register(void);                               // ACMD13 + data
 uint32_t sdmmc_cmd_app_oper_command(uint32_t argument, uint32_t* ocr);  // ACMD41, R3
-uint32_t sdmmc_cmd_send_scr(void);                                 // ACMD51 + data
+uint32_t sdmmc_cmd_send_scr(void);                                      // ACMD51 + data
 
 // The R1 error bits as an error word (0 when the status shows no error).
 uint32_t sdmmc_r1_errors(uint32_t r1);

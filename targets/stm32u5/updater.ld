@@ -20,10 +20,13 @@ __bkp_size__ = 0x800;
 
 SECTIONS
 {
+    /* quor_vector_table: SystemInit points VTOR at ORIGIN(RAM). */
     .isr_vector ORIGIN(RAM) :
     {
         KEEP(*(.isr_vector))
     } > RAM
+    ASSERT(ADDR(.isr_vector) == ORIGIN(RAM) && SIZEOF(.isr_vector) > 0,
+           "the vector table must open the image")
 
     .text :
     {
@@ -100,16 +103,16 @@ SECTIONS
         __bss_end__ = _ebss;
     } > RAM
 
-    .heap (NOLOAD) :
-    {
-        . = ALIGN(8);
-        __heap_start__ = .;
-        . = . + __heap_size__;
-        __heap_end__ = .;
-    } > RAM
+    /* The heap and the main stack are symbols, not sections: the loader has
+     * nothing to place there, and arm-none-eabi-size then reports exactly
+     * the image's code, data and zero-initialised data. */
+    __heap_start__ = ALIGN(_ebss, 8);
+    __heap_end__ = __heap_start__ + __heap_size__;
+    _sstack = _estack - _Min_Stack_Size;
+    __image_size__ = __heap_start__ - ORIGIN(RAM);
 
-    ASSERT(__heap_end__ + _Min_Stack_Size <= _estack,
-           "image, heap and main stack do not fit in RAM")
+    ASSERT(__heap_end__ <= _sstack,
+           "image too large: code, data and bss must leave __heap_size__ and _Min_Stack_Size below the top of RAM")
 
     .ARM.attributes 0 : { *(.ARM.attributes) }
 }

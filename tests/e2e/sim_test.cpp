@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Run {
+struct SimRun {
     int status = -1;
     std::string out;
 };
 
-Run sim(const std::string& args) {
-    Run run;
+SimRun sim(const std::string& args) {
+    SimRun run;
     std::string command = std::string(QUOR_SIM_PATH) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -33,8 +33,8 @@ Run sim(const std::string& args) {
 }
 
 TEST(Sim, SameRunSameLogByteForByte) {
-    Run first = sim("--until 2s --boot-mode 1");
-    Run second = sim("--until 2s --boot-mode 1");
+    SimRun first = sim("--until 2s --boot-mode 1");
+    SimRun second = sim("--until 2s --boot-mode 1");
     EXPECT_FALSE(first.out.empty());
     EXPECT_EQ(first.status, second.status);
     EXPECT_EQ(first.out, second.out);
@@ -53,10 +53,26 @@ TEST(Sim, BadOptionsAreUsageErrors) {
         {"--frobnicate", "unknown option"}, {"--card /nonexistent/card.img", "card"},
     };
     for (const Case& c : cases) {
-        Run run = sim(c.args);
+        SimRun run = sim(c.args);
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.out;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
     }
+}
+
+TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
+    std::string bkpsram = testing::TempDir() + "sim_bkpsram.bin";
+    std::remove(bkpsram.c_str());
+    std::string options = "--until 1s --bkpsram " + bkpsram;
+    SimRun first = sim(options);
+    EXPECT_NE(first.out.find("Data was reset"), std::string::npos) << first.out;
+    SimRun second = sim(options);
+    EXPECT_EQ(second.out.find("Data was reset"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Boot mode 0"), std::string::npos) << second.out;
+    // What the boot chain sets stays set for the next start.
+    sim(options + " --boot-mode 1");
+    SimRun fourth = sim(options);
+    EXPECT_NE(fourth.out.find("Boot mode 1"), std::string::npos) << fourth.out;
+    std::remove(bkpsram.c_str());
 }
 
 #ifdef QUOR_MKCARD_PATH
@@ -65,7 +81,7 @@ TEST(Sim, BootsFromACardMadeByMkcard) {
     std::remove(image.c_str());
     std::string make = std::string(QUOR_MKCARD_PATH) + " create " + image + " 512M";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    Run run = sim("--until 3s --card " + image);
+    SimRun run = sim("--until 3s --card " + image);
     EXPECT_NE(run.out.find("Startup complete"), std::string::npos) << run.out;
     std::remove(image.c_str());
 }

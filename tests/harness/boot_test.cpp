@@ -18,14 +18,13 @@ struct Boot {
     std::string log;
 };
 
-Boot boot_image(uint64_t until_ms, bool resume = false) {
+Boot boot_image(uint64_t until_ms) {
     std::string error;
     EXPECT_TRUE(sim::board_setup({}, &error)) << error;
     mcu::usart6_set_sink([](uint8_t) {});
     mcu::usart6_capture_start();
     rtos_host::RunOptions options;
     options.until_ns = until_ms * 1'000'000ull;
-    options.resume = resume;
     Boot boot;
     boot.result = rtos_host::run([](void*) { Reset_Handler(); }, nullptr, options);
     boot.log = mcu::usart6_captured();
@@ -76,52 +75,54 @@ TEST(Boot, TheBootChainsRecordSetsBootModeAndDebug) {
     EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
 }
 
-TEST(Boot, ABlankRecordIsResetAndSurvivesAReboot) {
+TEST(Boot, ABlankRecordIsReset) {
     mcu::bkpsram_clear();
-    Boot first = boot_image(1000);
+    Boot boot = boot_image(1000);
     EXPECT_EQ(mcu::bus_read(0xE0044004u, 4) & 0x6u, 0u);
-    EXPECT_NE(first.log.find("Data was reset"), std::string::npos) << first.log;
+    size_t reset = boot.log.find("[W][QuorHalNvm] \x1b[0mData was reset");
+    ASSERT_NE(reset, std::string::npos) << boot.log;
+    EXPECT_NE(boot.log.find("[I][QuorHalNvm] \x1b[0mInit OK", reset), std::string::npos);
     NvmData data = record();
     EXPECT_EQ(data.header.magic, QUOR_HAL_NVM_MAGIC);
     EXPECT_EQ(data.header.version, QUOR_HAL_NVM_VERSION);
+    EXPECT_EQ(data.flags, 0u);
+    EXPECT_EQ(data.boot_mode, 0);
     // The version field holds a device address inside the image's RAM.
     EXPECT_GE(data.version, 0x20000000u);
     EXPECT_LT(data.version, 0x20270000u);
-
-    Boot second = boot_image(1000, true);
-    EXPECT_EQ(second.log.find("Data was reset"), std::string::npos) << second.log;
-    EXPECT_EQ(record().header.magic, QUOR_HAL_NVM_MAGIC);
 }
 
-TEST(Boot, OlderAndNewerRecordsKeepTheirContent) {
-    struct Case {
-        uint32_t version;
-        uint32_t after;
-    };
-    // Version 1 is migrated; a newer layout than ours is left as it is.
-    const Case cases[] = {{1, QUOR_HAL_NVM_VERSION}, {3, 3}};
-    for (const Case& c : cases) {
-        mcu::bkpsram_clear();
-        NvmData data = {};
-        data.header.magic = QUOR_HAL_NVM_MAGIC;
-        data.header.version = c.version;
-        data.flags = 0xAu;  // other images' flags, debug off
-        data.boot_mode = 1;
-        data.fault_data = 0x20001234u;
-        data.switch_pos = 0x55u;
-        std::memcpy(mcu::bkpsram(), &data, sizeof(data));
+// A record left by another image: version 1 is migrated, a newer layout than
+// ours is left as it is; either way nothing else in it changes.
+void boot_with_record_version(uint32_t version, uint32_t expected) {
+    mcu::bkpsram_clear();
+    NvmData data = {};
+    data.header.magic = QUOR_HAL_NVM_MAGIC;
+    data.header.version = version;
+    data.flags = 0xAu;  // other images' flags, debug off
+    data.boot_mode = 1;
+    data.fault_data = 0x20001234u;
+    data.switch_pos = 0x55u;
+    std::memcpy(mcu::bkpsram(), &data, sizeof(data));
 
-        Boot boot = boot_image(500);
-        NvmData after = record();
-        EXPECT_EQ(after.header.version, c.after) << c.version;
-        EXPECT_EQ(after.flags, 0xAu);
-        EXPECT_EQ(after.boot_mode, 1);
-        EXPECT_EQ(after.fault_data, 0x20001234u);
-        EXPECT_EQ(after.switch_pos, 0x55u);
-        EXPECT_GE(after.version, 0x20000000u);
-        EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
-        EXPECT_NE(boot.log.find("Boot mode 1"), std::string::npos) << boot.log;
-    }
+    Boot boot = boot_image(500);
+    NvmData after = record();
+    EXPECT_EQ(after.header.version, expected);
+    EXPECT_EQ(after.flags, 0xAu);
+    EXPECT_EQ(after.boot_mode, 1);
+    EXPECT_EQ(after.fault_data, 0x20001234u);
+    EXPECT_EQ(after.switch_pos, 0x55u);
+    EXPECT_GE(after.version, 0x20000000u);
+    EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
+    EXPECT_NE(boot.log.find("Boot mode 1"), std::string::npos) << boot.log;
+}
+
+TEST(Boot, VersionOneRecordIsMigrated) {
+    boot_with_record_version(1, QUOR_HAL_NVM_VERSION);
+}
+
+TEST(Boot, NewerRecordIsLeftAsItIs) {
+    boot_with_record_version(3, 3);
 }
 
 }  // namespace

@@ -102,7 +102,10 @@ Result run(std::function<void()> body, const Options& options) {
     sim::BoardConfig board;
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
+    board.nvm_debug = options.nvm_debug;
     std::string error;
+    // Every run starts from a fresh backup domain.
+    mcu::bkpsram_clear();
     if (!sim::board_setup(board, &error)) {
         ADD_FAILURE() << "board set-up: " << error;
         result.report = error;

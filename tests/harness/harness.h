@@ -29,6 +29,9 @@ struct Options {
     // Card image file behind SDMMC1 (empty: no card in the slot).
     std::string card_image;
     bool card_is_emmc = true;
+    // The non-volatile debug flag as the boot chain leaves it: a crash then
+    // halts the device instead of rebooting it.
+    bool nvm_debug = false;
     // Log level for the run (QuorLogLevel); 0 keeps the default.
     int log_level = 0;
 };

@@ -16,8 +16,9 @@ TEST(Harness, BodyRunsAsATaskInVirtualTime) {
     harness::Result result = harness::run([&] {
         EXPECT_STREQ(quor_thread_get_name(quor_thread_get_current_id()), "TestBody");
         uint64_t start = harness::now_ms();
+        // One tick more than asked: the current tick is already under way.
         quor_delay_ms(5000);
-        EXPECT_EQ(harness::now_ms() - start, 5000u);
+        EXPECT_EQ(harness::now_ms() - start, 5001u);
         ran = true;
     });
     EXPECT_TRUE(ran);
@@ -54,12 +55,27 @@ TEST(Harness, TwoTasksWaitingOnEachOtherEndInADeadlockReport) {
     EXPECT_NE(result.report.find("TestBody"), std::string::npos) << result.report;
 }
 
-TEST(Harness, ACrashHaltsTheDeviceWithItsReport) {
+// One boot per test: the crash path keeps its state for a debugger.
+harness::Result crash_with_debug_flag(bool debug) {
     harness::Options options;
     options.expect_stop = true;
+    options.nvm_debug = debug;
     harness::Result result = harness::run([] { quor_crash("harness check"); }, options);
+    EXPECT_NE(result.log.find("[CRASH][TestBody] harness check"), std::string::npos) << result.log;
+    return result;
+}
+
+TEST(Harness, ACrashWithTheDebugFlagHaltsTheDevice) {
+    harness::Result result = crash_with_debug_flag(true);
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_NE(result.log.find("harness check"), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find("System halted. Connect debugger for more info"), std::string::npos)
+        << result.log;
+}
+
+TEST(Harness, ACrashWithoutTheDebugFlagResetsTheDevice) {
+    harness::Result result = crash_with_debug_flag(false);
+    EXPECT_EQ(result.stop, rtos_host::Stop::Reset);
+    EXPECT_NE(result.log.find("Rebooting system."), std::string::npos) << result.log;
 }
 
 TEST(Harness, TheTimeLimitEndsARunThatNeverFinishes) {

@@ -19,6 +19,7 @@ constexpr uint32_t kNvicIpr = 0xE000E400u;
 constexpr uint32_t kNvicStir = 0xE000EF00u;
 constexpr uint32_t kCcr = 0xE000ED14u;
 constexpr uint32_t kShcsr = 0xE000ED24u;
+constexpr uint32_t kCfsr = 0xE000ED28u;
 
 constexpr int kSysWrite0 = 0x04;
 constexpr int kSysExit = 0x18;
@@ -65,6 +66,7 @@ __attribute__((noreturn)) void fail_now(const char* what) {
 }  // namespace
 
 void (*volatile qt_tick_hook)(void) = nullptr;
+void (*volatile qt_usage_fault_hook)(uint32_t cfsr) = nullptr;
 volatile uint32_t qt_switch_count = 0;
 
 extern "C" {
@@ -196,6 +198,10 @@ static void fault_bus(void) {
     fail_now("BusFault");
 }
 static void fault_usage(void) {
+    if (qt_usage_fault_hook) {
+        qt_usage_fault_hook(read32(kCfsr));
+        qt_finish();
+    }
     fail_now("UsageFault");
 }
 static void fault_secure(void) {

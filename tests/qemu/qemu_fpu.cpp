@@ -1,6 +1,7 @@
 // Floating-point context across switches: tasks keep values live in s0-s31
 // and FPSCR while the tick, a higher task and an interrupt handler that
-// use the FPU themselves take the core from them.
+// use the FPU themselves take the core from them. Every round lasts until
+// its task has been switched out and back, so no round escapes preemption.
 #include "platform/rtos/rtos.h"
 #include "tests/qemu/qemu_test.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr unsigned kIrq = 85;
 constexpr unsigned kFpTasks = 3;
 constexpr unsigned kRounds = 20;
-constexpr uint32_t kSpins = 300000;
 
 struct Worker {
     StaticTask_t tcb;
@@ -25,26 +25,31 @@ StackType_t control_stack[512];
 struct FpResult {
     volatile uint32_t rounds;
     volatile uint32_t mismatches;
-    volatile uint32_t preempted_rounds;
 };
 FpResult results[kFpTasks];
 volatile uint32_t clobber_runs;
 volatile uint32_t isr_clobbers;
 volatile bool clobbering = true;
 
-// Loads s0-s31 and FPSCR, spins on integer registers only, stores them back.
-void hold_fp_registers(const uint32_t* in, uint32_t fpscr_in, uint32_t* out, uint32_t* fpscr_out,
-                       uint32_t spins) {
+// Loads s0-s31 and FPSCR, waits on integer registers only until this task
+// has been switched out and back in (the switch counter moved by two), and
+// stores them back.
+void hold_fp_registers(const uint32_t* in, uint32_t fpscr_in, uint32_t* out, uint32_t* fpscr_out) {
     uint32_t fpscr;
+    uint32_t start;
+    uint32_t now;
     asm volatile(
         "vmsr fpscr, %[fin]\n"
         "vldmia %[in], {s0-s31}\n"
-        "1: subs %[n], %[n], #1\n"
-        "bne 1b\n"
+        "ldr %[start], [%[count]]\n"
+        "1: ldr %[now], [%[count]]\n"
+        "sub %[now], %[now], %[start]\n"
+        "cmp %[now], #2\n"
+        "blo 1b\n"
         "vstmia %[out], {s0-s31}\n"
         "vmrs %[fout], fpscr\n"
-        : [n] "+r"(spins), [fout] "=r"(fpscr)
-        : [in] "r"(in), [out] "r"(out), [fin] "r"(fpscr_in)
+        : [fout] "=r"(fpscr), [start] "=&r"(start), [now] "=&r"(now)
+        : [in] "r"(in), [out] "r"(out), [fin] "r"(fpscr_in), [count] "r"(&qt_switch_count)
         : "memory", "cc", "s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "s9", "s10", "s11",
           "s12", "s13", "s14", "s15", "s16", "s17", "s18", "s19", "s20", "s21", "s22", "s23", "s24",
           "s25", "s26", "s27", "s28", "s29", "s30", "s31");
@@ -61,12 +66,8 @@ void fp_task(void* parameter) {
     // Rounding mode and flush-to-zero differ per task.
     const uint32_t fpscr = (id << 22) | ((id & 1u) << 24);
     for (uint32_t round = 0; round < kRounds; round++) {
-        uint32_t switches = qt_switch_count;
         uint32_t fpscr_back = 0;
-        hold_fp_registers(in, fpscr, out, &fpscr_back, kSpins);
-        if (qt_switch_count != switches) {
-            results[id].preempted_rounds = results[id].preempted_rounds + 1;
-        }
+        hold_fp_registers(in, fpscr, out, &fpscr_back);
         for (uint32_t i = 0; i < 32; i++) {
             if (out[i] != in[i]) {
                 results[id].mismatches = results[id].mismatches + 1;
@@ -76,7 +77,7 @@ void fp_task(void* parameter) {
             results[id].mismatches = results[id].mismatches + 1;
         }
         results[id].rounds = round + 1;
-        taskYIELD();
+        taskYIELD();  // the other FPU tasks' state comes in between, too
     }
     vTaskSuspend(NULL);
 }
@@ -142,13 +143,10 @@ void control(void* parameter) {
     qt_tick_hook = nullptr;
 
     uint32_t mismatches = 0;
-    uint32_t preempted = 0;
     for (uint32_t id = 0; id < kFpTasks; id++) {
         mismatches += results[id].mismatches;
-        preempted += results[id].preempted_rounds;
     }
     QT_CHECK_EQ("s0-s31 and FPSCR survive every switch and interrupt", mismatches, 0);
-    QT_CHECK("rounds were preempted while their registers were live", preempted > kRounds);
     QT_CHECK("the higher task used the FPU in between", clobber_runs > kRounds);
     QT_CHECK("the interrupt handler used the FPU in between", isr_clobbers > kRounds);
     qt_finish();

@@ -99,6 +99,27 @@ void check_tick_preemption() {
     vTaskDelete(h);
 }
 
+// ---- The tick against the board's own clock ----
+
+// The board's FPGA I/O block counts at 100 Hz, independently of SysTick.
+constexpr uint32_t kFpgaClock100Hz = 0x50302014u;
+
+// Busy, not idle: the emulator's idle skip-ahead is not the board's time.
+void check_tick_rate() {
+    const volatile uint32_t* clock = (const volatile uint32_t*)(uintptr_t)kFpgaClock100Hz;
+    uint32_t start = *clock;
+    TickType_t first = xTaskGetTickCount();
+    while (xTaskGetTickCount() - first < 300) {
+    }
+    uint32_t counted = *clock - start;
+    QT_CHECK("one tick is one millisecond of the board's clock", counted >= 28 && counted <= 32);
+    if (counted < 28 || counted > 32) {
+        qt_puts("  300 ticks took ");
+        qt_put_u32(counted);
+        qt_puts(" hundredths of a second\n");
+    }
+}
+
 // ---- Preemption by an interrupt ----
 
 TaskHandle_t waiter;
@@ -254,6 +275,7 @@ void control(void* parameter) {
     (void)parameter;
     check_priority_order();
     check_tick_preemption();
+    check_tick_rate();
     check_interrupt_preemption();
     check_round_robin();
     check_masking();

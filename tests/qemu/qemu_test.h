@@ -48,6 +48,10 @@ extern void (*volatile qt_tick_hook)(void);
 // Switches counted by the kernel's switch hook.
 extern volatile uint32_t qt_switch_count;
 
+// Set by an image that expects a usage fault: called from the fault handler
+// with the fault status (CFSR); the run then ends with qt_finish().
+extern void (*volatile qt_usage_fault_hook)(uint32_t cfsr);
+
 // Busy work that the compiler keeps: spins roughly n iterations.
 void qt_spin(uint32_t n);
 

@@ -83,7 +83,9 @@ void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t
     sp[6] = (uint32_t)(uintptr_t)entry & ~1u;      // pc
     sp[7] = PORT_INITIAL_XPSR;
     sp -= PORT_SOFTWARE_FRAME_WORDS;
-    sp[0] = (uint32_t)(uintptr_t)stack_bottom;  // PSPLIM: overflow faults
+    // PSPLIM: an overflow faults. Its low three bits read as zero, so round
+    // up to stay inside the buffer.
+    sp[0] = (uint32_t)(((uintptr_t)stack_bottom + 7u) & ~(uintptr_t)7u);
     for (unsigned i = 1; i <= 8; i++) {
         sp[i] = 0;  // r4-r11
     }
@@ -106,6 +108,7 @@ void rtos_port_idle(void) {
 // ---- Critical sections and masks -------------------------------------------------
 
 void vPortEnterCritical(void) {
+    configASSERT(quor_cpu_get_ipsr() == 0);
     quor_cpu_set_basepri(configMAX_SYSCALL_INTERRUPT_PRIORITY);
     quor_cpu_dsb();
     quor_cpu_isb();
@@ -183,13 +186,19 @@ BaseType_t rtos_port_start_scheduler(void) {
     // The tick stays masked until the first task runs, so no switch can
     // save a context that does not exist yet.
     quor_cpu_set_basepri(configMAX_SYSCALL_INTERRUPT_PRIORITY);
+    // CONTROL to 0 drops FPCA: had main used the FPU, the SVC entry would
+    // reserve a lazy FPU frame on the main stack that the handler abandons,
+    // and the pending lazy save would later write into the interrupt stack.
     asm volatile(
+        "mov r0, #0\n"
+        "msr control, r0\n"
+        "isb\n"
         "cpsie i\n"
         "cpsie f\n"
         "dsb\n"
         "isb\n"
         "svc 0\n" ::
-            : "memory");
+            : "r0", "memory");
     return pdFAIL;
 }
 

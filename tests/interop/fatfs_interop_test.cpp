@@ -1,0 +1,393 @@
+// Our file system against the real tools: volumes made by mkfs.exfat and
+// mkfs.fat are read and written by us; volumes we make and work on pass
+// fsck; files cross over with mtools byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fatfs/ff.h"
+#include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/host_disk.h"
+#include "tests/interop/fs_tools.h"
+
+namespace {
+
+using fs_tools::run;
+using Bytes = std::vector<BYTE>;
+
+Bytes pattern(size_t n, unsigned seed) {
+    Bytes v(n);
+    uint32_t x = seed * 2654435761u + 7;
+    for (auto& b : v) {
+        x = x * 1103515245u + 12345u;
+        b = (BYTE)(x >> 16);
+    }
+    return v;
+}
+
+Bytes read_host(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_host(const std::string& path, const Bytes& b) {
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+bool ascii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+constexpr LBA_t kPartStart = 2048;  // where f_fdisk puts partition 1
+
+// A card image file with partition 1 of part1 sectors, served as drive 0.
+class CardImage {
+  public:
+    CardImage(const std::string& path, LBA_t part1) : path_(path) {
+        disk_.reset(HostDisk::file(path, true, (uint64_t)(kPartStart + part1 + 2048) * 512));
+        host_disk_attach(0, disk_.get());
+        char p[4];
+        linked_ = FATFS_LinkDriverEx(&host_disk_driver, p, 0) == 0;
+        LBA_t sizes[4] = {part1, 0, 0, 0};
+        BYTE work[512];
+        fdisk_ = f_fdisk(0, sizes, work);
+    }
+    ~CardImage() {
+        f_mount(nullptr, "0:", 0);
+        char p[4] = "0:/";
+        FATFS_UnLinkDriver(p);
+    }
+    bool ok() const { return disk_ && linked_ && fdisk_ == FR_OK; }
+    HostDisk& disk() { return *disk_; }
+    const std::string& path() const { return path_; }
+    // mtools addresses a partition by its byte offset in the image.
+    std::string mtools_image() const {
+        return "'" + path_ + "@@" + std::to_string((uint64_t)kPartStart * 512) + "'";
+    }
+
+  private:
+    std::string path_;
+    std::unique_ptr<HostDisk> disk_;
+    bool linked_ = false;
+    FRESULT fdisk_ = FR_INT_ERR;
+};
+
+void put(const std::string& path, const Bytes& data, BYTE mode = FA_WRITE | FA_CREATE_ALWAYS) {
+    FIL f;
+    ASSERT_EQ(f_open(&f, path.c_str(), mode), FR_OK) << path;
+    UINT bw = 0;
+    ASSERT_EQ(f_write(&f, data.data(), (UINT)data.size(), &bw), FR_OK) << path;
+    ASSERT_EQ(bw, data.size());
+    ASSERT_EQ(f_close(&f), FR_OK);
+}
+
+Bytes get(const std::string& path) {
+    FIL f;
+    Bytes out;
+    EXPECT_EQ(f_open(&f, path.c_str(), FA_READ), FR_OK) << path;
+    out.resize((size_t)f_size(&f));
+    UINT br = 0;
+    EXPECT_EQ(f_read(&f, out.data(), (UINT)out.size(), &br), FR_OK) << path;
+    EXPECT_EQ(br, out.size());
+    f_close(&f);
+    return out;
+}
+
+// Files by card path (without "0:"), as the workload leaves them.
+using Model = std::map<std::string, Bytes>;
+
+// Writes, overwrites, appends, truncates and deletes files and folders, so
+// every allocation path leaves its marks on the volume.
+void workload(Model& m, DWORD cluster) {
+    ASSERT_EQ(f_mkdir("0:/docs"), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/docs/deep"), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/docs/deep/er"), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/gone"), FR_OK);
+    const size_t sizes[] = {0, 1, 512, cluster - 1, cluster, cluster + 1, 5 * cluster + 3};
+    for (size_t i = 0; i < std::size(sizes); i++) {
+        std::string p = "/docs/file" + std::to_string(i) + ".bin";
+        m[p] = pattern(sizes[i], (unsigned)i);
+        put("0:" + p, m[p]);
+    }
+    m["/docs/\u00dcn\u00efc\u00f6d\u00e9 name.txt"] = pattern(900, 39);  // "Ünïcödé name.txt"
+    put("0:/docs/\u00dcn\u00efc\u00f6d\u00e9 name.txt",
+        m["/docs/\u00dcn\u00efc\u00f6d\u00e9 name.txt"]);
+    m["/docs/deep/er/A long file name.text"] = pattern(3000, 40);
+    put("0:/docs/deep/er/A long file name.text", m["/docs/deep/er/A long file name.text"]);
+    put("0:/gone/x.bin", pattern(2 * cluster, 41));
+
+    // Two files written in turns fragment each other.
+    FIL a, b;
+    ASSERT_EQ(f_open(&a, "0:/frag_a.bin", FA_WRITE | FA_CREATE_ALWAYS), FR_OK);
+    ASSERT_EQ(f_open(&b, "0:/frag_b.bin", FA_WRITE | FA_CREATE_ALWAYS), FR_OK);
+    Bytes da, db;
+    for (unsigned i = 0; i < 6; i++) {
+        Bytes pa = pattern(cluster, 100 + i), pb = pattern(cluster / 2 + 1, 200 + i);
+        UINT n;
+        ASSERT_EQ(f_write(&a, pa.data(), (UINT)pa.size(), &n), FR_OK);
+        ASSERT_EQ(f_write(&b, pb.data(), (UINT)pb.size(), &n), FR_OK);
+        ASSERT_EQ(f_sync(&a), FR_OK);
+        da.insert(da.end(), pa.begin(), pa.end());
+        db.insert(db.end(), pb.begin(), pb.end());
+    }
+    ASSERT_EQ(f_close(&a), FR_OK);
+    ASSERT_EQ(f_close(&b), FR_OK);
+    m["/frag_a.bin"] = da;
+    m["/frag_b.bin"] = db;
+
+    // Overwrite with a smaller and a larger file.
+    m["/docs/file6.bin"] = pattern(100, 50);
+    put("0:/docs/file6.bin", m["/docs/file6.bin"]);
+    m["/docs/file1.bin"] = pattern(3 * cluster, 51);
+    put("0:/docs/file1.bin", m["/docs/file1.bin"]);
+    // Append, and truncate in the middle of a cluster.
+    Bytes tail = pattern(700, 52);
+    put("0:/docs/file3.bin", tail, FA_WRITE | FA_OPEN_APPEND);
+    m["/docs/file3.bin"].insert(m["/docs/file3.bin"].end(), tail.begin(), tail.end());
+    FIL t;
+    ASSERT_EQ(f_open(&t, "0:/frag_a.bin", FA_READ | FA_WRITE), FR_OK);
+    ASSERT_EQ(f_lseek(&t, 2 * cluster + 10), FR_OK);
+    ASSERT_EQ(f_truncate(&t), FR_OK);
+    ASSERT_EQ(f_close(&t), FR_OK);
+    m["/frag_a.bin"].resize(2 * cluster + 10);
+    // Seek past the end: the gap is zeros.
+    ASSERT_EQ(f_open(&t, "0:/docs/file0.bin", FA_WRITE | FA_OPEN_EXISTING), FR_OK);
+    ASSERT_EQ(f_lseek(&t, cluster + 5), FR_OK);
+    UINT n;
+    ASSERT_EQ(f_write(&t, "end", 3, &n), FR_OK);
+    ASSERT_EQ(f_close(&t), FR_OK);
+    m["/docs/file0.bin"] = Bytes(cluster + 5, 0);
+    m["/docs/file0.bin"].insert(m["/docs/file0.bin"].end(), {'e', 'n', 'd'});
+
+    // A folder that outgrows its first cluster, then loses half its entries.
+    ASSERT_EQ(f_mkdir("0:/many"), FR_OK);
+    int count = (int)(cluster / 32) + 20;
+    for (int i = 0; i < count; i++) {
+        std::string p = "/many/entry " + std::to_string(i) + ".txt";
+        Bytes d = pattern((size_t)i, 300 + i);
+        put("0:" + p, d);
+        m[p] = d;
+    }
+    for (int i = 0; i < count; i += 2) {
+        std::string p = "/many/entry " + std::to_string(i) + ".txt";
+        ASSERT_EQ(f_unlink(("0:" + p).c_str()), FR_OK);
+        m.erase(p);
+    }
+    // Remove a folder with its content.
+    ASSERT_EQ(f_unlink("0:/gone/x.bin"), FR_OK);
+    ASSERT_EQ(f_unlink("0:/gone"), FR_OK);
+    ASSERT_EQ(f_setlabel("0:QUORCARD"), FR_OK);
+}
+
+std::string fsck_command(BYTE type, const std::string& part) {
+    std::string tool = fs_tools::find_tool(type == FS_EXFAT ? "fsck.exfat" : "fsck.fat");
+    return tool + " -n " + (type == FS_EXFAT ? "" : "-V ") + "'" + part + "'";
+}
+
+// Runs fsck on partition 1 of the card; fsck has no offset option.
+void expect_fsck_clean(HostDisk& disk, LBA_t part1, BYTE type, const fs_tools::TempDir& tmp) {
+    std::string part = tmp / "part.img";
+    ASSERT_TRUE(disk.save(part, kPartStart, part1));
+    fs_tools::Result r = run(fsck_command(type, part));
+    if (getenv("QUOR_FS_VERBOSE")) {
+        printf("%s\n%s\n", fsck_command(type, part).c_str(), r.output.c_str());
+    }
+    EXPECT_EQ(r.status, 0) << r.output;
+    // fsck.fat reports some repairs on stdout with a zero status under -n.
+    EXPECT_EQ(r.output.find("corrupt"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Free cluster summary wrong"), std::string::npos) << r.output;
+}
+
+struct OurKind {
+    const char* name;
+    BYTE fmt;
+    LBA_t part1;
+    BYTE type;
+    DWORD erase_block;
+};
+
+void PrintTo(const OurKind& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class OurVolumes : public ::testing::TestWithParam<OurKind> {};
+
+TEST_P(OurVolumes, PassFsckWhenNewAndAfterWorkAndMtoolsReadsWhatWeWrote) {
+    const OurKind& k = GetParam();
+    QUOR_REQUIRE_TOOL(fsck, k.type == FS_EXFAT ? "fsck.exfat" : "fsck.fat");
+    fs_tools::TempDir tmp;
+    CardImage card(tmp / "card.img", k.part1);
+    ASSERT_TRUE(card.ok());
+    card.disk().erase_block = k.erase_block;
+    BYTE work[4096];
+    MKFS_PARM opt = {k.fmt, 0, 0, 0, 0};
+    ASSERT_EQ(f_mkfs("0:", &opt, work, sizeof work), FR_OK);
+    expect_fsck_clean(card.disk(), k.part1, k.type, tmp);
+
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    ASSERT_EQ(fs.fs_type, k.type);
+    Model m;
+    workload(m, fs.csize * 512u);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    expect_fsck_clean(card.disk(), k.part1, k.type, tmp);
+
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    for (const auto& [path, data] : m) {
+        EXPECT_EQ(get("0:" + path), data) << path;
+    }
+    if (k.type == FS_EXFAT) {
+        return;  // mtools does not read exFAT
+    }
+    QUOR_REQUIRE_TOOL(mcopy, "mcopy");
+    for (const auto& [path, data] : m) {
+        if (!ascii(path)) {
+            continue;  // mtools matches names in the locale's charset
+        }
+        std::string out = tmp / "out.bin";
+        fs_tools::Result r =
+            run(mcopy + " -n -i " + card.mtools_image() + " '::" + path + "' '" + out + "'");
+        ASSERT_EQ(r.status, 0) << path << ": " << r.output;
+        EXPECT_EQ(read_host(out), data) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, OurVolumes,
+                         ::testing::Values(OurKind{"Fat12", FM_ANY, 4096, FS_FAT12, 1},
+                                           OurKind{"Fat16", FM_ANY, 32768, FS_FAT16, 1},
+                                           OurKind{"Fat32", FM_ANY, 0x40000, FS_FAT32, 1},
+                                           OurKind{"Exfat", FM_EXFAT, 65536, FS_EXFAT, 1},
+                                           OurKind{"ExfatBackup", FM_EXFAT, 524288, FS_EXFAT, 512}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ForeignKind {
+    const char* name;
+    const char* tool;
+    const char* args;  // before the file name
+    LBA_t part1;
+    BYTE type;
+};
+
+void PrintTo(const ForeignKind& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class ForeignVolumes : public ::testing::TestWithParam<ForeignKind> {};
+
+TEST_P(ForeignVolumes, AreReadAndWrittenAndStayClean) {
+    const ForeignKind& k = GetParam();
+    QUOR_REQUIRE_TOOL(mkfs, k.tool);
+    QUOR_REQUIRE_TOOL(fsck, k.type == FS_EXFAT ? "fsck.exfat" : "fsck.fat");
+    fs_tools::TempDir tmp;
+    std::string part = tmp / "part.img";
+    ASSERT_EQ(
+        run("truncate -s " + std::to_string((uint64_t)k.part1 * 512) + " '" + part + "'").status,
+        0);
+    fs_tools::Result r = run(mkfs + " " + k.args + " '" + part + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    CardImage card(tmp / "card.img", k.part1);
+    ASSERT_TRUE(card.ok());
+    ASSERT_TRUE(card.disk().load(part, kPartStart));
+
+    // Files the other side wrote (mtools speaks FAT only).
+    Model theirs;
+    if (k.type != FS_EXFAT) {
+        QUOR_REQUIRE_TOOL(mcopy, "mcopy");
+        QUOR_REQUIRE_TOOL(mmd, "mmd");
+        r = run(mmd + " -i " + card.mtools_image() + " ::/Their_Dir ::/Their_Dir/Sub");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const struct {
+            const char* path;
+            size_t size;
+        } files[] = {{"/README.TXT", 10},
+                     {"/Their_Dir/Long name, with comma.dat", 70000},
+                     {"/Their_Dir/Sub/empty", 0},
+                     {"/Their_Dir/Sub/lower.txt", 4097}};
+        unsigned seed = 1;
+        for (const auto& f : files) {
+            Bytes d = pattern(f.size, seed++);
+            std::string src = tmp / "src.bin";
+            write_host(src, d);
+            r = run(mcopy + " -n -i " + card.mtools_image() + " '" + src + "' '::" + f.path + "'");
+            ASSERT_EQ(r.status, 0) << r.output;
+            theirs[f.path] = d;
+        }
+    }
+
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    EXPECT_EQ(fs.fs_type, k.type);
+    char label[34];
+    ASSERT_EQ(f_getlabel("0:", label, nullptr), FR_OK);
+    EXPECT_STREQ(label, k.type == FS_EXFAT ? "Foreign" : "FOREIGN");
+    for (const auto& [path, data] : theirs) {
+        EXPECT_EQ(get("0:" + path), data) << path;
+    }
+    if (!theirs.empty()) {
+        FF_DIR d;
+        FILINFO fi;
+        ASSERT_EQ(f_opendir(&d, "0:/Their_Dir/Sub"), FR_OK);
+        std::vector<std::string> names;
+        while (f_readdir(&d, &fi) == FR_OK && fi.fname[0]) {
+            names.push_back(fi.fname);
+        }
+        f_closedir(&d);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"empty", "lower.txt"}));
+    }
+    DWORD free_before;
+    FATFS* pfs;
+    ASSERT_EQ(f_getfree("0:", &free_before, &pfs), FR_OK);
+
+    Model ours;
+    workload(ours, fs.csize * 512u);
+    if (HasFatalFailure()) {
+        return;
+    }
+    if (!theirs.empty()) {
+        ASSERT_EQ(f_unlink("0:/README.TXT"), FR_OK);
+        theirs.erase("/README.TXT");
+    }
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    expect_fsck_clean(card.disk(), k.part1, k.type, tmp);
+
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    for (const auto& [path, data] : ours) {
+        EXPECT_EQ(get("0:" + path), data) << path;
+    }
+    for (const auto& [path, data] : theirs) {
+        EXPECT_EQ(get("0:" + path), data) << path;
+    }
+    if (k.type != FS_EXFAT) {
+        std::string mcopy = fs_tools::find_tool("mcopy");
+        for (const auto& [path, data] : ours) {
+            if (!ascii(path)) {
+                continue;
+            }
+            std::string out = tmp / "out.bin";
+            r = run(mcopy + " -n -i " + card.mtools_image() + " '::" + path + "' '" + out + "'");
+            ASSERT_EQ(r.status, 0) << path << ": " << r.output;
+            EXPECT_EQ(read_host(out), data) << path;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ForeignVolumes,
+    ::testing::Values(ForeignKind{"MkfsExfat", "mkfs.exfat", "-L Foreign", 65536, FS_EXFAT},
+                      ForeignKind{"MkfsFat16", "mkfs.fat", "-F 16 -n FOREIGN", 65536, FS_FAT16},
+                      ForeignKind{"MkfsFat32", "mkfs.fat", "-F 32 -s 1 -n FOREIGN", 0x40000,
+                                  FS_FAT32}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
