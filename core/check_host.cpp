@@ -10,5 +10,8 @@ extern "C" QUOR_NORETURN void quor_crash_host_halt(const char* message) {
     // The report is the simulator's, not the image's: it must not come from
     // the image heap (the crash may be in an interrupt or in the heap itself).
     mcu::core::HostScope host;
-    rtos_host::halt(message ? message : "");
+    // Kept in a static: halt ends this host thread without unwinding it.
+    static std::string report;
+    report = message ? message : "";
+    rtos_host::halt(report);
 }

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "core/core_init.h"
@@ -18,11 +19,9 @@
 #include "platform/rtos/rtos.h"
 #include "sim/board.h"
 #include "targets/stm32u5/quor_hal.h"
+#include "targets/stm32u5/quor_hal_memory.h"
 #include "targets/stm32u5/quor_hal_nvm.h"
 #include "tests/harness/harness.h"
-
-// The host program's first byte: device addresses of image objects count from it.
-extern "C" char __executable_start;
 
 namespace {
 
@@ -44,15 +43,60 @@ void note_heap() {
     heap_seen.free = xPortGetFreeHeapSize();
 }
 
-// Everything after the message, as the report lays it out in thread context.
-const std::regex kThreadTail(
-    "(\r\n\tr([0-9]|1[01]) : [0-9a-f]+){12}"
-    "\r\n\tlr : [0-9a-f]+"
-    "\r\n\tstack watermark: ([0-9]+)"
-    "\r\n\t     heap total: ([0-9]+)"
-    "\r\n\t      heap free: ([0-9]+)"
-    "\r\n\t heap watermark: ([0-9]+)"
-    "\r\n\n");
+// Reads the report after the message as it is laid out in thread context:
+// literal pieces with numbers between them. Fills the four decimal figures
+// (stack watermark, heap total, free, watermark) and the length consumed.
+struct Tail {
+    unsigned long figures[4] = {};
+    size_t length = 0;
+};
+
+bool take(const std::string& text, size_t* at, const std::string& literal) {
+    if (text.compare(*at, literal.size(), literal) != 0) {
+        return false;
+    }
+    *at += literal.size();
+    return true;
+}
+
+bool take_number(const std::string& text, size_t* at, const char* digits, unsigned long* value,
+                 int base) {
+    const size_t end = text.find_first_not_of(digits, *at);
+    if (end == *at || end == std::string::npos) {
+        return false;
+    }
+    *value = std::stoul(text.substr(*at, end - *at), nullptr, base);
+    *at = end;
+    return true;
+}
+
+bool parse_thread_tail(const std::string& text, Tail* tail) {
+    size_t at = 0;
+    unsigned long unused;
+    for (int n = 0; n < 12; n++) {
+        if (!take(text, &at, "\r\n\tr" + std::to_string(n) + " : ") ||
+            !take_number(text, &at, "0123456789abcdef", &unused, 16)) {
+            return false;
+        }
+    }
+    const char* labels[] = {"\r\n\tstack watermark: ", "\r\n\t     heap total: ",
+                            "\r\n\t      heap free: ", "\r\n\t heap watermark: "};
+    if (!take(text, &at, "\r\n\tlr : ") ||
+        !take_number(text, &at, "0123456789abcdef", &unused, 16)) {
+        return false;
+    }
+    for (int i = 0; i < 4; i++) {
+        if (!take(text, &at, labels[i]) ||
+            !take_number(text, &at, "0123456789", &tail->figures[i], 10)) {
+            return false;
+        }
+    }
+    if (!take(text, &at, "\r\n\n")) {
+        return false;
+    }
+    tail->length = at;
+    return true;
+}
 
 struct SourceCase {
     const char* name;
@@ -80,16 +124,15 @@ TEST_P(CrashReport, NamesThePlaceAndMessageAndShowsRegistersStackAndHeap) {
     ASSERT_NE(at, std::string::npos) << result.log;
     // The head ends with "\r\n\tr0 : "; match from the register lines on.
     const std::string tail = result.log.substr(at + head.size() - std::strlen("\r\n\tr0 : "));
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(tail, match, kThreadTail, std::regex_constants::match_continuous))
-        << tail;
-    EXPECT_LE(std::stoul(match[3].str()), 8192u) << "stack watermark above the stack size";
-    EXPECT_EQ(std::stoul(match[4].str()), heap_seen.total);
-    EXPECT_EQ(std::stoul(match[5].str()), heap_seen.free);
-    EXPECT_LE(std::stoul(match[6].str()), heap_seen.free);
-    EXPECT_EQ(tail.substr(match.length(), std::strlen(kHaltNotice)), kHaltNotice);
+    Tail parsed;
+    ASSERT_TRUE(parse_thread_tail(tail, &parsed)) << tail;
+    EXPECT_LE(parsed.figures[0], 8192u) << "stack watermark above the stack size";
+    EXPECT_EQ(parsed.figures[1], heap_seen.total);
+    EXPECT_EQ(parsed.figures[2], heap_seen.free);
+    EXPECT_LE(parsed.figures[3], heap_seen.free);
+    EXPECT_EQ(tail.substr(parsed.length, std::strlen(kHaltNotice)), kHaltNotice);
     // Registers print bare: "0", never "0x0" or padded.
-    EXPECT_EQ(tail.substr(0, match.length()).find("0x"), std::string::npos);
+    EXPECT_EQ(tail.substr(0, parsed.length).find("0x"), std::string::npos);
     EXPECT_NE(tail.find("\r\n\tr0 : 0\r\n"), std::string::npos);
 }
 
@@ -155,6 +198,51 @@ TEST(CrashPlace, BeforeAnyTaskRunsThePlaceIsMain) {
 
 // ---- Policy --------------------------------------------------------------------------------
 
+struct TextSearch {
+    const char* text;
+    uint32_t device_address;
+    bool found;
+};
+
+// Scans a whole loaded segment byte by byte, padding included, which the
+// address sanitizer would take for overflows.
+__attribute__((no_sanitize("address"))) void search_segment(const char* start, const char* end,
+                                                            TextSearch* search) {
+    const size_t length = std::strlen(search->text) + 1;
+    for (const char* at = start; at + length <= end; at++) {
+        size_t i = 0;
+        while (i < length && at[i] == search->text[i]) {
+            i++;
+        }
+        if (i == length && quor_hal_memory_device_address(at) == search->device_address) {
+            search->found = true;
+        }
+    }
+}
+
+// True when one copy of text in the program's loaded segments has that
+// device address.
+bool program_has_text_at(const char* text, uint32_t device_address) {
+    TextSearch search = {text, device_address, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                return 0;  // a shared library, not the program
+            }
+            for (int i = 0; i < info->dlpi_phnum; i++) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type == PT_LOAD && (segment.p_flags & PF_R)) {
+                    const char* start =
+                        reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
+                    search_segment(start, start + segment.p_filesz, static_cast<TextSearch*>(data));
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
 TEST(CrashPolicy, WithoutDebugFlagTheDeviceRebootsAndPointsTheFaultRecordAtTheLog) {
     harness::Result result = run_crash([] { quor_crash("Storage lost"); }, false);
     EXPECT_EQ(result.stop, rtos_host::Stop::Reset) << result.report;
@@ -166,9 +254,8 @@ TEST(CrashPolicy, WithoutDebugFlagTheDeviceRebootsAndPointsTheFaultRecordAtTheLo
     // The message lies in RAM, not flash, so the record names the fixed text.
     NvmData record;
     std::memcpy(&record, mcu::bkpsram(), sizeof(record));
-    ASSERT_GE(record.fault_data, 0x20000000u);
-    const char* text = &__executable_start + (record.fault_data - 0x20000000u);
-    EXPECT_STREQ(text, "Check serial logs");
+    EXPECT_TRUE(program_has_text_at("Check serial logs", record.fault_data))
+        << std::hex << record.fault_data;
 }
 
 struct PolicyCase {

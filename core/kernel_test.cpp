@@ -172,6 +172,19 @@ TEST(KernelState, InterruptContextMaskingAndSchedulerState) {
     });
 }
 
+// The kernel's own two tasks get their memory from this runtime's hooks. The
+// host never touches a task's stack buffer, so the high-water mark is its size.
+TEST(KernelHooks, IdleAndTimerTasksHaveTheirStacksAndTheTimerTaskItsPriority) {
+    harness::run([] {
+        EXPECT_EQ(uxTaskGetStackHighWaterMark(xTaskGetIdleTaskHandle()), 128u);
+        TaskHandle_t timer_task = xTimerGetTimerDaemonTaskHandle();
+        ASSERT_NE(timer_task, nullptr);
+        EXPECT_EQ(uxTaskGetStackHighWaterMark(timer_task), 256u);
+        EXPECT_EQ(uxTaskPriorityGet(timer_task), 2u);
+        EXPECT_STREQ(pcTaskGetName(timer_task), "TimersSrv");
+    });
+}
+
 // ---- Critical sections ------------------------------------------------------------------
 
 bool taken = false;

@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-// The Part's calloc, realloc and strdup over the system heap.
+// calloc, realloc and strdup over the system heap.
 void* memmgr_heap_calloc(size_t count, size_t size);
 void* memmgr_heap_realloc(void* ptr, size_t size);
 char* memmgr_heap_strdup(const char* s);

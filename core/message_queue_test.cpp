@@ -45,6 +45,7 @@ TEST(MessageQueue, EightSlotsTakeEightCopiesInOrderAndRefuseTheNinth) {
         }
         EXPECT_EQ(quor_message_queue_get_count(queue), 0u);
         EXPECT_EQ(quor_message_queue_get_space(queue), 8u);
+        quor_message_queue_free(queue);
     });
 }
 
@@ -65,6 +66,7 @@ TEST(MessageQueue, TimeoutsAndMissingMessagesAreStatuses) {
         EXPECT_EQ(quor_message_queue_put(queue, nullptr, 0), QuorStatusErrorParameter);
         EXPECT_EQ(quor_message_queue_get(queue, nullptr, 0), QuorStatusErrorParameter);
         EXPECT_EQ(quor_message_queue_get_count(queue), 1u);
+        quor_message_queue_free(queue);
     });
 }
 

@@ -95,6 +95,9 @@ TEST(ThreadLifecycle, TheIdIsTheObjectAndTheTaskKnowsItsThread) {
     });
 }
 
+// The sanitizer build serves the image from the host allocator; its leak
+// checker covers this there.
+#if !defined(QUOR_SANITIZE)
 int32_t allocate_and_free(void*) {
     void* block = malloc(300);
     free(block);
@@ -124,6 +127,7 @@ TEST(ThreadLifecycle, AJoinedAndFreedThreadGivesBackAllItsMemory) {
         EXPECT_EQ(xPortGetFreeHeapSize(), before);
     });
 }
+#endif
 
 // ---- Scheduling ------------------------------------------------------------------
 

@@ -102,7 +102,9 @@ void CardModel::build_registers() {
         set_bits(cid_, 55, 48, config_.product_revision);
         set_bits(cid_, 47, 16, config_.serial_number);
         set_bits(cid_, 15, 12, config_.manufacturing_month);
-        set_bits(cid_, 11, 8, (config_.manufacturing_year - 2013u) & 0xFu);
+        set_bits(
+            cid_, 11, 8,
+            (config_.manufacturing_year - (config_.emmc_ext_csd_rev > 4 ? 2013u : 1997u)) & 0xFu);
     } else {
         set_bits(cid_, 119, 104, chars(config_.oem_id, 2));
         set_bits(cid_, 103, 64, chars(config_.product_name, 5));
@@ -150,7 +152,7 @@ void CardModel::build_registers() {
     seal_crc7(csd_);
 
     std::memset(ext_csd_, 0, sizeof ext_csd_);
-    ext_csd_[192] = 8;  // EXT_CSD_REV
+    ext_csd_[192] = config_.emmc_ext_csd_rev;
     ext_csd_[194] = 2;  // CSD_STRUCTURE
     ext_csd_[196] = config_.emmc_device_type;
     ext_csd_[200] = config_.pwr_cl_52_195;

@@ -35,6 +35,7 @@ struct CardConfig {
     bool high_capacity = true;
     bool sd_v2 = true;                // answers CMD8
     uint8_t emmc_device_type = 0x07;  // 26 MHz, 52 MHz and DDR 52 MHz
+    uint8_t emmc_ext_csd_rev = 8;     // up to 4, the CID's year counts from 1997, else from 2013
     uint8_t pwr_cl_26_195 = 0x00;
     uint8_t pwr_cl_52_195 = 0x22;
     uint8_t pwr_cl_ddr52_195 = 0x44;

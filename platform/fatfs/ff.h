@@ -187,7 +187,10 @@ FRESULT f_truncate(FIL* fp);
 FRESULT f_sync(FIL* fp);
 FRESULT f_opendir(FF_DIR* dp, const TCHAR* path);
 FRESULT f_closedir(FF_DIR* dp);
-// A null fno rewinds; at the end fno->fname is "".
+// A null fno rewinds; at the end fno->fname is "". Entries whose name could
+// leave the directory (".", "..", separators, control characters) are
+// skipped, and so are exFAT names too long for fname in UTF-8; on FAT such
+// a name is shown by its short name.
 FRESULT f_readdir(FF_DIR* dp, FILINFO* fno);
 // A volume root cannot be stat-ed: FR_INVALID_NAME.
 FRESULT f_stat(const TCHAR* path, FILINFO* fno);

@@ -336,6 +336,21 @@ FRESULT mkfs_fat(Writer& w, LBA_t base, LBA_t sz, BYTE fmt, DWORD au, LBA_t alig
             return res;
         }
         BYTE* s = w.buf;
+        if (t == FS_FAT32) {
+            memset(s, 0, kSS);
+            st32(s, 0x41615252);
+            st32(s + 484, 0x61417272);
+            st32(s + 488, (DWORD)ncl - 1);
+            st32(s + 492, 2);
+            st32(s + 508, 0xAA550000);
+            res = w.put(base + 1, s);
+            if (res == FR_OK) {
+                res = w.put(base + 7, s);
+            }
+            if (res != FR_OK) {
+                return res;
+            }
+        }
         memset(s, 0, kSS);
         s[0] = 0xEB;
         s[1] = t == FS_FAT32 ? 0x58 : 0x3C;
@@ -371,27 +386,13 @@ FRESULT mkfs_fat(Writer& w, LBA_t base, LBA_t sz, BYTE fmt, DWORD au, LBA_t alig
         memcpy(s + x + 7, "NO NAME    ", 11);
         memcpy(s + x + 18, t == FS_FAT12 ? "FAT12   " : t == FS_FAT16 ? "FAT16   " : "FAT32   ", 8);
         st16(s + 510, 0xAA55);
-        BYTE boot[kSS];
-        memcpy(boot, s, kSS);
         if (t == FS_FAT32) {
-            memset(s, 0, kSS);
-            st32(s, 0x41615252);
-            st32(s + 484, 0x61417272);
-            st32(s + 488, (DWORD)ncl - 1);
-            st32(s + 492, 2);
-            st32(s + 508, 0xAA550000);
-            res = w.put(base + 1, s);
-            if (res == FR_OK) {
-                res = w.put(base + 7, s);
-            }
-            if (res == FR_OK) {
-                res = w.put(base + 6, boot);
-            }
+            res = w.put(base + 6, s);  // the backup boot sector
             if (res != FR_OK) {
                 return res;
             }
         }
-        res = w.put(base, boot);
+        res = w.put(base, s);
         *type_out = t;
         return res;
     }

@@ -254,6 +254,8 @@ TEST_P(Volume, DirectoriesListCreateAndRemove) {
     ASSERT_EQ(f_stat("0:/A/ONE.TXT", &fi), FR_OK);
     EXPECT_STREQ(fi.fname, "one.txt");
     EXPECT_EQ(fi.fsize, 5u);
+    EXPECT_EQ(fi.fdate, ((2024 - 1980) << 9) | (2 << 5) | 23);  // 2024-02-23 00:00:00
+    EXPECT_EQ(fi.ftime, 0);
     ASSERT_EQ(f_stat("0:/a/B", &fi), FR_OK);
     EXPECT_TRUE(fi.fattrib & AM_DIR);
     EXPECT_EQ(fi.fdate, ((2024 - 1980) << 9) | (2 << 5) | 23);
@@ -553,8 +555,119 @@ TEST_P(HostileCard, ALoopedClusterChainEndsInAnErrorNotAHang) {
     EXPECT_EQ(f_unlink("0:/loop.bin"), FR_INT_ERR);
 }
 
+// Walks a tree the way a user of the card would, with bounds of its own so
+// that only the file system could loop.
+void walk(const std::string& dir, int depth, std::vector<BYTE>& buf) {
+    FF_DIR d;
+    if (f_opendir(&d, dir.c_str()) != FR_OK) {
+        return;
+    }
+    FILINFO fi;
+    std::vector<std::string> subdirs;
+    for (int i = 0; i < 3000 && f_readdir(&d, &fi) == FR_OK && fi.fname[0]; i++) {
+        std::string p = dir + "/" + fi.fname;
+        FILINFO st;
+        f_stat(p.c_str(), &st);
+        if (fi.fattrib & AM_DIR) {
+            subdirs.push_back(p);
+            continue;
+        }
+        FIL f;
+        if (f_open(&f, p.c_str(), FA_READ | FA_WRITE) == FR_OK) {
+            UINT n;
+            f_read(&f, buf.data(), (UINT)buf.size(), &n);
+            f_lseek(&f, f_size(&f) / 2);
+            f_write(&f, "xyz", 3, &n);
+            f_truncate(&f);
+            f_close(&f);
+        }
+    }
+    f_closedir(&d);
+    for (const std::string& s : subdirs) {
+        if (depth < 4) {
+            walk(s, depth + 1, buf);
+        }
+        f_unlink(s.c_str());
+    }
+}
+
+// Random damage to the metadata must end in errors, never in a crash, a
+// hang or a write outside the volume.
+TEST_P(Volume, DamagedMetadataNeverCrashesOrHangs) {
+    const DWORD c = cluster_bytes();
+    ASSERT_EQ(f_mkdir("0:/d1"), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/d1/d2"), FR_OK);
+    for (int i = 0; i < 12; i++) {
+        put(("0:/d1/a file called " + std::to_string(i)).c_str(), pattern(c * (i % 4) + 5, i));
+        put(("0:/d1/d2/f" + std::to_string(i)).c_str(), pattern(100, i));
+    }
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    const LBA_t first = fs_.volbase;
+    const LBA_t meta = fs_.database - fs_.volbase + 8 * fs_.csize + 64;
+    const LBA_t end = fs_.volbase + fs_.volsize;
+    std::vector<BYTE> pristine(meta * 512);
+    ASSERT_TRUE(disk_->read(first, pristine.data(), (uint32_t)meta));
+    // Sectors outside the volume: nothing may write there.
+    std::vector<BYTE> mbr(512), after(512);
+    ASSERT_TRUE(disk_->read(0, mbr.data(), 1));
+    ASSERT_TRUE(disk_->read(end, after.data(), 1));
+
+    std::vector<BYTE> buf(256 * 1024);
+    uint32_t x = 12345;
+    for (int round = 0; round < 150; round++) {
+        std::vector<BYTE> img = pristine;
+        for (int k = 0; k < 4 + round % 61; k++) {
+            x = x * 1103515245u + 12345u;
+            size_t at = (x >> 4) % img.size();
+            x = x * 1103515245u + 12345u;
+            img[at] = (BYTE)(x >> 16);
+        }
+        ASSERT_TRUE(disk_->write(first, img.data(), (uint32_t)meta));
+        if (f_mount(&fs_, "0:", 1) == FR_OK) {
+            walk("0:", 0, buf);
+            FIL f;
+            UINT n;
+            if (f_open(&f, "0:/new file", FA_WRITE | FA_CREATE_ALWAYS) == FR_OK) {
+                f_write(&f, buf.data(), 3 * c, &n);
+                f_close(&f);
+            }
+            f_mkdir("0:/newdir");
+            DWORD nfree;
+            FATFS* pf;
+            f_getfree("0:", &nfree, &pf);
+        }
+        ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    }
+    std::vector<BYTE> check(512);
+    ASSERT_TRUE(disk_->read(0, check.data(), 1));
+    EXPECT_EQ(check, mbr);
+    ASSERT_TRUE(disk_->read(end, check.data(), 1));
+    EXPECT_EQ(check, after);
+    // Data clusters were written freely; restoring the metadata gives back a
+    // volume that mounts.
+    ASSERT_TRUE(disk_->write(first, pristine.data(), (uint32_t)meta));
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    FF_DIR d;
+    EXPECT_EQ(f_opendir(&d, "0:/d1/d2"), FR_OK);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fat16, HostileCard, ::testing::Values(kLayouts[1]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What f_sync wrote survives a loss of the volume object (a power cut); the
+// file then reads as it was at the sync, whatever came after.
+TEST_P(Volume, SyncMakesWrittenDataDurable) {
+    const DWORD c = cluster_bytes();
+    std::vector<BYTE> first = pattern(2 * c + 3, 1), later = pattern(3 * c, 2);
+    FIL f;
+    UINT n;
+    ASSERT_EQ(f_open(&f, "0:/log.bin", FA_WRITE | FA_CREATE_NEW), FR_OK);
+    ASSERT_EQ(f_write(&f, first.data(), (UINT)first.size(), &n), FR_OK);
+    ASSERT_EQ(f_sync(&f), FR_OK);
+    ASSERT_EQ(f_write(&f, later.data(), (UINT)later.size(), &n), FR_OK);
+    remount();  // no close
+    EXPECT_EQ(get("0:/log.bin"), first);
+}
 
 TEST_P(Volume, AFullVolumeEndsWritesShortAndRecovers) {
     DWORD before = free_clusters();

@@ -390,57 +390,57 @@ void cyccnt_rebase() {
 }
 
 class SysTickModel : public Peripheral {
-public:
+  public:
     uint32_t read(uint32_t off, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0: {
-            uint32_t v = s.st_csr | (s.st_countflag ? (1u << 16) : 0u);
-            s.st_countflag = false;
-            return v;
-        }
-        case 0x4:
-            return s.st_rvr;
-        case 0x8:
-            return systick_cvr();
-        case 0xC:
-            return (clock_now() / 8u / 100u - 1u) & 0xFFFFFFu;
+            case 0x0: {
+                uint32_t v = s.st_csr | (s.st_countflag ? (1u << 16) : 0u);
+                s.st_countflag = false;
+                return v;
+            }
+            case 0x4:
+                return s.st_rvr;
+            case 0x8:
+                return systick_cvr();
+            case 0xC:
+                return (clock_now() / 8u / 100u - 1u) & 0xFFFFFFu;
         }
         unimplemented("SysTick", 0xE000E010u + off, false);
     }
     void write(uint32_t off, uint32_t v, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0: {
-            bool was_on = s.st_csr & 1u;
-            bool clock_changed = (s.st_csr ^ v) & 4u;
-            s.st_csr = v & 7u;
-            if ((s.st_csr & 1u) && (!was_on || clock_changed)) {
-                systick_restart();
-            } else if (!(s.st_csr & 1u)) {
-                systick_schedule();
+            case 0x0: {
+                bool was_on = s.st_csr & 1u;
+                bool clock_changed = (s.st_csr ^ v) & 4u;
+                s.st_csr = v & 7u;
+                if ((s.st_csr & 1u) && (!was_on || clock_changed)) {
+                    systick_restart();
+                } else if (!(s.st_csr & 1u)) {
+                    systick_schedule();
+                }
+                if (!(s.st_csr & 2u)) {
+                    // A pending tick stays pending, as on the chip.
+                }
+                return;
             }
-            if (!(s.st_csr & 2u)) {
-                // A pending tick stays pending, as on the chip.
-            }
-            return;
-        }
-        case 0x4:
-            s.st_rvr = v & 0xFFFFFFu;
-            return;
-        case 0x8:
-            s.st_countflag = false;
-            if (s.st_csr & 1u) {
-                systick_restart();
-            }
-            return;
+            case 0x4:
+                s.st_rvr = v & 0xFFFFFFu;
+                return;
+            case 0x8:
+                s.st_countflag = false;
+                if (s.st_csr & 1u) {
+                    systick_restart();
+                }
+                return;
         }
         unimplemented("SysTick", 0xE000E010u + off, true);
     }
 };
 
 class NvicModel : public Peripheral {
-public:
+  public:
     // Window 0xE000E100..0xE000E4FF.
     uint32_t read(uint32_t off, unsigned size) override {
         State& s = st();
@@ -456,19 +456,19 @@ public:
                 const Exception& e = s.exc[16 + word * 32 + b];
                 bool bit = false;
                 switch (group) {
-                case 0:
-                case 1:
-                    bit = e.enabled;
-                    break;
-                case 2:
-                case 3:
-                    bit = e.pending;
-                    break;
-                case 4:
-                    bit = e.active;
-                    break;
-                default:
-                    unimplemented("NVIC", 0xE000E100u + off, false);
+                    case 0:
+                    case 1:
+                        bit = e.enabled;
+                        break;
+                    case 2:
+                    case 3:
+                        bit = e.pending;
+                        break;
+                    case 4:
+                        bit = e.active;
+                        break;
+                    default:
+                        unimplemented("NVIC", 0xE000E100u + off, false);
                 }
                 v |= bit ? (1u << b) : 0u;
             }
@@ -498,18 +498,18 @@ public:
                 }
                 int n = 16 + static_cast<int>(word * 32 + b);
                 switch (group) {
-                case 0:
-                    s.exc[n].enabled = true;
-                    break;
-                case 1:
-                    s.exc[n].enabled = false;
-                    break;
-                case 2:
-                    set_pending(n, true);
-                    break;
-                case 3:
-                    set_pending(n, false);
-                    break;
+                    case 0:
+                        s.exc[n].enabled = true;
+                        break;
+                    case 1:
+                        s.exc[n].enabled = false;
+                        break;
+                    case 2:
+                        set_pending(n, true);
+                        break;
+                    case 3:
+                        set_pending(n, false);
+                        break;
                 }
             }
             return;
@@ -525,7 +525,7 @@ public:
 };
 
 class ScbModel : public Peripheral {
-public:
+  public:
     // Window 0xE000ED00..0xE000ED8F.
     uint32_t read(uint32_t off, unsigned size) override {
         State& s = st();
@@ -537,38 +537,38 @@ public:
             return v;
         }
         switch (off) {
-        case 0x00:
-            return 0x410FD214u;  // Cortex-M33 r0p4
-        case 0x04: {
-            uint32_t v = static_cast<uint32_t>(ipsr()) & 0x1FFu;
-            if (s.exc[kPendSv].pending) {
-                v |= 1u << 28;
+            case 0x00:
+                return 0x410FD214u;  // Cortex-M33 r0p4
+            case 0x04: {
+                uint32_t v = static_cast<uint32_t>(ipsr()) & 0x1FFu;
+                if (s.exc[kPendSv].pending) {
+                    v |= 1u << 28;
+                }
+                if (s.exc[kSysTick].pending) {
+                    v |= 1u << 26;
+                }
+                if (s.pending_count > 0) {
+                    v |= 1u << 22;
+                }
+                return v;
             }
-            if (s.exc[kSysTick].pending) {
-                v |= 1u << 26;
-            }
-            if (s.pending_count > 0) {
-                v |= 1u << 22;
-            }
-            return v;
-        }
-        case 0x08:
-            return s.vtor;
-        case 0x0C:
-            return 0xFA050000u | s.aircr_prigroup;
-        case 0x10:
-            return s.scr;
-        case 0x14:
-            return s.ccr;
-        case 0x24:
-            return s.shcsr;
-        case 0x28:
-        case 0x2C:
-        case 0x34:
-        case 0x38:
-            return 0;  // no fault has been recorded
-        case 0x88:
-            return s.cpacr;
+            case 0x08:
+                return s.vtor;
+            case 0x0C:
+                return 0xFA050000u | s.aircr_prigroup;
+            case 0x10:
+                return s.scr;
+            case 0x14:
+                return s.ccr;
+            case 0x24:
+                return s.shcsr;
+            case 0x28:
+            case 0x2C:
+            case 0x34:
+            case 0x38:
+                return 0;  // no fault has been recorded
+            case 0x88:
+                return s.cpacr;
         }
         unimplemented("SCB", 0xE000ED00u + off, false);
     }
@@ -581,111 +581,111 @@ public:
             return;
         }
         switch (off) {
-        case 0x04:
-            if (v & (1u << 28)) {
-                set_pending(kPendSv, true);
-            }
-            if (v & (1u << 27)) {
-                set_pending(kPendSv, false);
-            }
-            if (v & (1u << 26)) {
-                set_pending(kSysTick, true);
-            }
-            if (v & (1u << 25)) {
-                set_pending(kSysTick, false);
-            }
-            if (v & (1u << 31)) {
-                set_pending(kNmi, true);
-            }
-            return;
-        case 0x08:
-            s.vtor = v & ~0x7Fu;
-            return;
-        case 0x0C:
-            if ((v >> 16) != 0x05FAu) {
-                return;  // writes without the key are ignored
-            }
-            s.aircr_prigroup = v & 0x700u;
-            if (v & (1u << 2)) {
-                system_reset();
-            }
-            return;
-        case 0x10:
-            s.scr = v;
-            return;
-        case 0x14:
-            s.ccr = v;
-            return;
-        case 0x24:
-            s.shcsr = v;
-            return;
-        case 0x28:
-        case 0x2C:
-            return;  // write-one-to-clear status, nothing recorded
-        case 0x88:
-            s.cpacr = v;
-            return;
+            case 0x04:
+                if (v & (1u << 28)) {
+                    set_pending(kPendSv, true);
+                }
+                if (v & (1u << 27)) {
+                    set_pending(kPendSv, false);
+                }
+                if (v & (1u << 26)) {
+                    set_pending(kSysTick, true);
+                }
+                if (v & (1u << 25)) {
+                    set_pending(kSysTick, false);
+                }
+                if (v & (1u << 31)) {
+                    set_pending(kNmi, true);
+                }
+                return;
+            case 0x08:
+                s.vtor = v & ~0x7Fu;
+                return;
+            case 0x0C:
+                if ((v >> 16) != 0x05FAu) {
+                    return;  // writes without the key are ignored
+                }
+                s.aircr_prigroup = v & 0x700u;
+                if (v & (1u << 2)) {
+                    system_reset();
+                }
+                return;
+            case 0x10:
+                s.scr = v;
+                return;
+            case 0x14:
+                s.ccr = v;
+                return;
+            case 0x24:
+                s.shcsr = v;
+                return;
+            case 0x28:
+            case 0x2C:
+                return;  // write-one-to-clear status, nothing recorded
+            case 0x88:
+                s.cpacr = v;
+                return;
         }
         unimplemented("SCB", 0xE000ED00u + off, true);
     }
 };
 
 class DebugModel : public Peripheral {
-public:
+  public:
     // Window 0xE000EDF0..0xE000EDFF.
     uint32_t read(uint32_t off, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0:
-            return s.dhcsr;
-        case 0xC:
-            return s.demcr;
+            case 0x0:
+                return s.dhcsr;
+            case 0xC:
+                return s.demcr;
         }
         unimplemented("CoreDebug", 0xE000EDF0u + off, false);
     }
     void write(uint32_t off, uint32_t v, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0:
-            if ((v >> 16) == 0xA05Fu) {
-                s.dhcsr = v & 0xFFFFu & ~1u;  // no debugger attaches on the host
+            case 0x0:
+                if ((v >> 16) == 0xA05Fu) {
+                    s.dhcsr = v & 0xFFFFu & ~1u;  // no debugger attaches on the host
+                }
+                return;
+            case 0xC: {
+                cyccnt_rebase();
+                s.demcr = v;
+                return;
             }
-            return;
-        case 0xC: {
-            cyccnt_rebase();
-            s.demcr = v;
-            return;
-        }
         }
         unimplemented("CoreDebug", 0xE000EDF0u + off, true);
     }
 };
 
 class DwtModel : public Peripheral {
-public:
+  public:
     // Window 0xE0001000..0xE0001FFF; only CTRL and CYCCNT.
     uint32_t read(uint32_t off, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0:
-            return s.dwt_ctrl | (4u << 28);  // four comparators
-        case 0x4:
-            return cyccnt_value();  // the bus paces the reader (spin_step)
+            case 0x0:
+                return s.dwt_ctrl | (4u << 28);  // four comparators
+            case 0x4:
+                return cyccnt_value();  // the bus paces the reader (spin_step)
         }
         unimplemented("DWT", 0xE0001000u + off, false);
     }
     void write(uint32_t off, uint32_t v, unsigned) override {
         State& s = st();
         switch (off) {
-        case 0x0:
-            cyccnt_rebase();
-            s.dwt_ctrl = v & 0x0FFFFFFFu;
-            return;
-        case 0x4:
-            s.cyc_base_value = v;
-            s.cyc_base_ns = s.now;
-            s.cyc_clock = clock_now();
-            return;
+            case 0x0:
+                cyccnt_rebase();
+                s.dwt_ctrl = v & 0x0FFFFFFFu;
+                return;
+            case 0x4:
+                s.cyc_base_value = v;
+                s.cyc_base_ns = s.now;
+                s.cyc_clock = clock_now();
+                return;
         }
         unimplemented("DWT", 0xE0001000u + off, true);
     }
@@ -747,13 +747,25 @@ void reset_core_state() {
 
 // ---- Public core interface -----------------------------------------------------------
 
-void set_hooks(const Hooks& h) { st().hooks = h; }
-const Hooks& hooks() { return st().hooks; }
-bool running() { return st().running; }
+void set_hooks(const Hooks& h) {
+    st().hooks = h;
+}
+const Hooks& hooks() {
+    return st().hooks;
+}
+bool running() {
+    return st().running;
+}
 
-HostScope::HostScope() { tl_host_scope++; }
-HostScope::~HostScope() { tl_host_scope--; }
-bool in_host_scope() { return tl_host_scope > 0; }
+HostScope::HostScope() {
+    tl_host_scope++;
+}
+HostScope::~HostScope() {
+    tl_host_scope--;
+}
+bool in_host_scope() {
+    return tl_host_scope > 0;
+}
 
 void begin_run(bool resume) {
     attach_builtins();
@@ -771,14 +783,20 @@ void begin_run(bool resume) {
     s.running = true;
 }
 
-void end_run() { st().running = false; }
+void end_run() {
+    st().running = false;
+}
 
 uint32_t ipsr() {
     State& s = st();
     return s.active_depth > 0 ? static_cast<uint32_t>(s.active_stack[s.active_depth - 1]) : 0u;
 }
-uint32_t primask() { return st().primask; }
-uint32_t basepri() { return st().basepri; }
+uint32_t primask() {
+    return st().primask;
+}
+uint32_t basepri() {
+    return st().basepri;
+}
 
 void set_primask(uint32_t value) {
     State& s = st();
@@ -813,7 +831,9 @@ void take_interrupts() {
     }
 }
 
-bool interrupt_ready() { return best_pending(false) != 0; }
+bool interrupt_ready() {
+    return best_pending(false) != 0;
+}
 
 void wfi() {
     State& s = st();
@@ -826,9 +846,10 @@ void wfi() {
         bool background = false;
         if (!next_event(&at, &background)) {
             HostScope host_scope;
-            fail(Stop::Deadlock, "wait-for-interrupt with no event scheduled and no interrupt "
-                                 "pending, in " +
-                                     who());
+            fail(Stop::Deadlock,
+                 "wait-for-interrupt with no event scheduled and no interrupt "
+                 "pending, in " +
+                     who());
         }
         advance_to(at < s.now ? s.now : at);
     }
@@ -921,9 +942,15 @@ bool next_event(uint64_t* at, bool* background_only) {
     return true;
 }
 
-void set_time_limit(uint64_t limit_ns) { st().time_limit = limit_ns; }
-void set_pace(double pace) { st().pace = pace; }
-void set_livelock_ns(uint64_t ns) { st().livelock_ns = ns; }
+void set_time_limit(uint64_t limit_ns) {
+    st().time_limit = limit_ns;
+}
+void set_pace(double pace) {
+    st().pace = pace;
+}
+void set_livelock_ns(uint64_t ns) {
+    st().livelock_ns = ns;
+}
 
 void note_progress() {
     State& s = st();
@@ -960,7 +987,9 @@ void note_poll(uint32_t address, uint32_t value) {
     s.poll_since = s.now;
 }
 
-bool in_model_callback() { return st().model_depth > 0; }
+bool in_model_callback() {
+    return st().model_depth > 0;
+}
 
 std::string hex32(uint32_t value) {
     char buf[16];
@@ -974,7 +1003,9 @@ std::string hex32(uint32_t value) {
 
 using core::st;
 
-uint64_t now_ns() { return st().now; }
+uint64_t now_ns() {
+    return st().now;
+}
 
 namespace {
 EventId add_event(uint64_t at, std::function<void()> fn, bool background) {
@@ -1016,14 +1047,22 @@ void cancel(EventId id) {
     s.event_index.erase(it);
 }
 
-void irq_raise(int irqn) { core::set_pending(core::exception_of(irqn), true); }
-void irq_clear(int irqn) { core::set_pending(core::exception_of(irqn), false); }
-bool irq_is_pending(int irqn) { return st().exc[core::exception_of(irqn)].pending; }
+void irq_raise(int irqn) {
+    core::set_pending(core::exception_of(irqn), true);
+}
+void irq_clear(int irqn) {
+    core::set_pending(core::exception_of(irqn), false);
+}
+bool irq_is_pending(int irqn) {
+    return st().exc[core::exception_of(irqn)].pending;
+}
 bool irq_is_enabled(int irqn) {
     int n = core::exception_of(irqn);
     return st().exc[n].enabled || core::is_system_enabled(n);
 }
-bool irq_is_active(int irqn) { return st().exc[core::exception_of(irqn)].active; }
+bool irq_is_active(int irqn) {
+    return st().exc[core::exception_of(irqn)].active;
+}
 uint8_t irq_priority(int irqn) {
     int n = core::exception_of(irqn);
     return static_cast<uint8_t>(n == core::kPendSv ? st().shpr[10] : core::priority_of(n));
@@ -1042,7 +1081,9 @@ void irq_set_handler(int irqn, std::function<void()> handler) {
     }
 }
 
-uint32_t core_clock_hz() { return core::clock_now(); }
+uint32_t core_clock_hz() {
+    return core::clock_now();
+}
 
 void set_core_clock_hz(uint32_t hz) {
     core::cyccnt_rebase();

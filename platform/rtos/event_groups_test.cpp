@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mcu/mcu.h"
-#include "platform/rtos/host.h"
+#include "platform/rtos/kernel_test_rig.h"
 #include "platform/rtos/rtos.h"
 
 extern "C" EventBits_t xEventGroupSync(EventGroupHandle_t group, EventBits_t set, EventBits_t wait,
@@ -15,59 +14,8 @@ extern "C" EventBits_t xEventGroupSync(EventGroupHandle_t group, EventBits_t set
 
 namespace {
 
-// ---- Rig: a body task on a fresh kernel, helper tasks, interrupts ----------------
-
-struct Task {
-    StaticTask_t tcb;
-    StackType_t stack[256];
-    std::function<void()> body;
-};
-
-Task tasks[4];
-size_t tasks_used;
-
-void task_entry(void* arg) {
-    static_cast<Task*>(arg)->body();
-    vTaskDelete(nullptr);
-}
-
-TaskHandle_t spawn(const char* name, UBaseType_t priority, std::function<void()> body) {
-    Task& task = tasks[tasks_used++];
-    task.body = std::move(body);
-    return xTaskCreateStatic(task_entry, name, 256, &task, priority, task.stack, &task.tcb);
-}
-
-std::function<void()> test_body;
-
-void boot(void*) {
-    spawn("Test", 10, [] {
-        test_body();
-        rtos_host::finish();
-    });
-    vTaskStartScheduler();
-}
-
-// Runs body in task "Test" (priority 10) until it returns.
-rtos_host::RunResult run_body(std::function<void()> body) {
-    tasks_used = 0;
-    test_body = std::move(body);
-    return rtos_host::run(boot, nullptr);
-}
-
 void run(std::function<void()> body) {
-    rtos_host::RunResult result = run_body(std::move(body));
-    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
-}
-
-// Runs fn as an interrupt handler, taken at the next kernel call.
-void in_interrupt(std::function<void()> fn) {
-    constexpr int kIrq = 100;
-    mcu::irq_set_handler(kIrq, std::move(fn));
-    mcu::bus_write(0xE000E400u + kIrq, 0x80u, 1);  // below the syscall level
-    mcu::bus_write(0xE000E100u + 4u * (kIrq / 32), 1u << (kIrq % 32), 4);  // enable
-    mcu::irq_raise(kIrq);
-    taskYIELD();
-    mcu::irq_set_handler(kIrq, nullptr);
+    rig::expect_finished(rig::run(std::move(body)));
 }
 
 EventGroupHandle_t new_group() {
@@ -142,9 +90,9 @@ TEST(EventGroups, SetReleasesSatisfiedWaitersAndOthersTimeOut) {
     wakes.clear();
     run([] {
         EventGroupHandle_t g = new_group();
-        spawn("AnyClear", 13, [g] { waiter(g, 0x1, pdTRUE, pdFALSE, 100); });
-        spawn("AllKeep", 12, [g] { waiter(g, 0x3, pdFALSE, pdTRUE, 100); });
-        spawn("AllTimeout", 11, [g] { waiter(g, 0x11, pdTRUE, pdTRUE, 20); });
+        rig::spawn("AnyClear", 13, [g] { waiter(g, 0x1, pdTRUE, pdFALSE, 100); });
+        rig::spawn("AllKeep", 12, [g] { waiter(g, 0x3, pdFALSE, pdTRUE, 100); });
+        rig::spawn("AllTimeout", 11, [g] { waiter(g, 0x11, pdTRUE, pdTRUE, 20); });
         vTaskDelay(5);
         EXPECT_EQ(xEventGroupSetBits(g, 0x2), 0x2u);
         EXPECT_TRUE(wakes.empty());
@@ -164,8 +112,8 @@ TEST(EventGroups, WaitEndingAsTheBitsArriveStillTakesThem) {
     wakes.clear();
     run([] {
         EventGroupHandle_t g = new_group();
-        spawn("Waiter", 11, [g] { waiter(g, 0x1, pdTRUE, pdFALSE, 10); });
-        spawn("Setter", 12, [g] {
+        rig::spawn("Waiter", 11, [g] { waiter(g, 0x1, pdTRUE, pdFALSE, 10); });
+        rig::spawn("Setter", 12, [g] {
             vTaskDelay(10);
             xEventGroupSetBits(g, 0x1);
         });
@@ -189,7 +137,7 @@ TEST(EventGroups, SyncReleasesAllWhenTheLastArrives) {
             EventBits_t bit;
         } members[] = {{"A", 11, 0, 0x1}, {"B", 12, 3, 0x2}, {"C", 13, 8, 0x4}};
         for (const auto& m : members) {
-            spawn(m.name, m.priority, [g, m] {
+            rig::spawn(m.name, m.priority, [g, m] {
                 vTaskDelay(m.delay);
                 EventBits_t result = xEventGroupSync(g, m.bit, 0x7, 100);
                 wakes.push_back({pcTaskGetName(nullptr), xTaskGetTickCount(), result & 0x7});
@@ -214,7 +162,7 @@ TEST(EventGroups, InterruptSetAndClearWaitForTheServiceTask) {
     run([] {
         static EventGroupHandle_t g;
         g = new_group();
-        in_interrupt([] {
+        rig::in_interrupt([] {
             EXPECT_EQ(xEventGroupSetBitsFromISR(g, 0x30, nullptr), pdPASS);
             EXPECT_EQ(xEventGroupGetBitsFromISR(g), 0u);
         });
@@ -224,7 +172,7 @@ TEST(EventGroups, InterruptSetAndClearWaitForTheServiceTask) {
         EXPECT_EQ(xTaskGetTickCount(), before);
         EXPECT_EQ(xEventGroupGetBits(g), 0x10u);
 
-        in_interrupt([] { EXPECT_EQ(xEventGroupClearBitsFromISR(g, 0x10), pdPASS); });
+        rig::in_interrupt([] { EXPECT_EQ(xEventGroupClearBitsFromISR(g, 0x10), pdPASS); });
         EXPECT_EQ(xEventGroupGetBits(g), 0x10u);
         vTaskDelay(1);
         EXPECT_EQ(xEventGroupGetBits(g), 0u);
@@ -256,7 +204,7 @@ class EventGroupMisuse : public testing::TestWithParam<MisuseCase> {};
 // A reserved bit or an empty wait is a caller's mistake: a kernel assertion
 // stops the device.
 TEST_P(EventGroupMisuse, FailsAKernelAssertion) {
-    rtos_host::RunResult result = run_body([] {
+    rtos_host::RunResult result = rig::run([] {
         GetParam().call(new_group());
         ADD_FAILURE() << "the call returned";
     });
@@ -279,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](EventGroupHandle_t g) {
                        static EventGroupHandle_t group;
                        group = g;
-                       in_interrupt([] { xEventGroupSetBitsFromISR(group, 0x1000000, nullptr); });
+                       rig::in_interrupt(
+                           [] { xEventGroupSetBitsFromISR(group, 0x1000000, nullptr); });
                    }}),
     [](const testing::TestParamInfo<MisuseCase>& info) { return info.param.name; });
 

@@ -58,7 +58,7 @@ inline rtos_host::RunResult run(std::function<void()> body,
 }
 
 inline void expect_finished(const rtos_host::RunResult& result) {
-    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
+    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << "report: " << result.report;
 }
 
 // "what@tick" into the trace.

@@ -8,72 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/mcu/mcu.h"
-#include "platform/rtos/host.h"
+#include "platform/rtos/kernel_test_rig.h"
 #include "platform/rtos/rtos.h"
 
 namespace {
 
-// ---- Rig: a body task on a fresh kernel, helper tasks, interrupts ----------------
-
-struct Task {
-    StaticTask_t tcb;
-    StackType_t stack[256];
-    std::function<void()> body;
-};
-
-Task tasks[4];
-size_t tasks_used;
-
-void task_entry(void* arg) {
-    static_cast<Task*>(arg)->body();
-    vTaskDelete(nullptr);
-}
-
-TaskHandle_t spawn(const char* name, UBaseType_t priority, std::function<void()> body) {
-    Task& task = tasks[tasks_used++];
-    task.body = std::move(body);
-    return xTaskCreateStatic(task_entry, name, 256, &task, priority, task.stack, &task.tcb);
-}
-
-std::function<void()> test_body;
-
-void boot(void*) {
-    spawn("Test", 10, [] {
-        test_body();
-        rtos_host::finish();
-    });
-    vTaskStartScheduler();
-}
-
-// Runs body in task "Test" (priority 10); the run must end with its finish.
 void run(std::function<void()> body) {
-    tasks_used = 0;
-    test_body = std::move(body);
-    rtos_host::RunResult result = rtos_host::run(boot, nullptr);
-    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
-}
-
-// Runs fn as an interrupt handler, taken at the next kernel call.
-void in_interrupt(std::function<void()> fn) {
-    constexpr int kIrq = 100;
-    mcu::irq_set_handler(kIrq, std::move(fn));
-    mcu::bus_write(0xE000E400u + kIrq, 0x80u, 1);  // below the syscall level
-    mcu::bus_write(0xE000E100u + 4u * (kIrq / 32), 1u << (kIrq % 32), 4);  // enable
-    mcu::irq_raise(kIrq);
-    taskYIELD();
-    mcu::irq_set_handler(kIrq, nullptr);
+    rig::expect_finished(rig::run(std::move(body)));
 }
 
 // A buffer of `size` bytes whose storage is followed by guard bytes that
 // must stay untouched.
-struct Rig {
+struct Buffer {
     static constexpr size_t kGuard = 8;
     StaticStreamBuffer_t control;
     std::vector<uint8_t> storage;
     StreamBufferHandle_t sb;
 
-    Rig(size_t size, size_t trigger) : storage(size + 1 + kGuard, 0xA5) {
+    Buffer(size_t size, size_t trigger) : storage(size + 1 + kGuard, 0xA5) {
         sb = xStreamBufferCreateStatic(size, trigger, storage.data(), &control);
     }
     bool guard_intact() const {
@@ -105,7 +57,7 @@ class StreamBufferRing : public testing::TestWithParam<size_t> {};
 TEST_P(StreamBufferRing, KeepsBytesInOrderAcrossTheWrap) {
     run([] {
         const size_t size = GetParam();
-        Rig rig(size, 1);
+        Buffer buffer(size, 1);
         std::deque<uint8_t> model;
         uint8_t next = 0;
         for (size_t step = 0; step < 300; step++) {
@@ -115,24 +67,24 @@ TEST_P(StreamBufferRing, KeepsBytesInOrderAcrossTheWrap) {
                 byte = next++;
             }
             size_t fits = std::min(want_write, size - model.size());
-            ASSERT_EQ(xStreamBufferSend(rig.sb, data.data(), data.size(), 0), fits);
+            ASSERT_EQ(xStreamBufferSend(buffer.sb, data.data(), data.size(), 0), fits);
             model.insert(model.end(), data.begin(), data.begin() + fits);
             next = static_cast<uint8_t>(next - (want_write - fits));  // unsent bytes go again
 
             size_t want_read = (step * 5) % (size + 3);
             std::vector<uint8_t> out(want_read);
-            size_t got = xStreamBufferReceive(rig.sb, out.data(), out.size(), 0);
+            size_t got = xStreamBufferReceive(buffer.sb, out.data(), out.size(), 0);
             ASSERT_EQ(got, std::min(want_read, model.size()));
             for (size_t i = 0; i < got; i++) {
                 ASSERT_EQ(out[i], model.front()) << "step " << step << " byte " << i;
                 model.pop_front();
             }
-            ASSERT_EQ(xStreamBufferBytesAvailable(rig.sb), model.size());
-            ASSERT_EQ(xStreamBufferSpacesAvailable(rig.sb), size - model.size());
-            ASSERT_EQ(xStreamBufferIsEmpty(rig.sb), model.empty() ? pdTRUE : pdFALSE);
-            ASSERT_EQ(xStreamBufferIsFull(rig.sb), model.size() == size ? pdTRUE : pdFALSE);
+            ASSERT_EQ(xStreamBufferBytesAvailable(buffer.sb), model.size());
+            ASSERT_EQ(xStreamBufferSpacesAvailable(buffer.sb), size - model.size());
+            ASSERT_EQ(xStreamBufferIsEmpty(buffer.sb), model.empty() ? pdTRUE : pdFALSE);
+            ASSERT_EQ(xStreamBufferIsFull(buffer.sb), model.size() == size ? pdTRUE : pdFALSE);
         }
-        EXPECT_TRUE(rig.guard_intact());
+        EXPECT_TRUE(buffer.guard_intact());
     });
 }
 
@@ -156,40 +108,40 @@ std::vector<Got> got;
 TEST(StreamBuffers, BlockedReaderWakesAtTheTriggerLevel) {
     got.clear();
     run([] {
-        static Rig rig(16, 4);
-        spawn("Reader", 12, [] {
+        static Buffer buffer(16, 4);
+        rig::spawn("Reader", 12, [] {
             for (TickType_t ticks : {100u, 10u, 100u}) {
-                std::string data = receive(rig.sb, 16, ticks);
+                std::string data = receive(buffer.sb, 16, ticks);
                 got.push_back({xTaskGetTickCount(), data});
             }
         });
         vTaskDelay(1);
-        send(rig.sb, "a");
+        send(buffer.sb, "a");
         vTaskDelay(1);
-        send(rig.sb, "bc");
+        send(buffer.sb, "bc");
         EXPECT_TRUE(got.empty());
         vTaskDelay(1);
-        send(rig.sb, "d");  // 4 bytes: the reader takes them now
+        send(buffer.sb, "d");  // 4 bytes: the reader takes them now
         EXPECT_EQ(got.size(), 1u);
         vTaskDelay(2);
-        send(rig.sb, "xy");  // below the level: the reader sleeps on to its time-out
+        send(buffer.sb, "xy");  // below the level: the reader sleeps on to its time-out
         vTaskDelay(9);
-        EXPECT_EQ(xStreamBufferReset(rig.sb), pdFAIL);  // the reader waits again
-        EXPECT_EQ(xStreamBufferSetTriggerLevel(rig.sb, 17), pdFAIL);
-        EXPECT_EQ(xStreamBufferSetTriggerLevel(rig.sb, 2), pdPASS);
-        send(rig.sb, "1");
+        EXPECT_EQ(xStreamBufferReset(buffer.sb), pdFAIL);  // the reader waits again
+        EXPECT_EQ(xStreamBufferSetTriggerLevel(buffer.sb, 17), pdFAIL);
+        EXPECT_EQ(xStreamBufferSetTriggerLevel(buffer.sb, 2), pdPASS);
+        send(buffer.sb, "1");
         vTaskDelay(1);
-        send(rig.sb, "2");
+        send(buffer.sb, "2");
         EXPECT_EQ(got.size(), 3u);
         // A reader that finds bytes takes them whatever the level.
-        xStreamBufferSetTriggerLevel(rig.sb, 16);
-        send(rig.sb, "z");
-        EXPECT_EQ(receive(rig.sb, 16, 100), "z");
+        xStreamBufferSetTriggerLevel(buffer.sb, 16);
+        send(buffer.sb, "z");
+        EXPECT_EQ(receive(buffer.sb, 16, 100), "z");
         EXPECT_EQ(xTaskGetTickCount(), 15u);
-        send(rig.sb, "left");
-        EXPECT_EQ(xStreamBufferReset(rig.sb), pdPASS);
-        EXPECT_EQ(xStreamBufferBytesAvailable(rig.sb), 0u);
-        EXPECT_TRUE(rig.guard_intact());
+        send(buffer.sb, "left");
+        EXPECT_EQ(xStreamBufferReset(buffer.sb), pdPASS);
+        EXPECT_EQ(xStreamBufferBytesAvailable(buffer.sb), 0u);
+        EXPECT_TRUE(buffer.guard_intact());
     });
     std::vector<Got> expected = {{3, "abcd"}, {13, "xy"}, {15, "12"}};
     EXPECT_EQ(got, expected);
@@ -200,26 +152,26 @@ TEST(StreamBuffers, BlockedReaderWakesAtTheTriggerLevel) {
 TEST(StreamBuffers, FullBufferHoldsTheSenderUntilAllFits) {
     got.clear();
     run([] {
-        static Rig rig(16, 1);
-        EXPECT_EQ(send(rig.sb, "0123456789abcdef"), 16u);
-        EXPECT_EQ(send(rig.sb, "!"), 0u);
-        EXPECT_EQ(xStreamBufferSpacesAvailable(rig.sb), 0u);
-        spawn("Writer", 12, [] {
+        static Buffer buffer(16, 1);
+        EXPECT_EQ(send(buffer.sb, "0123456789abcdef"), 16u);
+        EXPECT_EQ(send(buffer.sb, "!"), 0u);
+        EXPECT_EQ(xStreamBufferSpacesAvailable(buffer.sb), 0u);
+        rig::spawn("Writer", 12, [] {
             for (const auto& [text, ticks] : {std::pair{"WXYZ", 50u}, std::pair{"wxyz", 10u}}) {
-                size_t written = send(rig.sb, text, ticks);
+                size_t written = send(buffer.sb, text, ticks);
                 got.push_back({xTaskGetTickCount(), std::to_string(written)});
             }
         });
         vTaskDelay(5);
-        EXPECT_EQ(receive(rig.sb, 3), "012");
+        EXPECT_EQ(receive(buffer.sb, 3), "012");
         EXPECT_TRUE(got.empty());  // room for 3 of 4
         vTaskDelay(1);
-        EXPECT_EQ(receive(rig.sb, 1), "3");
+        EXPECT_EQ(receive(buffer.sb, 1), "3");
         vTaskDelay(2);
-        EXPECT_EQ(receive(rig.sb, 2), "45");
+        EXPECT_EQ(receive(buffer.sb, 2), "45");
         vTaskDelay(10);
-        EXPECT_EQ(receive(rig.sb, 16), "6789abcdefWXYZwx");
-        EXPECT_TRUE(rig.guard_intact());
+        EXPECT_EQ(receive(buffer.sb, 16), "6789abcdefWXYZwx");
+        EXPECT_TRUE(buffer.guard_intact());
     });
     std::vector<Got> expected = {{6, "4"}, {16, "2"}};
     EXPECT_EQ(got, expected);
@@ -234,34 +186,34 @@ std::vector<std::string> order;
 TEST(StreamBuffers, InterruptTransfersWakeTheWaitingTask) {
     order.clear();
     run([] {
-        static Rig rig(4, 1);
-        spawn("Reader", 12, [] { order.push_back("reader " + receive(rig.sb, 16, 100)); });
-        in_interrupt([] {
+        static Buffer buffer(4, 1);
+        rig::spawn("Reader", 12, [] { order.push_back("reader " + receive(buffer.sb, 16, 100)); });
+        rig::in_interrupt([] {
             BaseType_t woken = pdFALSE;
-            EXPECT_EQ(xStreamBufferSendFromISR(rig.sb, "isr", 3, &woken), 3u);
+            EXPECT_EQ(xStreamBufferSendFromISR(buffer.sb, "isr", 3, &woken), 3u);
             EXPECT_EQ(woken, pdTRUE);
             portYIELD_FROM_ISR(woken);
         });
         order.push_back("after send");
 
-        in_interrupt([] {
+        rig::in_interrupt([] {
             BaseType_t woken = pdFALSE;
-            EXPECT_EQ(xStreamBufferSendFromISR(rig.sb, "abcdef", 6, &woken), 4u);
+            EXPECT_EQ(xStreamBufferSendFromISR(buffer.sb, "abcdef", 6, &woken), 4u);
             EXPECT_EQ(woken, pdFALSE);  // nobody waits
         });
-        spawn("Writer", 12,
-              [] { order.push_back("writer " + std::to_string(send(rig.sb, "ef", 100))); });
-        in_interrupt([] {
+        rig::spawn("Writer", 12,
+                   [] { order.push_back("writer " + std::to_string(send(buffer.sb, "ef", 100))); });
+        rig::in_interrupt([] {
             BaseType_t woken = pdFALSE;
             char out[2];
-            EXPECT_EQ(xStreamBufferReceiveFromISR(rig.sb, out, 2, &woken), 2u);
+            EXPECT_EQ(xStreamBufferReceiveFromISR(buffer.sb, out, 2, &woken), 2u);
             EXPECT_EQ(std::string(out, 2), "ab");
             EXPECT_EQ(woken, pdTRUE);
             portYIELD_FROM_ISR(woken);
         });
         order.push_back("after receive");
-        EXPECT_EQ(receive(rig.sb, 16), "cdef");
-        EXPECT_TRUE(rig.guard_intact());
+        EXPECT_EQ(receive(buffer.sb, 16), "cdef");
+        EXPECT_TRUE(buffer.guard_intact());
     });
     std::vector<std::string> expected = {"reader isr", "after send", "writer 2", "after receive"};
     EXPECT_EQ(order, expected);

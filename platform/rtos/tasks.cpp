@@ -158,6 +158,18 @@ void switch_to(Tcb* next) {
     }
 }
 
+// Takes a task out of the wait it is in, for good (suspension, deletion):
+// a mutex holder no longer gets its priority.
+void abandon_wait(Tcb* t) {
+    const Queue* m =
+        t->wait_kind == RtosWaitMutex ? static_cast<const Queue*>(t->wait_object) : nullptr;
+    list_remove(&t->event_item);
+    t->wait_object = nullptr;
+    if (m != nullptr && m->holder != nullptr) {
+        update_priority(m->holder);
+    }
+}
+
 bool notify_index_ok(UBaseType_t index) {
     return index < configTASK_NOTIFICATION_ARRAY_ENTRIES;
 }
@@ -381,8 +393,13 @@ void vTaskDelete(TaskHandle_t task) {
     {
         Critical cs;
         list_remove(&t->state_item);
-        list_remove(&t->event_item);
+        abandon_wait(t);
         unlink_task(t);
+        // What it still holds stays taken, but names no owner that is gone.
+        for (Queue* m = t->held_mutexes; m != nullptr; m = m->next_held) {
+            m->holder = nullptr;
+        }
+        t->held_mutexes = nullptr;
         t->deleted = 1;
         t->magic = 0;
         t->wait_kind = RtosWaitNone;
@@ -439,10 +456,9 @@ void vTaskSuspend(TaskHandle_t task) {
     Tcb* t = checked(task);
     Critical cs;
     list_remove(&t->state_item);
-    list_remove(&t->event_item);
+    abandon_wait(t);
     list_push_back(&suspended, &t->state_item);
     t->wait_kind = RtosWaitSuspended;
-    t->wait_object = nullptr;
     t->timed_out = 1;
     for (auto& state : t->notify_state) {
         if (state == NotifyWaiting) {

@@ -200,6 +200,7 @@ TEST(Notify, OnlyItsOwnIndexWakesAWaiterAndAWaitWithoutOneTimesOut) {
                 bool got = xTaskNotifyWaitIndexed(1, 0, UINT32_MAX, &value, 20) == pdTRUE;
                 note(got ? "got " + std::to_string(value) : "timeout");
             }
+            vTaskDelay(portMAX_DELAY);  // stays, so its values can be read
         });
         xTaskNotifyIndexed(waiter, 0, 0x10, eSetBits);
         xTaskNotifyIndexed(waiter, 2, 0x20, eSetBits);

@@ -6,71 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/mcu/mcu.h"
-#include "platform/rtos/host.h"
+#include "platform/rtos/kernel_test_rig.h"
 #include "platform/rtos/rtos.h"
 
 namespace {
 
-// ---- Rig: a body task on a fresh kernel, helper tasks, interrupts ----------------
-
-struct Task {
-    StaticTask_t tcb;
-    StackType_t stack[256];
-    std::function<void()> body;
-};
-
-Task tasks[4];
-size_t tasks_used;
-
-void task_entry(void* arg) {
-    static_cast<Task*>(arg)->body();
-    vTaskDelete(nullptr);
-}
-
-TaskHandle_t spawn(const char* name, UBaseType_t priority, std::function<void()> body) {
-    Task& task = tasks[tasks_used++];
-    task.body = std::move(body);
-    return xTaskCreateStatic(task_entry, name, 256, &task, priority, task.stack, &task.tcb);
-}
-
-std::function<void()> test_body;
-
-void boot(void*) {
-    spawn("Test", 10, [] {
-        test_body();
-        rtos_host::finish();
-    });
-    vTaskStartScheduler();
-}
-
-// Runs body in task "Test" (priority 10); the run must end with its finish.
 void run(std::function<void()> body) {
-    tasks_used = 0;
-    test_body = std::move(body);
-    rtos_host::RunResult result = rtos_host::run(boot, nullptr);
-    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
-}
-
-// Runs fn as an interrupt handler, taken at the next kernel call.
-void in_interrupt(std::function<void()> fn) {
-    constexpr int kIrq = 100;
-    mcu::irq_set_handler(kIrq, std::move(fn));
-    mcu::bus_write(0xE000E400u + kIrq, 0x80u, 1);  // below the syscall level
-    mcu::bus_write(0xE000E100u + 4u * (kIrq / 32), 1u << (kIrq % 32), 4);  // enable
-    mcu::irq_raise(kIrq);
-    taskYIELD();
-    mcu::irq_set_handler(kIrq, nullptr);
+    rig::expect_finished(rig::run(std::move(body)));
 }
 
 // Keeps the calling task running until `tick`: cycle-counter reads move
 // virtual time while it stays ready, so lower tasks are held off meanwhile.
 void busy_until(TickType_t tick) {
-    mcu::bus_write(0xE000EDFCu, 1u << 24, 4);  // DEMCR.TRCENA
-    mcu::bus_write(0xE0001000u, 1u, 4);        // DWT_CTRL.CYCCNTENA
-    while (xTaskGetTickCount() < tick) {
-        (void)mcu::bus_read(0xE0001004u, 4);
-    }
+    rig::spin_until([tick] { return xTaskGetTickCount() >= tick; });
 }
 
 // ---- Timer expiries ----------------------------------------------------------------
@@ -156,7 +104,7 @@ TEST_P(TimerServicePriority, BusyTaskDelaysExpiriesOnlyFromAbove) {
         TimerHandle_t t = xTimerCreateStatic("t", 10, pdTRUE, (void*)"T", record_fire, &storage);
         EXPECT_EQ(xTaskGetTickCount(), 0u);
         xTimerStart(t, 0);
-        spawn("Busy", GetParam().busy_priority, [] {
+        rig::spawn("Busy", GetParam().busy_priority, [] {
             vTaskDelay(5);
             busy_until(37);
         });
@@ -211,6 +159,7 @@ struct CommandCase {
     Op op;
     TickType_t period;              // for ChangePeriod
     std::vector<TickType_t> fires;  // until tick 25
+    bool from_isr = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) {
@@ -230,19 +179,34 @@ TEST_P(TimerCommands, TakeEffectFromTheirTick) {
             xTimerStart(t, 0);
         }
         vTaskDelay(c.at);
-        switch (c.op) {
-            case Op::Start:
-                EXPECT_EQ(xTimerStart(t, 0), pdPASS);
-                break;
-            case Op::Reset:
-                EXPECT_EQ(xTimerReset(t, 0), pdPASS);
-                break;
-            case Op::Stop:
-                EXPECT_EQ(xTimerStop(t, 0), pdPASS);
-                break;
-            case Op::ChangePeriod:
-                EXPECT_EQ(xTimerChangePeriod(t, c.period, 0), pdPASS);
-                break;
+        static TimerHandle_t timer;
+        timer = t;
+        auto command = [] {
+            const CommandCase& c = GetParam();
+            BaseType_t woken = pdFALSE;
+            BaseType_t* w = c.from_isr ? &woken : nullptr;
+            BaseType_t done = pdFAIL;
+            switch (c.op) {
+                case Op::Start:
+                    done = w ? xTimerStartFromISR(timer, w) : xTimerStart(timer, 0);
+                    break;
+                case Op::Reset:
+                    done = w ? xTimerResetFromISR(timer, w) : xTimerReset(timer, 0);
+                    break;
+                case Op::Stop:
+                    done = w ? xTimerStopFromISR(timer, w) : xTimerStop(timer, 0);
+                    break;
+                case Op::ChangePeriod:
+                    done = w ? xTimerChangePeriodFromISR(timer, c.period, w)
+                             : xTimerChangePeriod(timer, c.period, 0);
+                    break;
+            }
+            EXPECT_EQ(done, pdPASS);
+        };
+        if (c.from_isr) {
+            rig::in_interrupt(command);
+        } else {
+            command();
         }
         vTaskDelay(25 - c.at);
         xTimerStop(t, 0);
@@ -268,7 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ResetPostponesOneShot", pdFALSE, true, 8, Op::Reset, 0, {18}},
         CommandCase{"StopEndsAutoReload", pdTRUE, true, 15, Op::Stop, 0, {10}},
         CommandCase{"StartAgainAfterOneShotFired", pdFALSE, true, 12, Op::Start, 0, {10, 22}},
-        CommandCase{"StartOfRunningTimerRestartsIt", pdTRUE, true, 5, Op::Start, 0, {15, 25}}),
+        CommandCase{"StartOfRunningTimerRestartsIt", pdTRUE, true, 5, Op::Start, 0, {15, 25}},
+        CommandCase{"StartFromIsr", pdFALSE, false, 3, Op::Start, 0, {13}, true},
+        CommandCase{"ResetFromIsr", pdFALSE, true, 8, Op::Reset, 0, {18}, true},
+        CommandCase{"StopFromIsr", pdTRUE, true, 15, Op::Stop, 0, {10}, true},
+        CommandCase{"ChangePeriodFromIsr",
+                    pdTRUE,
+                    true,
+                    4,
+                    Op::ChangePeriod,
+                    3,
+                    {7, 10, 13, 16, 19, 22, 25},
+                    true}),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 // ---- Pended calls and the command queue ---------------------------------------------
@@ -307,7 +282,7 @@ TEST(TimerService, PendedCallsRunInTheServiceTaskInOrder) {
         }
         // Full, and the service task cannot run while this task does.
         EXPECT_EQ(xTimerPendFunctionCall(record_call, &calls, 99, 0), pdFAIL);
-        in_interrupt([] {
+        rig::in_interrupt([] {
             BaseType_t woken = pdFALSE;
             EXPECT_EQ(xTimerPendFunctionCallFromISR(record_call, &calls, 98, &woken), pdFAIL);
         });
@@ -319,7 +294,7 @@ TEST(TimerService, PendedCallsRunInTheServiceTaskInOrder) {
         EXPECT_EQ(xTaskGetTickCount(), before);
         vTaskDelay(1);
         EXPECT_EQ(calls.size(), 17u);
-        in_interrupt([] {
+        rig::in_interrupt([] {
             BaseType_t woken = pdFALSE;
             EXPECT_EQ(xTimerPendFunctionCallFromISR(record_call, &calls, 18, &woken), pdPASS);
             portYIELD_FROM_ISR(woken);

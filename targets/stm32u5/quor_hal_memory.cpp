@@ -48,17 +48,20 @@ uint32_t quor_hal_memory_device_address(const void* object) {
 #if defined(QUOR_HOST)
     // Heap blocks keep their place in the device's heap window (which ends
     // below the 1 KiB main stack at the top of RAM); anything else is placed
-    // by its offset in the host program.
+    // by its offset in the host program, folded into the image's window
+    // below the heap (a host program, sanitizers and all, is larger).
+    constexpr uint32_t kRamStart = 0x20000000u;
     constexpr uint32_t kRamEnd = 0x20270000u;
     constexpr uint32_t kMainStack = 1024u;
     uintptr_t p = (uintptr_t)object;
     uintptr_t heap = (uintptr_t)__heap_start__;
     size_t heap_size = HEAP_SIZE;
+    uint32_t heap_device = (uint32_t)((kRamEnd - kMainStack - heap_size) & ~7u);
     if (p >= heap && p < heap + heap_size) {
-        uint32_t heap_device = (uint32_t)((kRamEnd - kMainStack - heap_size) & ~7u);
         return heap_device + (uint32_t)(p - heap);
     }
-    return 0x20000000u + (uint32_t)(p - (uintptr_t)&__executable_start);
+    uint64_t offset = (uint64_t)(p - (uintptr_t)&__executable_start);
+    return kRamStart + (uint32_t)(offset % (heap_device - kRamStart));
 #else
     return (uint32_t)(uintptr_t)object;
 #endif

@@ -28,8 +28,9 @@ QuorHalMemoryHeapTrackMode quor_hal_memory_get_heap_track_mode(void);
 // The 32-bit address by which the device's records (the non-volatile state)
 // refer to an image object. On the chip that is the pointer itself. On the
 // 64-bit host a heap block maps to its place in the device's heap window and
-// any other object to its offset in the host program, placed in the RAM
-// window: stable from run to run, so logs and records stay identical.
+// any other object to its offset in the host program, folded into the RAM
+// window below the heap: stable from run to run, so logs and records stay
+// identical, but not unique on the host.
 uint32_t quor_hal_memory_device_address(const void* object);
 
 #ifdef __cplusplus

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/kernel.h"
+#include "core/thread.h"
 #include "platform/board/card_slot.h"
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
@@ -109,6 +111,9 @@ BringUpCase bring_up_case(const char* name, board::CardConfig config, uint32_t b
 std::vector<BringUpCase> bring_up_cases() {
     board::CardConfig emmc_lc = emmc();
     emmc_lc.high_capacity = false;
+    board::CardConfig emmc_rev4 = emmc();
+    emmc_rev4.emmc_ext_csd_rev = 4;
+    emmc_rev4.manufacturing_year = 2005;
     board::CardConfig emmc_sdr = emmc();
     emmc_sdr.emmc_device_type = 0x03;
     board::CardConfig sd_uhs = sd();
@@ -120,6 +125,8 @@ std::vector<BringUpCase> bring_up_cases() {
         bring_up_case("EmmcHighCapacity", emmc(), 262144, QuorHalSdTypeMMCHighCapacity,
                       QuorHalSdVersion1, QuorHalSdSpeedNormal, true),
         bring_up_case("EmmcByteAddressed", emmc_lc, 65536, QuorHalSdTypeMMCLowCapacity,
+                      QuorHalSdVersion1, QuorHalSdSpeedNormal, true),
+        bring_up_case("EmmcRevision4", emmc_rev4, 65536, QuorHalSdTypeMMCHighCapacity,
                       QuorHalSdVersion1, QuorHalSdSpeedNormal, true),
         bring_up_case("EmmcWithoutDdr", emmc_sdr, 262144, QuorHalSdTypeMMCHighCapacity,
                       QuorHalSdVersion1, QuorHalSdSpeedNormal, false),
@@ -162,7 +169,7 @@ TEST_P(SdmmcBringUp, CardComesUpWith4BitBusAndItsFactsAndMovesBlocksAtBothEnds) 
             EXPECT_EQ(info.product_revision_minor, 2);
             EXPECT_EQ(info.product_serial_number, 0x0BADCAFEu);
             EXPECT_EQ(info.manufacturing_month, 6);
-            EXPECT_EQ(info.manufacturing_year, 2025);
+            EXPECT_EQ(info.manufacturing_year, c.config.manufacturing_year);
 
             EXPECT_EQ(card->bus_width(), 4u);
             EXPECT_EQ(card->ddr(), c.ddr);
@@ -486,6 +493,53 @@ TEST_P(SdmmcTransfer, EmptyAndOutOfRangeRequestsNeverReachTheCard) {
         },
         options());
     EXPECT_NE(result.log.find("Address out of range"), std::string::npos) << result.log;
+    unlink(path.c_str());
+}
+
+struct Bystander {
+    volatile bool stop = false;
+    volatile uint32_t ticks = 0;
+};
+
+int32_t count_ticks(void* context) {
+    Bystander* b = static_cast<Bystander*>(context);
+    while (!b->stop) {
+        quor_delay_ms(1);
+        b->ticks = b->ticks + 1;
+    }
+    return 0;
+}
+
+// With the event flag the caller sleeps while the card works, so a
+// lower-priority task runs; the polled mode keeps the core for itself.
+TEST_P(SdmmcTransfer, WaitingCallerLeavesTheCoreToOtherTasksOnlyWithTheEventFlag) {
+    std::string path = make_image("bystander", 65536);
+    static Bystander bystander;
+    uint32_t ticks_during = 0;
+    harness::run(
+        [&] {
+            start_host(GetParam().have_rtos);
+            ASSERT_NE(insert(path, config()), nullptr);
+            ASSERT_EQ(quor_hal_sdmmc_init_card(), QuorHalSdErrorNone);
+            QuorThread* thread = quor_thread_alloc_ex("Bystander", 2048, count_ticks, &bystander);
+            quor_thread_set_priority(thread, QuorThreadPriorityLow);
+            quor_thread_start(thread);
+            std::vector<uint8_t> data(2048 * kBlock);
+            uint32_t before = bystander.ticks;
+            EXPECT_EQ(quor_hal_sdmmc_read_blocks(data.data(), 0, 2048, kTimeoutMs),
+                      QuorHalSdErrorNone);
+            ticks_during = bystander.ticks - before;
+            bystander.stop = true;
+            quor_thread_join(thread);
+            quor_thread_free(thread);
+        },
+        options());
+    // The read takes 35 ms (eMMC) to 115 ms (SD) of virtual time.
+    if (GetParam().have_rtos) {
+        EXPECT_GE(ticks_during, 10u);  // each round sleeps about 2 ms
+    } else {
+        EXPECT_EQ(ticks_during, 0u);
+    }
     unlink(path.c_str());
 }
 

@@ -10,6 +10,7 @@
 #include "sim/board.h"
 #include "targets/stm32u5/quor_hal_nvm.h"
 #include "targets/stm32u5/startup.h"
+#include "tests/harness/harness.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ Boot boot_image(uint64_t until_ms) {
     Boot boot;
     boot.result = rtos_host::run([](void*) { Reset_Handler(); }, nullptr, options);
     boot.log = mcu::usart6_captured();
+    harness::forgive_leaks();
     mcu::usart6_set_sink(nullptr);
     // An idle image waits forever: that ends the run before the limit.
     EXPECT_TRUE(boot.result.stop == rtos_host::Stop::TimeLimit ||

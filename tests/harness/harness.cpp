@@ -14,7 +14,24 @@
 #include "targets/stm32u5/quor_hal.h"
 #include "targets/stm32u5/startup.h"
 
+namespace {
+// A run that ends in a crash, halt or deadlock leaves its tasks where they
+// stood: what they held is never freed, by design.
+bool stopped_run = false;
+}  // namespace
+
+#if defined(QUOR_SANITIZE)
+// LeakSanitizer asks this at exit.
+extern "C" int __lsan_is_turned_off() {
+    return stopped_run ? 1 : 0;
+}
+#endif
+
 namespace harness {
+
+void forgive_leaks() {
+    stopped_run = true;
+}
 
 namespace {
 
@@ -122,6 +139,9 @@ Result run(std::function<void()> body, const Options& options) {
     rtos_host::RunResult outcome = rtos_host::run(boot, nullptr, run_options);
     session = nullptr;
 
+    if (outcome.stop != rtos_host::Stop::Finished) {
+        forgive_leaks();
+    }
     result.stop = outcome.stop;
     result.report = outcome.report;
     result.end_ns = outcome.end_ns;

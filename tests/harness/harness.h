@@ -51,6 +51,10 @@ struct Result {
 // report and the log.
 Result run(std::function<void()> body, const Options& options = {});
 
+// For tests that run the kernel themselves: the run stopped with tasks still
+// holding memory, so the leak check at exit would only report that.
+void forgive_leaks();
+
 // Virtual milliseconds since the run began.
 uint64_t now_ms();
 

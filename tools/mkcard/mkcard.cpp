@@ -45,9 +45,18 @@ const char* fresult_name(FRESULT r) {
     exit(1);
 }
 
+// Messages name card paths, not volume prefixes.
+std::string shown(const std::string& what) {
+    if (what.size() >= 3 && (what[0] == '0' || what[0] == '1') && what[1] == ':') {
+        std::string rest = what.substr(2) == "/" ? "" : what.substr(2);
+        return (what[0] == '0' ? "/bkp" : "/ext") + rest;
+    }
+    return what;
+}
+
 void check(FRESULT r, const std::string& what) {
     if (r != FR_OK) {
-        fail(what + ": " + fresult_name(r));
+        fail(shown(what) + ": " + fresult_name(r));
     }
 }
 
@@ -171,6 +180,9 @@ void put_file(const std::string& host, const std::string& fs_path) {
     bool read_error = ferror(in);
     fclose(in);
     FRESULT rc = f_close(&f);
+    if (r == FR_DENIED) {
+        fail(shown(fs_path) + ": card volume full");
+    }
     check(r, fs_path);
     check(rc, fs_path);
     if (read_error) {

@@ -51,11 +51,11 @@ FS_Error storage_path_command(Storage* storage, StorageCommand command, const ch
     return result.error_value;
 }
 
-bool storage_file_command(File* file, StorageCommand command, SAReturn* result) {
+// The caller reads the result member that belongs to the command.
+void storage_file_command(File* file, StorageCommand command, SAReturn* result) {
     SAData data = {};
     data.file.file = file;
     storage_send(storage_of(file), command, &data, result);
-    return result->bool_value;
 }
 
 void storage_close_listener(const void* message, void* context) {
@@ -261,7 +261,8 @@ uint64_t storage_file_tell(File* file) {
 
 bool storage_file_truncate(File* file) {
     SAReturn result = {};
-    return storage_file_command(file, StorageCommandFileTruncate, &result);
+    storage_file_command(file, StorageCommandFileTruncate, &result);
+    return result.bool_value;
 }
 
 uint64_t storage_file_size(File* file) {
@@ -272,12 +273,14 @@ uint64_t storage_file_size(File* file) {
 
 bool storage_file_sync(File* file) {
     SAReturn result = {};
-    return storage_file_command(file, StorageCommandFileSync, &result);
+    storage_file_command(file, StorageCommandFileSync, &result);
+    return result.bool_value;
 }
 
 bool storage_file_eof(File* file) {
     SAReturn result = {};
-    return storage_file_command(file, StorageCommandFileEof, &result);
+    storage_file_command(file, StorageCommandFileEof, &result);
+    return result.bool_value;
 }
 
 bool storage_file_exists(Storage* storage, const char* path) {
@@ -313,7 +316,8 @@ bool storage_dir_read(File* file, FileInfo* fileinfo, char* name, uint16_t name_
 
 bool storage_dir_rewind(File* file) {
     SAReturn result = {};
-    return storage_file_command(file, StorageCommandDirRewind, &result);
+    storage_file_command(file, StorageCommandDirRewind, &result);
+    return result.bool_value;
 }
 
 FS_Error storage_common_timestamp(Storage* storage, const char* path, uint32_t* timestamp) {

@@ -35,11 +35,12 @@ constexpr size_t kHostStackBytes = 4u << 20;
 // allocator, where nothing may allocate or block.
 std::atomic<bool> g_active{false};
 std::atomic<Context*> g_holder{nullptr};
+// Written under Run::mu; read without it on every kernel call and access.
+std::atomic<bool> g_over{false};
 
 struct Run {
     std::mutex mu;
     std::condition_variable done_cv;
-    bool over = false;
     bool done = false;
     std::vector<Context*> contexts;
     RunResult result;
@@ -127,7 +128,7 @@ void* thread_main(void* arg) {
     {
         std::unique_lock<std::mutex> lock(r.mu);
         me->cv.wait(lock, [&] { return g_holder.load() == me; });
-        over = r.over;
+        over = g_over.load();
     }
     if (!over) {
         std::string escaped;
@@ -271,7 +272,7 @@ void hand_to(Context* next) {
     Context* me = tl_self;
     {
         std::unique_lock<std::mutex> lock(r.mu);
-        if (!r.over) {
+        if (!g_over.load()) {
             g_holder = next;
             if (!next->started) {
                 spawn_locked(next);
@@ -280,7 +281,7 @@ void hand_to(Context* next) {
             }
             me->cv.wait(lock, [&] { return g_holder.load() == me; });
         }
-        if (!r.over) {
+        if (!g_over.load()) {
             return;
         }
     }
@@ -288,9 +289,7 @@ void hand_to(Context* next) {
 }
 
 bool run_over() {
-    Run& r = state();
-    std::lock_guard<std::mutex> lock(r.mu);
-    return r.over;
+    return g_over.load();
 }
 
 void check_caller(const char* what) {
@@ -318,8 +317,8 @@ void check_caller(const char* what) {
     }
     {
         std::lock_guard<std::mutex> lock(r.mu);
-        if (!r.over) {
-            r.over = true;
+        if (!g_over.load()) {
+            g_over = true;
             r.result = RunResult{Stop::Error, report, mcu::now_ns()};
         }
     }
@@ -334,8 +333,8 @@ void stop(Stop why, const std::string& report) {
     Run& r = state();
     {
         std::lock_guard<std::mutex> lock(r.mu);
-        if (!r.over) {
-            r.over = true;
+        if (!g_over.load()) {
+            g_over = true;
             r.result = RunResult{why, report, mcu::now_ns()};
         }
     }
@@ -382,7 +381,7 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options) {
     {
         std::lock_guard<std::mutex> lock(r.mu);
         g_active = true;
-        r.over = false;
+        g_over = false;
         r.done = false;
         r.result = RunResult{};
         r.boot = boot;

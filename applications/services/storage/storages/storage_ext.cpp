@@ -411,8 +411,7 @@ void storage_ext_init(StorageData* storage, size_t logical_unit_number) {
     storage->data = sd;
     storage->fs_api = &fs_api;
     // Without a prefix every path would land on the default volume.
-    quor_check(FATFS_LinkDriverEx(&sd_fatfs_driver, sd->path, (uint8_t)logical_unit_number) ==
-               0);
+    quor_check(FATFS_LinkDriverEx(&sd_fatfs_driver, sd->path, (uint8_t)logical_unit_number) == 0);
 }
 
 FS_Error storage_ext_init_bsp(void) {

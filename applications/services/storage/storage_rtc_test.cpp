@@ -1,0 +1,74 @@
+// The storage service with a real-time clock in the build: each storage's
+// timestamp is the clock's time at start-up and after every change.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "applications/services/storage/storage.h"
+#include "core/kernel.h"
+#include "core/record.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+constexpr uint32_t kEpoch = 1700000000u;
+
+}  // namespace
+
+// Resolves the service's weak reference: seconds that follow virtual time.
+extern "C" uint32_t quor_hal_rtc_get_timestamp(void) {
+    return kEpoch + uint32_t(harness::now_ms() / 1000);
+}
+
+namespace {
+
+uint32_t timestamp_of(Storage* storage, const char* path) {
+    uint32_t timestamp = 0;
+    EXPECT_EQ(storage_common_timestamp(storage, path, &timestamp), FSE_OK) << path;
+    return timestamp;
+}
+
+TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
+    std::string image = testing::TempDir() + "storage_rtc.img";
+    std::remove(image.c_str());
+    std::string command = std::string(QUOR_MKCARD_PATH) + " create " + image + " 1G 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    harness::Options options;
+    options.card_image = image;
+    options.services = {"StorageSrv"};
+    harness::run(
+        [&] {
+            Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
+            uint32_t bkp = timestamp_of(storage, "/bkp");
+            uint32_t ext = timestamp_of(storage, "/ext");
+            EXPECT_GE(ext, kEpoch);
+            EXPECT_GE(bkp, kEpoch);
+            uint32_t ignored = 0;
+            EXPECT_EQ(storage_common_timestamp(storage, "/other", &ignored), FSE_INVALID_NAME);
+
+            quor_delay_ms(3000);
+            // Looking changes nothing.
+            File* file = storage_file_alloc(storage);
+            ASSERT_TRUE(storage_dir_open(file, "/ext"));
+            storage_dir_read(file, nullptr, nullptr, 0);
+            storage_dir_close(file);
+            EXPECT_EQ(storage_common_stat(storage, "/ext/none", nullptr), FSE_NOT_EXIST);
+            EXPECT_EQ(timestamp_of(storage, "/ext"), ext);
+
+            // Writing moves the data storage's timestamp, not the backup's.
+            ASSERT_TRUE(storage_file_open(file, "/ext/t.txt", FSAM_WRITE, FSOM_CREATE_ALWAYS));
+            EXPECT_EQ(storage_file_write(file, "t", 1), 1u);
+            storage_file_close(file);
+            EXPECT_GE(timestamp_of(storage, "/ext"), ext + 3);
+            EXPECT_EQ(timestamp_of(storage, "/bkp"), bkp);
+            storage_file_free(file);
+            quor_record_close(RECORD_STORAGE);
+        },
+        options);
+    std::remove(image.c_str());
+}
+
+}  // namespace
