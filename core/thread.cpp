@@ -412,6 +412,14 @@ static bool thread_flags_met(uint32_t flags, uint32_t options, uint32_t value) {
     return (flags & value) != 0;
 }
 
+// A wait that fails must not swallow the part of its bits that did arrive:
+// each kernel wait cleared them on its way out.
+static void thread_flags_restore(uint32_t bits) {
+    if (bits) {
+        (void)xTaskNotifyIndexed(xTaskGetCurrentTaskHandle(), THREAD_NOTIFY_INDEX, bits, eSetBits);
+    }
+}
+
 uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeout) {
     if (quor_kernel_is_irq_or_masked()) {
         return QuorFlagErrorISR;
@@ -428,7 +436,7 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
         TaskHandle_t self = xTaskGetCurrentTaskHandle();
         __QuorCriticalInfo critical = __quor_critical_enter();
         const uint32_t value = ulTaskNotifyValueClearIndexed(self, THREAD_NOTIFY_INDEX, 0);
-        const bool met = thread_flags_met(flags, options, value);
+        const bool met = flags != 0 && thread_flags_met(flags, options, value);
         if (met && clear) {
             (void)ulTaskNotifyValueClearIndexed(self, THREAD_NOTIFY_INDEX, clear);
         }
@@ -445,6 +453,7 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
     for (;;) {
         uint32_t value = 0;
         if (xTaskNotifyWaitIndexed(THREAD_NOTIFY_INDEX, 0, clear, &value, remaining) != pdPASS) {
+            thread_flags_restore(rflags & clear);
             return timeout ? QuorFlagErrorTimeout : QuorFlagErrorResource;
         }
 
@@ -455,6 +464,7 @@ uint32_t quor_thread_flags_wait(uint32_t flags, uint32_t options, uint32_t timeo
         }
 
         if (timeout == 0) {
+            thread_flags_restore(rflags & clear);
             return QuorFlagErrorResource;
         }
         if (timeout != QuorWaitForever) {

@@ -274,6 +274,7 @@ struct WaitCase {
     uint32_t timeout;
     uint32_t result;
     uint32_t ticks;
+    uint32_t left;  // pending once the setter is done; 0: none
 };
 
 class ThreadFlagsWait : public ::testing::TestWithParam<WaitCase> {};
@@ -291,16 +292,21 @@ TEST_P(ThreadFlagsWait, CollectsNotificationsUntilTheConditionHolds) {
         EXPECT_EQ(quor_thread_flags_wait(0x3, c.options, c.timeout), c.result);
         EXPECT_EQ(quor_get_tick() - start, c.ticks);
         quor_thread_join(setter);
+        EXPECT_EQ(quor_thread_flags_wait(0x3, QuorFlagWaitAny, 0),
+                  c.left ? c.left : QuorFlagErrorResource);
         quor_thread_free(setter);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThreadFlagsWait,
-    ::testing::Values(WaitCase{"AnyReturnsOnTheFirstBit", QuorFlagWaitAny, 100, 0x1, 5},
-                      WaitCase{"AllWaitsForBoth", QuorFlagWaitAll, 100, 0x3, 10},
-                      WaitCase{"AllForeverWaitsForBoth", QuorFlagWaitAll, QuorWaitForever, 0x3, 10},
-                      WaitCase{"AllRunsOutInBetween", QuorFlagWaitAll, 7, QuorFlagErrorTimeout, 7}),
+    ::testing::Values(
+        WaitCase{"AnyReturnsOnTheFirstBit", QuorFlagWaitAny, 100, 0x1, 5, 0x2},
+        WaitCase{"AnyNoClearKeepsIt", QuorFlagWaitAny | QuorFlagNoClear, 100, 0x1, 5, 0x3},
+        WaitCase{"AllWaitsForBoth", QuorFlagWaitAll, 100, 0x3, 10, 0},
+        WaitCase{"AllForeverWaitsForBoth", QuorFlagWaitAll, QuorWaitForever, 0x3, 10, 0},
+        // The bit that did come is not lost with the failed wait.
+        WaitCase{"AllRunsOutInBetween", QuorFlagWaitAll, 7, QuorFlagErrorTimeout, 7, 0x3}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 int32_t wait_for_bit3(void* context) {

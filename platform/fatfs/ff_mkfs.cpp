@@ -260,13 +260,15 @@ FRESULT mkfs_fat(Writer& w, LBA_t base, LBA_t sz, BYTE fmt, DWORD au, LBA_t alig
     // FM_ANY picks FAT32 from 128 MiB up.
     BYTE type = (want32 && (!want16 || sz >= 0x40000)) ? FS_FAT32 : FS_FAT16;
     DWORD au_user = au;
+    BYTE guess = 0;  // FAT12/16 to lay out for, when the estimate was wrong
+    DWORD a_min = 1;
     for (;;) {
         DWORD a = au_user;
         if (!a) {
             if (type == FS_FAT32) {
                 a = sz <= 0x100000 ? 1 : sz <= 0x1000000 ? 8 : sz <= 0x2000000 ? 16 : 32;
             } else {
-                for (a = 1; a < 128 && (sz / a) > 65000; a *= 2) {
+                for (a = a_min; a < 128 && (sz / a) > 65000; a *= 2) {
                 }
             }
         }
@@ -281,7 +283,7 @@ FRESULT mkfs_fat(Writer& w, LBA_t base, LBA_t sz, BYTE fmt, DWORD au, LBA_t alig
         UINT bits;
         BYTE t = type;
         if (t != FS_FAT32) {
-            t = ncl <= 4084 ? FS_FAT12 : FS_FAT16;
+            t = guess ? guess : ncl <= 4084 ? FS_FAT12 : FS_FAT16;
         }
         bits = t == FS_FAT12 ? 12 : t == FS_FAT16 ? 16 : 32;
         DWORD fatsz = (DWORD)(((ncl + 2) * bits / 8 + 1 + kSS - 1) / kSS);
@@ -302,6 +304,15 @@ FRESULT mkfs_fat(Writer& w, LBA_t base, LBA_t sz, BYTE fmt, DWORD au, LBA_t alig
         if (!ok) {
             if (!au_user && type == FS_FAT32 && want16 && real != FS_FAT32) {
                 type = FS_FAT16;  // too small for FAT32
+                continue;
+            }
+            if (type != FS_FAT32 && real != FS_FAT32 && !guess) {
+                guess = real;  // near the FAT12/16 boundary: lay out for the other
+                continue;
+            }
+            if (type != FS_FAT32 && !au_user && a < 128) {
+                a_min = a * 2;  // still ambiguous: larger clusters
+                guess = 0;
                 continue;
             }
             return FR_MKFS_ABORTED;
@@ -505,7 +516,7 @@ FRESULT f_mkfs(const TCHAR* path, const MKFS_PARM* opt, void* work, UINT len) {
         return FR_MKFS_ABORTED;  // no such partition
     }
     // Hidden sector counts and boot fields are 32-bit on FAT.
-    BYTE type;
+    BYTE type = 0;
     FRESULT res;
     bool exfat = (fmt & FM_EXFAT) && (!(fmt & (FM_FAT | FM_FAT32)) || sz >= 0x4000000);
     if (exfat) {

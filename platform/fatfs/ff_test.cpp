@@ -773,6 +773,35 @@ TEST_F(Card, PartitionsAndExfatVolumesAsTheStorageMakesThem) {
     f_mount(nullptr, "1:", 0);
 }
 
+// Near a type boundary the FAT size decides the cluster count and so the
+// type: every size must still give a volume that mounts as what was laid out.
+TEST_F(Card, MkfsLaysOutEverySizeAcrossTheTypeBoundaries) {
+    std::vector<LBA_t> sizes;
+    for (LBA_t sz = 4080; sz <= 4200; sz++) {
+        sizes.push_back(sz);  // FAT12 / FAT16
+    }
+    for (LBA_t sz : {128u, 1000u, 65000u, 0x3FFFFu, 0x40000u, 0x40001u, 0x200000u}) {
+        sizes.push_back(sz);
+    }
+    BYTE work[512];
+    for (LBA_t sz : sizes) {
+        SCOPED_TRACE("partition of " + std::to_string(sz) + " sectors");
+        LBA_t t[4] = {sz, 0, 0, 0};
+        ASSERT_EQ(f_fdisk(0, t, work), FR_OK);
+        MKFS_PARM o = {FM_ANY, 0, 0, 0, 0};
+        ASSERT_EQ(f_mkfs("0:", &o, work, sizeof work), FR_OK);
+        FATFS fs;
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+        DWORD ncl = fs.n_fatent - 2;
+        EXPECT_EQ(fs.fs_type, ncl <= 4084 ? FS_FAT12 : ncl <= 65524 ? FS_FAT16 : FS_FAT32);
+        EXPECT_EQ(fs.fs_type == FS_FAT32, sz >= 0x40000u);
+        FIL f;
+        EXPECT_EQ(f_open(&f, "0:/probe", FA_WRITE | FA_CREATE_NEW), FR_OK);
+        EXPECT_EQ(f_close(&f), FR_OK);
+        f_mount(nullptr, "0:", 0);
+    }
+}
+
 TEST_F(Card, MkfsRefusesAMissingPartitionAndTooSmallAWorkBuffer) {
     BYTE work[512];
     MKFS_PARM opt = {FM_EXFAT, 0, 0, 0, 0};

@@ -76,6 +76,7 @@ QueueHandle_t command_queue() {
         service.queue = xQueueCreateStatic(configTIMER_QUEUE_LENGTH, sizeof(Message),
                                            service.queue_storage, &service.queue_buffer);
         RTOS_ASSERT(service.queue != nullptr);
+        vQueueAddToRegistry(service.queue, "TmrQ");  // names it in deadlock reports
     }
     return service.queue;
 }
