@@ -196,7 +196,7 @@ void expect_fsck_clean(HostDisk& disk, LBA_t part1, BYTE type, const fs_tools::T
     std::string part = tmp / "part.img";
     ASSERT_TRUE(disk.save(part, kPartStart, part1));
     fs_tools::Result r = run(fsck_command(type, part));
-    if (getenv("QUOR_FS_VERBOSE")) {
+    if (getenv("QUOR_FS_VERBOSE")) {  // to see what fsck says when it passes
         printf("%s\n%s\n", fsck_command(type, part).c_str(), r.output.c_str());
     }
     EXPECT_EQ(r.status, 0) << r.output;
