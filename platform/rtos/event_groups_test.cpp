@@ -9,8 +9,6 @@
 #include "platform/rtos/kernel_test_rig.h"
 #include "platform/rtos/rtos.h"
 
-extern "C" EventBits_t xEventGroupSync(EventGroupHandle_t group, EventBits_t set, EventBits_t wait,
-                                       TickType_t ticks);
 
 namespace {
 

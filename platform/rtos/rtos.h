@@ -255,6 +255,10 @@ BaseType_t xEventGroupClearBitsFromISR(EventGroupHandle_t group, EventBits_t bit
 EventBits_t xEventGroupWaitBits(EventGroupHandle_t group, EventBits_t bits,
                                 BaseType_t clear_on_exit, BaseType_t wait_for_all,
                                 TickType_t ticks);
+// Sets `set`, then waits until all of `wait` are set (a rendezvous); clears
+// `wait` on success.
+EventBits_t xEventGroupSync(EventGroupHandle_t group, EventBits_t set, EventBits_t wait,
+                            TickType_t ticks);
 EventBits_t xEventGroupGetBits(EventGroupHandle_t group);
 EventBits_t xEventGroupGetBitsFromISR(EventGroupHandle_t group);
 void vEventGroupDelete(EventGroupHandle_t group);

@@ -31,6 +31,9 @@ constexpr uint32_t kMaxReadPerFile = 256u << 10;
 constexpr uint32_t kMaxFatDirEntries = 65536;
 constexpr uint32_t kMaxExfatDirEntries = 0x10000000 / 32;
 
+// FUZZ_TRACE=1 lists what a replayed input mounts and walks.
+const bool g_trace = getenv("FUZZ_TRACE") != nullptr;
+
 uint8_t g_disk[(size_t)kDiskSectors * kSS];
 std::vector<uint32_t> g_dirty;  // sectors written since the last reset
 size_t g_head;                  // bytes the previous input covered
@@ -145,13 +148,12 @@ void check_name(const char* name) {
 
 uint8_t g_buf[16384];
 
-void read_file(const char* path, const FILINFO& fi, Walk& w) {
+// The size opened may differ from the one listed: a damaged directory can
+// hold two entries of one name, and a lookup finds the first.
+void read_file(const char* path, Walk& w) {
     FIL f;
     if (f_open(&f, path, FA_READ) != FR_OK) {
         return;
-    }
-    if (f_size(&f) != fi.fsize) {
-        finding("open size differs from listing", (uint32_t)f_size(&f), (uint32_t)fi.fsize);
     }
     uint32_t got = 0;
     while (got < kMaxReadPerFile && w.read_bytes < kReadBudget) {
@@ -211,7 +213,11 @@ void walk_dir(char* path, size_t len, int depth, bool exfat, Walk& w) {
         path[len] = '/';
         memcpy(path + len + 1, fi.fname, n + 1);
         FILINFO st;
-        f_stat(path, &st);
+        FRESULT sr = f_stat(path, &st);
+        if (g_trace) {
+            fprintf(stderr, "  %s %s size %llu stat %d\n", (fi.fattrib & AM_DIR) ? "dir " : "file",
+                    path, (unsigned long long)fi.fsize, sr);
+        }
         if (fi.fattrib & AM_DIR) {
             if (depth < kMaxDepth) {
                 walk_dir(path, len + 1 + n, depth + 1, exfat, w);
@@ -222,7 +228,7 @@ void walk_dir(char* path, size_t len, int depth, bool exfat, Walk& w) {
             } else if (!w.second_file[0] && len + 1 + n < sizeof w.second_file) {
                 snprintf(w.second_file, sizeof w.second_file, "%s", path);
             }
-            read_file(path, fi, w);
+            read_file(path, w);
         }
         path[len] = 0;
     }
@@ -232,7 +238,11 @@ void walk_dir(char* path, size_t len, int depth, bool exfat, Walk& w) {
 void walk_volume(const char* vol, Walk& w) {
     FATFS* fs = nullptr;
     DWORD nclst = 0;
-    if (f_getfree(vol, &nclst, &fs) != FR_OK) {
+    FRESULT r = f_getfree(vol, &nclst, &fs);
+    if (g_trace) {
+        fprintf(stderr, "%s getfree %d type %d free %u\n", vol, r, fs ? fs->fs_type : 0, nclst);
+    }
+    if (r != FR_OK) {
         return;
     }
     if (nclst > fs->n_fatent - 2) {

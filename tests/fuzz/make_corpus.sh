@@ -43,7 +43,7 @@ place() { # <disk> <partition image> <first sector>
 fill_fat() { # <partition image>: a small tree through mtools
     local p=$1
     printf 'hello\n' >readme.txt
-    head -c 20000 /dev/zero | tr '\0' 'q' >big.bin
+    head -c 3000 /dev/zero | tr '\0' 'q' >big.bin
     : >empty
     mmd -i "$p" ::/docs ::/d1 ::/d1/d2 ::/d1/d2/d3
     mcopy -i "$p" readme.txt ::/docs/README.TXT
@@ -71,15 +71,15 @@ PY
 mkdir -p "$here/corpus/fatfs_mount"
 
 # FAT12 and FAT16 on one card.
-truncate -s $((512 * 512)) p12
-mkfs.fat -F 12 -s 1 -n FUZZ12 -i 12121212 p12 >/dev/null
+truncate -s $((160 * 512)) p12
+mkfs.fat -F 12 -s 1 -r 64 -n FUZZ12 -i 12121212 p12 >/dev/null
 fill_fat p12
 truncate -s $((4200 * 512)) p16
 mkfs.fat -F 16 -s 1 -n FUZZ16 -i 16161616 p16 >/dev/null
 fill_fat p16
-disk fat12_fat16 4728 01 8 512 06 520 4200
+disk fat12_fat16 4368 01 8 160 06 168 4200
 place fat12_fat16 p12 8
-place fat12_fat16 p16 520
+place fat12_fat16 p16 168
 cut_and_store fat12_fat16 fat12_fat16
 
 # The smallest FAT32 volume (one-sector clusters, one FAT) keeps the seed small.
@@ -91,15 +91,15 @@ place fat32 p32 8
 cut_and_store fat32 fat32
 
 # Two exFAT partitions, as on the device's card; different cluster sizes.
-truncate -s $((1024 * 512)) x1
+truncate -s $((512 * 512)) x1
 mkfs.exfat -b 4K -c 512 -L EXT x1 >/dev/null
 truncate -s $((512 * 512)) x2
 mkfs.exfat -b 4K -c 4K -L BKP x2 >/dev/null
-disk exfat2 1544 07 8 1024 07 1032 512
+disk exfat2 1032 07 8 512 07 520 512
 place exfat2 x1 8
-place exfat2 x2 1032
+place exfat2 x2 520
 "$populate" exfat2
-for part in "8 1024" "1032 512"; do
+for part in "8 512" "520 512"; do
     set -- $part
     dd if=exfat2 of=check bs=512 skip="$1" count="$2" status=none
     fsck.exfat -n check >/dev/null || { echo "fsck.exfat rejects the seed" >&2; exit 1; }
