@@ -2,12 +2,19 @@
 // that the same run prints the same log.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// Several builds may run their suites at once: files of one test process
+// carry its pid.
+std::string temp_file(const char* name) {
+    return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
 
 struct SimRun {
     int status = -1;
@@ -60,7 +67,7 @@ TEST(Sim, BadOptionsAreUsageErrors) {
 }
 
 TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
-    std::string bkpsram = testing::TempDir() + "sim_bkpsram.bin";
+    std::string bkpsram = temp_file("sim_bkpsram.bin");
     std::remove(bkpsram.c_str());
     std::string options = "--until 1s --bkpsram " + bkpsram;
     SimRun first = sim(options);
@@ -77,7 +84,7 @@ TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
 
 #ifdef QUOR_MKCARD_PATH
 TEST(Sim, BootsFromACardMadeByMkcard) {
-    std::string image = testing::TempDir() + "sim_card.img";
+    std::string image = temp_file("sim_card.img");
     std::remove(image.c_str());
     std::string make = std::string(QUOR_MKCARD_PATH) + " create " + image + " 512M";
     ASSERT_EQ(std::system(make.c_str()), 0);

@@ -116,6 +116,13 @@ void boot(void*) {
 
 Result run(std::function<void()> body, const Options& options) {
     Result result;
+    // A new boot in this process drops what the last one's image still held,
+    // as a reset clears the device's RAM.
+    static bool booted_before = false;
+    if (booted_before) {
+        forgive_leaks();
+    }
+    booted_before = true;
     sim::BoardConfig board;
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
