@@ -13,6 +13,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 TEST(EventFlag, SetReturnsTheBitsAfterAndClearTheBitsBefore) {
@@ -114,19 +115,10 @@ TEST(EventFlag, FromAnInterruptSetAndClearAreDeferredToTheTimerTask) {
     });
 }
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-};
-
 class EventFlagCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(EventFlagCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, "quor_check failed") << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
                       run_in_isr([] { quor_event_flag_wait(flag, 0x1, 0, 0); });
                   }},
         CrashCase{"SetNull", [] { quor_event_flag_set(nullptr, 0x1); }}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

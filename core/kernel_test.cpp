@@ -18,6 +18,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 uint64_t elapsed_us(uint64_t start_ns) {
@@ -227,19 +228,10 @@ TEST(KernelCritical, FromAnInterruptTheMaskIsRaisedAndRestored) {
 
 // ---- Checks --------------------------------------------------------------------------------
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-};
-
 class KernelCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(KernelCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, "quor_check failed") << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,6 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 }},
                       // 160 cycles per microsecond: 26843545 us would overflow the cycle count.
                       CrashCase{"DelayUsTooLong", [] { quor_delay_us(0xFFFFFFFFu / 160u); }}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

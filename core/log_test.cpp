@@ -7,6 +7,7 @@
 
 #include "core/kernel.h"
 #include "core/thread.h"
+#include "core/thread_test.h"
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/rtos.h"
@@ -59,10 +60,8 @@ void wait_finished(QuorThread* thread) {
 }
 
 harness::Result expect_crash(std::function<void()> body) {
-    harness::Options options;
-    options.expect_stop = true;
-    options.nvm_debug = true;  // halt, so the report stays the last word
-    harness::Result result = harness::run(std::move(body), options);
+    // Halts, so the report stays the last word.
+    harness::Result result = core_test::run_crash(std::move(body));
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted) << result.report;
     return result;
 }

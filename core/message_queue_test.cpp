@@ -14,6 +14,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 struct Message {
@@ -214,20 +215,10 @@ TEST(MessageQueue, EveryPutWakesTheEventLoopThatWaitsOnIt) {
     });
 }
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-    const char* message;
-};
-
 class MessageQueueCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(MessageQueueCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, c.message) << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                                        QuorEventLoopEventFlagEdge);
                   },
                   "Fatal Error"}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 struct Holder {
@@ -150,20 +151,10 @@ TEST(Mutex, InterruptsMayOnlyAskForTheOwner) {
     });
 }
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-    const char* message;
-};
-
 class MutexCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(MutexCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, c.message) << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,6 +166,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "quor_check failed"},
         CrashCase{"FreeNull", [] { quor_mutex_free(nullptr); }, "quor_check failed"},
         CrashCase{"AcquireNull", [] { quor_mutex_acquire(nullptr, 0); }, "quor_check failed"}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

@@ -446,29 +446,13 @@ int quor_sprintf(char* buffer, const char* fmt, ...) {
 // code and ours print alike and no second formatter is linked in.
 extern "C" {
 
-int __wrap_vsnprintf(char* buffer, size_t size, const char* fmt, va_list args) {
-    return format_buffer(buffer, size, fmt, args);
-}
-
-int __wrap_snprintf(char* buffer, size_t size, const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    int result = format_buffer(buffer, size, fmt, args);
-    va_end(args);
-    return result;
-}
-
-int __wrap_vsprintf(char* buffer, const char* fmt, va_list args) {
-    return format_buffer(buffer, SIZE_MAX, fmt, args);
-}
-
-int __wrap_sprintf(char* buffer, const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    int result = format_buffer(buffer, SIZE_MAX, fmt, args);
-    va_end(args);
-    return result;
-}
+int __wrap_vsnprintf(char* buffer, size_t size, const char* fmt, va_list args)
+    __attribute__((alias("quor_vsnprintf")));
+int __wrap_snprintf(char* buffer, size_t size, const char* fmt, ...)
+    __attribute__((alias("quor_snprintf")));
+int __wrap_vsprintf(char* buffer, const char* fmt, va_list args)
+    __attribute__((alias("quor_vsprintf")));
+int __wrap_sprintf(char* buffer, const char* fmt, ...) __attribute__((alias("quor_sprintf")));
 
 }  // extern "C"
 #endif

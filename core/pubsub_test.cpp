@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/thread.h"
+#include "core/thread_test.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -61,10 +62,8 @@ TEST(PubSub, PublishCallsNewestSubscriberFirstInThePublishersThread) {
 void noop(const void*, void*) {}
 
 harness::Result expect_crash(std::function<void()> body) {
-    harness::Options options;
-    options.expect_stop = true;
-    options.nvm_debug = true;  // halt, so the report stays the last word
-    harness::Result result = harness::run(std::move(body), options);
+    // Halts, so the report stays the last word.
+    harness::Result result = core_test::run_crash(std::move(body));
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted) << result.report;
     EXPECT_NE(result.log.find("quor_check failed"), std::string::npos) << result.log;
     return result;

@@ -14,6 +14,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 struct CountCase {
@@ -160,19 +161,10 @@ TEST(Semaphore, AReleaseWakesTheEventLoopThatWaitsOnIt) {
     });
 }
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-};
-
 class SemaphoreCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(SemaphoreCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, "quor_check failed") << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         loop, semaphore, QuorEventLoopEventIn, on_ready, nullptr);
                                     quor_semaphore_free(semaphore);
                                 }}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

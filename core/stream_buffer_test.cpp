@@ -14,6 +14,7 @@
 
 namespace {
 
+using core_test::CrashCase;
 using core_test::run_in_isr;
 
 TEST(StreamBuffer, HoldsExactlyItsSizeAndKeepsByteOrderAcrossTheWrap) {
@@ -151,19 +152,10 @@ TEST(StreamBuffer, TheEventLoopIsWokenOnlyWhenAReceiveWouldNotBlock) {
     });
 }
 
-struct CrashCase {
-    const char* name;
-    void (*body)();
-};
-
 class StreamBufferCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(StreamBufferCrash, StopsTheSystem) {
-    static CrashCase c;
-    c = GetParam();
-    harness::Result result = core_test::run_crash([] { c.body(); });
-    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, "quor_check failed") << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         loop, buffer, QuorEventLoopEventIn, on_bytes, nullptr);
                                     quor_stream_buffer_free(buffer);
                                 }}),
-    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+    core_test::crash_case_name);
 
 }  // namespace

@@ -49,6 +49,28 @@ inline harness::Result run_crash(std::function<void()> body, bool halt = true,
     return harness::run(std::move(body), options);
 }
 
+// A parameterised crash case: body runs in the test task and must halt the
+// system with `message` as the report.
+struct CrashCase {
+    const char* name;
+    void (*body)();
+    const char* message = "quor_check failed";
+};
+
+inline void expect_crash(const CrashCase& c) {
+    // run_crash takes the body to another task; a plain function keeps the
+    // case's body reachable from there.
+    static void (*body)();
+    body = c.body;
+    harness::Result result = run_crash([] { body(); });
+    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
+    EXPECT_EQ(result.report, c.message) << result.log;
+}
+
+inline std::string crash_case_name(const ::testing::TestParamInfo<CrashCase>& info) {
+    return info.param.name;
+}
+
 // The report's first line: the red tag, the place and the message.
 inline std::string crash_head(const std::string& place, const std::string& message) {
     return "\r\n\x1b[0;31m[CRASH][" + place + "] " + message + "\r\n\tr0 : ";

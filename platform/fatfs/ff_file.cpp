@@ -17,6 +17,22 @@ void stamp_sfn(BYTE* e) {
     st16(e + 24, kDate);
 }
 
+// A new object's short entry: attribute, fresh time stamps, first cluster and
+// an empty size.
+FRESULT write_new_sfn(FF_DIR* dj, BYTE attr, DWORD cluster) {
+    FATFS* fs = dj->obj.fs;
+    FRESULT res = move_window(fs, dj->sect);
+    if (res == FR_OK) {
+        BYTE* e = fs->win + dj->wofs;
+        e[11] = attr;
+        stamp_sfn(e);
+        st_clust(fs, e, cluster);
+        st32(e + 28, 0);
+        fs->wflag = 1;
+    }
+    return res;
+}
+
 FRESULT latch(FIL* fp, FRESULT res) {
     fp->err = (BYTE)res;
     return res;
@@ -113,6 +129,20 @@ FRESULT check_file(FIL* fp, FATFS** fs) {
     return res;
 }
 
+// Mounts the path's volume and looks the path up from its root. A volume
+// that cannot be used is the answer; the lookup's result, which each caller
+// reads its own way, goes to `found`.
+FRESULT find_path(const TCHAR* path, BYTE mode, FATFS** fs, FF_DIR* dj, FRESULT* found) {
+    FRESULT res = find_volume(&path, fs, mode);
+    if (res != FR_OK) {
+        return res;
+    }
+    memset(dj, 0, sizeof *dj);
+    dj->obj.fs = *fs;
+    *found = follow_path(dj, path);
+    return FR_OK;
+}
+
 }  // namespace
 
 FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
@@ -122,14 +152,12 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     fp->obj.fs = 0;
     mode &= FA_READ | FA_WRITE | FA_CREATE_ALWAYS | FA_CREATE_NEW | FA_OPEN_APPEND;
     FATFS* fs;
-    FRESULT res = find_volume(&path, &fs, mode);
-    if (res != FR_OK) {
-        return res;
-    }
     FF_DIR dj;
-    memset(&dj, 0, sizeof dj);
-    dj.obj.fs = fs;
-    res = follow_path(&dj, path);
+    FRESULT res;
+    FRESULT volume = find_path(path, mode, &fs, &dj, &res);
+    if (volume != FR_OK) {
+        return volume;
+    }
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
@@ -164,15 +192,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 xdir_set_alloc(fs, &empty);
                 res = store_xdir(&dj);
             } else if (res == FR_OK) {
-                res = move_window(fs, dj.sect);
-                if (res == FR_OK) {
-                    BYTE* e = fs->win + dj.wofs;
-                    e[11] = AM_ARC;
-                    stamp_sfn(e);
-                    st_clust(fs, e, 0);
-                    st32(e + 28, 0);
-                    fs->wflag = 1;
-                }
+                res = write_new_sfn(&dj, AM_ARC, 0);
             }
             if (res == FR_OK && old.sclust) {
                 res = sync_window(fs);
@@ -534,14 +554,12 @@ FRESULT f_readdir(FF_DIR* dp, FILINFO* fno) {
 
 FRESULT f_stat(const TCHAR* path, FILINFO* fno) {
     FATFS* fs;
-    FRESULT res = find_volume(&path, &fs, 0);
-    if (res != FR_OK) {
-        return res;
-    }
     FF_DIR dj;
-    memset(&dj, 0, sizeof dj);
-    dj.obj.fs = fs;
-    res = follow_path(&dj, path);
+    FRESULT res;
+    FRESULT volume = find_path(path, 0, &fs, &dj, &res);
+    if (volume != FR_OK) {
+        return volume;
+    }
     if (res == FR_OK) {
         if (dj.fn[NSFLAG] & NS_NONAME) {
             res = FR_INVALID_NAME;
@@ -554,14 +572,12 @@ FRESULT f_stat(const TCHAR* path, FILINFO* fno) {
 
 FRESULT f_unlink(const TCHAR* path) {
     FATFS* fs;
-    FRESULT res = find_volume(&path, &fs, FA_WRITE);
-    if (res != FR_OK) {
-        return res;
-    }
     FF_DIR dj;
-    memset(&dj, 0, sizeof dj);
-    dj.obj.fs = fs;
-    res = follow_path(&dj, path);
+    FRESULT res;
+    FRESULT volume = find_path(path, FA_WRITE, &fs, &dj, &res);
+    if (volume != FR_OK) {
+        return volume;
+    }
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
@@ -603,14 +619,12 @@ FRESULT f_unlink(const TCHAR* path) {
 
 FRESULT f_mkdir(const TCHAR* path) {
     FATFS* fs;
-    FRESULT res = find_volume(&path, &fs, FA_WRITE);
-    if (res != FR_OK) {
-        return res;
-    }
     FF_DIR dj;
-    memset(&dj, 0, sizeof dj);
-    dj.obj.fs = fs;
-    res = follow_path(&dj, path);
+    FRESULT res;
+    FRESULT volume = find_path(path, FA_WRITE, &fs, &dj, &res);
+    if (volume != FR_OK) {
+        return volume;
+    }
     if (res == FR_OK) {
         return FR_EXIST;
     }
@@ -654,15 +668,7 @@ FRESULT f_mkdir(const TCHAR* path) {
             xdir_set_alloc(fs, &sobj);
             res = store_xdir(&dj);
         } else {
-            res = move_window(fs, dj.sect);
-            if (res == FR_OK) {
-                BYTE* e = fs->win + dj.wofs;
-                e[11] = AM_DIR;
-                stamp_sfn(e);
-                st_clust(fs, e, dcl);
-                st32(e + 28, 0);
-                fs->wflag = 1;
-            }
+            res = write_new_sfn(&dj, AM_DIR, dcl);
         }
     }
     if (res != FR_OK) {

@@ -64,6 +64,36 @@ void clear_pended(void* group, uint32_t bits) {
     (void)xEventGroupClearBits(static_cast<EventGroupHandle_t>(group), bits);
 }
 
+// Blocks the caller until a set meets its condition or the time runs out.
+// Call inside a Critical; wait_done() then reads the outcome.
+void wait_block(EventGroup* group, Tcb* self, EventBits_t bits, bool clear, bool all,
+                TickType_t ticks) {
+    RTOS_ASSERT(scheduler_suspended == 0);
+    self->wait_detail = bits;
+    self->wait_flags = (clear ? kWaitClearOnExit : 0u) | (all ? kWaitAll : 0u);
+    self->event_result = 0;
+    block_current(&group->waiters, ticks, RtosWaitEventGroup, group);
+}
+
+// Back after a set that met the condition (it has cleared for us) or
+// after the time-out; a set that came between the time-out and this
+// task running again did not see it, so look at the bits once more.
+EventBits_t wait_done(EventGroup* group, Tcb* self, EventBits_t bits, bool clear, bool all) {
+    Critical critical;
+    uint32_t flags = self->wait_flags;
+    EventBits_t result = self->event_result;
+    self->wait_flags = 0;
+    self->wait_detail = 0;
+    if (flags & kEventWaitSatisfied) {
+        return result;
+    }
+    result = group->bits;
+    if (met(result, bits, all) && clear) {
+        group->bits &= ~bits;
+    }
+    return result;
+}
+
 }  // namespace
 }  // namespace rtos_impl
 
@@ -143,28 +173,9 @@ EventBits_t xEventGroupWaitBits(EventGroupHandle_t handle, EventBits_t bits,
         if (ticks == 0) {
             return now;
         }
-        RTOS_ASSERT(scheduler_suspended == 0);
-        self->wait_detail = bits;
-        self->wait_flags = (clear ? kWaitClearOnExit : 0u) | (all ? kWaitAll : 0u);
-        self->event_result = 0;
-        block_current(&group->waiters, ticks, RtosWaitEventGroup, group);
+        wait_block(group, self, bits, clear, all, ticks);
     }
-    // Back after a set that met the condition (it has cleared for us) or
-    // after the time-out; a set that came between the time-out and this
-    // task running again did not see it, so look at the bits once more.
-    Critical critical;
-    uint32_t flags = self->wait_flags;
-    EventBits_t result = self->event_result;
-    self->wait_flags = 0;
-    self->wait_detail = 0;
-    if (flags & kEventWaitSatisfied) {
-        return result;
-    }
-    result = group->bits;
-    if (met(result, bits, all) && clear) {
-        group->bits &= ~bits;
-    }
-    return result;
+    return wait_done(group, self, bits, clear, all);
 }
 
 // Sets `set`, then waits for all of `wait` (which usually includes `set`),
@@ -192,25 +203,9 @@ EventBits_t xEventGroupSync(EventGroupHandle_t handle, EventBits_t set, EventBit
             yield_if(switch_due);
             return group->bits;
         }
-        RTOS_ASSERT(scheduler_suspended == 0);
-        self->wait_detail = wait;
-        self->wait_flags = kWaitClearOnExit | kWaitAll;
-        self->event_result = 0;
-        block_current(&group->waiters, ticks, RtosWaitEventGroup, group);
+        wait_block(group, self, wait, true, true, ticks);
     }
-    Critical critical;
-    uint32_t flags = self->wait_flags;
-    EventBits_t result = self->event_result;
-    self->wait_flags = 0;
-    self->wait_detail = 0;
-    if (flags & kEventWaitSatisfied) {
-        return result;
-    }
-    result = group->bits;
-    if ((result & wait) == wait) {
-        group->bits &= ~wait;
-    }
-    return result;
+    return wait_done(group, self, wait, true, true);
 }
 
 EventBits_t xEventGroupGetBits(EventGroupHandle_t handle) {

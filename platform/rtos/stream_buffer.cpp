@@ -43,47 +43,41 @@ uint32_t space_in(const StreamBuffer* sb) {
     return sb->length - 1 - bytes_in(sb);
 }
 
-// Both copies run in at most two pieces around the end of the storage.
-size_t write_locked(StreamBuffer* sb, const uint8_t* data, size_t length) {
-    uint32_t count = space_in(sb);
+// A write fills from head, a read empties from tail; both copies run in at
+// most two pieces around the end of the storage.
+size_t copy_locked(StreamBuffer* sb, bool write, uint8_t* data, size_t length) {
+    uint32_t& index = write ? sb->head : sb->tail;
+    uint32_t count = write ? space_in(sb) : bytes_in(sb);
     if (length < count) {
         count = static_cast<uint32_t>(length);
     }
     if (count == 0) {
         return 0;  // the caller's pointer may be null then
     }
-    uint32_t first = sb->length - sb->head;
+    uint32_t first = sb->length - index;
     if (first > count) {
         first = count;
     }
-    memcpy(sb->storage + sb->head, data, first);
-    memcpy(sb->storage, data + first, count - first);
-    sb->head += count;
-    if (sb->head >= sb->length) {
-        sb->head -= sb->length;
+    if (write) {
+        memcpy(sb->storage + index, data, first);
+        memcpy(sb->storage, data + first, count - first);
+    } else {
+        memcpy(data, sb->storage + index, first);
+        memcpy(data + first, sb->storage, count - first);
+    }
+    index += count;
+    if (index >= sb->length) {
+        index -= sb->length;
     }
     return count;
 }
 
+size_t write_locked(StreamBuffer* sb, const uint8_t* data, size_t length) {
+    return copy_locked(sb, true, const_cast<uint8_t*>(data), length);
+}
+
 size_t read_locked(StreamBuffer* sb, uint8_t* data, size_t length) {
-    uint32_t count = bytes_in(sb);
-    if (length < count) {
-        count = static_cast<uint32_t>(length);
-    }
-    if (count == 0) {
-        return 0;  // the caller's pointer may be null then
-    }
-    uint32_t first = sb->length - sb->tail;
-    if (first > count) {
-        first = count;
-    }
-    memcpy(data, sb->storage + sb->tail, first);
-    memcpy(data + first, sb->storage, count - first);
-    sb->tail += count;
-    if (sb->tail >= sb->length) {
-        sb->tail -= sb->length;
-    }
-    return count;
+    return copy_locked(sb, false, data, length);
 }
 
 // After a write: wake the reader once a read would not block any more.

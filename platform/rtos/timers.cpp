@@ -107,6 +107,16 @@ Message timer_message(Command command, TimerHandle_t handle, TickType_t period) 
     return message;
 }
 
+Message pend_call_message(PendedFunction_t function, void* parameter1, uint32_t parameter2) {
+    RTOS_ASSERT(function != nullptr);
+    Message message{};
+    message.command = CommandPendCall;
+    message.function = function;
+    message.parameter1 = parameter1;
+    message.parameter2 = parameter2;
+    return message;
+}
+
 void deactivate(Timer* timer) {
     Critical critical;
     list_remove(&timer->item);
@@ -384,26 +394,15 @@ TickType_t xTimerGetExpiryTime(TimerHandle_t handle) {
 BaseType_t xTimerPendFunctionCall(PendedFunction_t function, void* parameter1, uint32_t parameter2,
                                   TickType_t ticks) {
     RTOS_ENTRY();
-    RTOS_ASSERT(function != nullptr);
-    Message message{};
-    message.command = CommandPendCall;
-    message.function = function;
-    message.parameter1 = parameter1;
-    message.parameter2 = parameter2;
-    return post(message, ticks);
+    return post(pend_call_message(function, parameter1, parameter2), ticks);
 }
 
 BaseType_t xTimerPendFunctionCallFromISR(PendedFunction_t function, void* parameter1,
                                          uint32_t parameter2,
                                          BaseType_t* higher_priority_task_woken) {
     RTOS_ENTRY();
-    RTOS_ASSERT(function != nullptr);
-    Message message{};
-    message.command = CommandPendCall;
-    message.function = function;
-    message.parameter1 = parameter1;
-    message.parameter2 = parameter2;
-    return post_from_isr(message, higher_priority_task_woken);
+    return post_from_isr(pend_call_message(function, parameter1, parameter2),
+                         higher_priority_task_woken);
 }
 
 TaskHandle_t xTimerGetTimerDaemonTaskHandle(void) {

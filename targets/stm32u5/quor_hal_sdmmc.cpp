@@ -485,6 +485,29 @@ uint32_t sdmm_mmc_pwr_class_update(unsigned width, bool high_speed, bool ddr) {
     return err ? err : read_err;
 }
 
+// A bus mode change: the power class for the new mode first, then the
+// EXT_CSD switch; a switch the card refuses answers `refused`.
+uint32_t mmc_switch_mode(unsigned width, bool high_speed, bool ddr, uint32_t arg,
+                         uint32_t refused) {
+    uint32_t err = sdmm_mmc_pwr_class_update(width, high_speed, ddr);
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_switch(arg);
+    if (err) {
+        return err;
+    }
+    bool switch_error;
+    err = poll_ready_for_data(&switch_error);
+    if (err) {
+        return err;
+    }
+    if (switch_error) {
+        return refused;
+    }
+    return SdmmcErrNone;
+}
+
 uint32_t sdmmc_mmc_wide_bus_mode(unsigned width) {
     uint32_t arg;
     switch (width) {
@@ -500,21 +523,9 @@ uint32_t sdmmc_mmc_wide_bus_mode(unsigned width) {
         default:
             return SdmmcErrInvalidParameter;
     }
-    uint32_t err = sdmm_mmc_pwr_class_update(width, host.high_speed, host.ddr);
+    uint32_t err = mmc_switch_mode(width, host.high_speed, host.ddr, arg, SdmmcErrGeneralUnknown);
     if (err) {
         return err;
-    }
-    err = sdmmc_cmd_switch(arg);
-    if (err) {
-        return err;
-    }
-    bool switch_error;
-    err = poll_ready_for_data(&switch_error);
-    if (err) {
-        return err;
-    }
-    if (switch_error) {
-        return SdmmcErrGeneralUnknown;
     }
     quor_reg_modify(SDMMC_CLKCR, SDMMC_CLKCR_WIDBUS_MASK, widbus(width));
     host.bus_width = width;
@@ -525,21 +536,10 @@ uint32_t sdmmc_mmc_high_speed(void) {
     if (host.high_speed) {
         return SdmmcErrNone;
     }
-    uint32_t err = sdmm_mmc_pwr_class_update(host.bus_width, true, false);
+    uint32_t err =
+        mmc_switch_mode(host.bus_width, true, false, 0x03B90100u, SdmmcErrUnsupportedFeature);
     if (err) {
         return err;
-    }
-    err = sdmmc_cmd_switch(0x03B90100u);
-    if (err) {
-        return err;
-    }
-    bool switch_error;
-    err = poll_ready_for_data(&switch_error);
-    if (err) {
-        return err;
-    }
-    if (switch_error) {
-        return SdmmcErrUnsupportedFeature;
     }
     uint32_t div = host.clk > 52000000u ? host.clk / 104000000u + 1u : 0u;
     set_clock(SDMMC_CLKCR_PWRSAV | widbus(host.bus_width) | SDMMC_CLKCR_HWFC_EN | div);
@@ -562,21 +562,9 @@ uint32_t sdmmc_mmc_ddr_mode(void) {
         default:
             return SdmmcErrInvalidParameter;
     }
-    uint32_t err = sdmm_mmc_pwr_class_update(host.bus_width, true, true);
+    uint32_t err = mmc_switch_mode(host.bus_width, true, true, arg, SdmmcErrUnsupportedFeature);
     if (err) {
         return err;
-    }
-    err = sdmmc_cmd_switch(arg);
-    if (err) {
-        return err;
-    }
-    bool switch_error;
-    err = poll_ready_for_data(&switch_error);
-    if (err) {
-        return err;
-    }
-    if (switch_error) {
-        return SdmmcErrUnsupportedFeature;
     }
     quor_reg_set(SDMMC_CLKCR, SDMMC_CLKCR_DDR);
     host.ddr = true;
@@ -629,7 +617,9 @@ uint32_t sdmmc_mmc_power_on(void) {
     return SdmmcErrNone;
 }
 
-uint32_t sdmmc_mmc_init_card(void) {
+// Identification needs the bus powered. The raw CID and CSD words stay in
+// `host` for decoding.
+uint32_t read_cid(void) {
     if ((quor_reg_read32(SDMMC_POWER) & SDMMC_POWER_ON) == 0) {
         return SdmmcErrRequestNotApplicable;
     }
@@ -639,17 +629,33 @@ uint32_t sdmmc_mmc_init_card(void) {
     }
     for (unsigned i = 0; i < 4; ++i)
         host.cid[i] = sdmmc_get_response(i);
-    err = sdmmc_cmd_set_rel_addr_mmc(2);
-    if (err) {
-        return err;
-    }
-    sdmmc1.card_rca = 2;
-    err = sdmmc_cmd_send_csd(rca_arg());
+    return SdmmcErrNone;
+}
+
+uint32_t read_csd(void) {
+    uint32_t err = sdmmc_cmd_send_csd(rca_arg());
     if (err) {
         return err;
     }
     for (unsigned i = 0; i < 4; ++i)
         host.csd[i] = sdmmc_get_response(i);
+    return SdmmcErrNone;
+}
+
+uint32_t sdmmc_mmc_init_card(void) {
+    uint32_t err = read_cid();
+    if (err) {
+        return err;
+    }
+    err = sdmmc_cmd_set_rel_addr_mmc(2);
+    if (err) {
+        return err;
+    }
+    sdmmc1.card_rca = 2;
+    err = read_csd();
+    if (err) {
+        return err;
+    }
     err = sdmmc_cmd_sel_desel(rca_arg());
     if (err) {
         return err;
@@ -742,15 +748,10 @@ uint32_t sdmmc_power_on(void) {
 }
 
 uint32_t sdmmc_init_card(void) {
-    if ((quor_reg_read32(SDMMC_POWER) & SDMMC_POWER_ON) == 0) {
-        return SdmmcErrRequestNotApplicable;
-    }
-    uint32_t err = sdmmc_cmd_send_cid();
+    uint32_t err = read_cid();
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i)
-        host.cid[i] = sdmmc_get_response(i);
     PreciseTimer timer = timer_us(5000000u);
     uint16_t rca = 0;
     while (rca == 0) {
@@ -763,12 +764,10 @@ uint32_t sdmmc_init_card(void) {
         }
     }
     sdmmc1.card_rca = rca;
-    err = sdmmc_cmd_send_csd(rca_arg());
+    err = read_csd();
     if (err) {
         return err;
     }
-    for (unsigned i = 0; i < 4; ++i)
-        host.csd[i] = sdmmc_get_response(i);
     sdmmc_get_csd();
     sdmmc_parse_info();
     return sdmmc_cmd_sel_desel(rca_arg());
@@ -1015,57 +1014,45 @@ uint32_t card_address(uint32_t block) {
     return high_capacity ? block : block * kBlockSize;
 }
 
-uint32_t sdmmc_read_blocks_dma(uint8_t* data, uint32_t block, uint32_t count) {
+// Reads and writes differ only in direction: buffer, state bits, command and
+// the overrun/underrun interrupt.
+uint32_t sdmmc_blocks_dma(bool read, const uint8_t* data, uint32_t block, uint32_t count) {
     if (((uintptr_t)data & 3u) != 0) {
-        quor_crash("sdmmc_read_blocks_dma: data pointer is not aligned");
+        quor_crash(read ? "sdmmc_read_blocks_dma: data pointer is not aligned"
+                        : "sdmmc_write_blocks_dma: data pointer is not aligned");
     }
-    dma_ctx.rx_buffer = data;
-    dma_ctx.rx_size = count * kBlockSize;
-    sdmmc_config_data(kDataTimeoutClocks, count * kBlockSize, 9, true);
-    sdmmc_idma_start(data);
-    uint32_t err;
-    if (count == 1) {
-        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateRxSingle;
-        err = sdmmc_cmd_read_single_block(card_address(block));
+    if (read) {
+        dma_ctx.rx_buffer = (uint8_t*)data;
+        dma_ctx.rx_size = count * kBlockSize;
     } else {
-        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateRxMulti;
-        err = sdmmc_cmd_read_multi_block(card_address(block));
+        dma_ctx.tx_buffer = data;
+        dma_ctx.tx_size = count * kBlockSize;
+    }
+    sdmmc_config_data(kDataTimeoutClocks, count * kBlockSize, 9, read);
+    sdmmc_idma_start(data);
+    const uint32_t address = card_address(block);
+    uint32_t err;
+    if (read) {
+        dma_ctx.state =
+            SdMmcDmaStateEnabled | (count == 1 ? SdMmcDmaStateRxSingle : SdMmcDmaStateRxMulti);
+        err =
+            count == 1 ? sdmmc_cmd_read_single_block(address) : sdmmc_cmd_read_multi_block(address);
+    } else {
+        dma_ctx.state =
+            SdMmcDmaStateEnabled | (count == 1 ? SdMmcDmaStateTxSingle : SdMmcDmaStateTxMulti);
+        err = count == 1 ? sdmmc_cmd_write_single_block(address)
+                         : sdmmc_cmd_write_multi_block(address);
     }
     if (err) {
         sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "SDMMC_CmdReadSingle/MultiBlock failed with error 0x%08lx",
+        QUOR_LOG_E(TAG, "%s failed with error 0x%08lx",
+                   read ? "SDMMC_CmdReadSingle/MultiBlock" : "sdmmc_write_blocks_dma",
                    (unsigned long)err);
         dma_ctx.state = 0;
         return err;
     }
-    quor_reg_set(SDMMC_MASKR, SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_RXOVERR |
-                                  SDMMC_FLAG_DATAEND);
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_write_blocks_dma(const uint8_t* data, uint32_t block, uint32_t count) {
-    if (((uintptr_t)data & 3u) != 0) {
-        quor_crash("sdmmc_write_blocks_dma: data pointer is not aligned");
-    }
-    dma_ctx.tx_buffer = data;
-    dma_ctx.tx_size = count * kBlockSize;
-    sdmmc_config_data(kDataTimeoutClocks, count * kBlockSize, 9, false);
-    sdmmc_idma_start(data);
-    uint32_t err;
-    if (count == 1) {
-        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateTxSingle;
-        err = sdmmc_cmd_write_single_block(card_address(block));
-    } else {
-        dma_ctx.state = SdMmcDmaStateEnabled | SdMmcDmaStateTxMulti;
-        err = sdmmc_cmd_write_multi_block(card_address(block));
-    }
-    if (err) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "sdmmc_write_blocks_dma failed with error 0x%08lx", (unsigned long)err);
-        dma_ctx.state = 0;
-        return err;
-    }
-    quor_reg_set(SDMMC_MASKR, SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR |
+    quor_reg_set(SDMMC_MASKR, SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT |
+                                  (read ? SDMMC_FLAG_RXOVERR : SDMMC_FLAG_TXUNDERR) |
                                   SDMMC_FLAG_DATAEND);
     return SdmmcErrNone;
 }
@@ -1112,8 +1099,7 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
             memcpy(bounce, tx, kBlockSize);
         }
         clear_events();
-        uint32_t err = read ? sdmmc_read_blocks_dma(aligned ? rx : bounce, address, blocks)
-                            : sdmmc_write_blocks_dma(aligned ? tx : bounce, address, blocks);
+        uint32_t err = sdmmc_blocks_dma(read, aligned ? (read ? rx : tx) : bounce, address, blocks);
         if (err) {
             QUOR_LOG_E(TAG,
                        read ? "sdmmc_read_blocks_dma call failed for %lu blocks at 0x%08lx"

@@ -26,13 +26,16 @@ void* trace_file_id(const File* file) {
     return (void*)(uintptr_t)file->file_id;
 }
 
-void storage_send(Storage* storage, StorageCommand command, SAData* data, SAReturn* result) {
+// The caller reads the result member that belongs to the command.
+SAReturn storage_send(Storage* storage, StorageCommand command, SAData* data) {
+    SAReturn result = {};
     QuorApiLock lock = quor_event_flag_alloc();
-    StorageMessage message = {lock, command, data, result};
+    StorageMessage message = {lock, command, data, &result};
     quor_check(quor_message_queue_put(storage->message_queue, &message, QuorWaitForever) ==
                QuorStatusOk);
     quor_event_flag_wait(lock, QUOR_API_LOCK_EVENT, QuorFlagWaitAny, QuorWaitForever);
     quor_event_flag_free(lock);
+    return result;
 }
 
 Storage* storage_of(File* file) {
@@ -46,16 +49,40 @@ FS_Error storage_path_command(Storage* storage, StorageCommand command, const ch
     SAData data = {};
     data.path.path = path;
     data.path.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, command, &data, &result);
-    return result.error_value;
+    return storage_send(storage, command, &data).error_value;
 }
 
-// The caller reads the result member that belongs to the command.
-void storage_file_command(File* file, StorageCommand command, SAReturn* result) {
+SAReturn storage_file_command(File* file, StorageCommand command) {
     SAData data = {};
     data.file.file = file;
-    storage_send(storage_of(file), command, &data, result);
+    return storage_send(storage_of(file), command, &data);
+}
+
+// A request carries at most STORAGE_CHUNK_MAX bytes; a short or failed one
+// ends the transfer.
+size_t storage_file_transfer(File* file, StorageCommand command, const void* buff, size_t size) {
+    Storage* storage = storage_of(file);
+    size_t total = 0;
+    while (total < size) {
+        uint16_t chunk =
+            (uint16_t)(size - total > STORAGE_CHUNK_MAX ? STORAGE_CHUNK_MAX : size - total);
+        SAData data = {};
+        if (command == StorageCommandFileRead) {
+            data.fread.file = file;
+            data.fread.buff = (uint8_t*)buff + total;
+            data.fread.bytes_to_read = chunk;
+        } else {
+            data.fwrite.file = file;
+            data.fwrite.buff = (const uint8_t*)buff + total;
+            data.fwrite.bytes_to_write = chunk;
+        }
+        uint16_t done = storage_send(storage, command, &data).uint16_value;
+        total += done;
+        if (file->error_id != FSE_OK || done < chunk) {
+            break;
+        }
+    }
+    return total;
 }
 
 void storage_close_listener(const void* message, void* context) {
@@ -81,9 +108,7 @@ bool storage_open_once(File* file, StorageCommand command, const char* path,
         data.dopen.thread_id = quor_thread_get_current_id();
         file->type = FileTypeOpenDir;
     }
-    SAReturn result = {};
-    storage_send(storage_of(file), command, &data, &result);
-    return result.bool_value;
+    return storage_send(storage_of(file), command, &data).bool_value;
 }
 
 // Retries while another handle holds the path; the listener is in place
@@ -197,50 +222,17 @@ bool storage_file_open(File* file, const char* path, FS_AccessMode access_mode,
 }
 
 bool storage_file_close(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileClose, &result);
+    SAReturn result = storage_file_command(file, StorageCommandFileClose);
     QUOR_LOG_T(TAG, "File %p - %p closed", trace_id(file), trace_file_id(file));
     return result.bool_value;
 }
 
 size_t storage_file_read(File* file, void* buff, size_t to_read) {
-    Storage* storage = storage_of(file);
-    size_t total = 0;
-    while (total < to_read) {
-        uint16_t chunk =
-            (uint16_t)(to_read - total > STORAGE_CHUNK_MAX ? STORAGE_CHUNK_MAX : to_read - total);
-        SAData data = {};
-        data.fread.file = file;
-        data.fread.buff = (uint8_t*)buff + total;
-        data.fread.bytes_to_read = chunk;
-        SAReturn result = {};
-        storage_send(storage, StorageCommandFileRead, &data, &result);
-        total += result.uint16_value;
-        if (file->error_id != FSE_OK || result.uint16_value < chunk) {
-            break;
-        }
-    }
-    return total;
+    return storage_file_transfer(file, StorageCommandFileRead, buff, to_read);
 }
 
 size_t storage_file_write(File* file, const void* buff, size_t to_write) {
-    Storage* storage = storage_of(file);
-    size_t total = 0;
-    while (total < to_write) {
-        uint16_t chunk =
-            (uint16_t)(to_write - total > STORAGE_CHUNK_MAX ? STORAGE_CHUNK_MAX : to_write - total);
-        SAData data = {};
-        data.fwrite.file = file;
-        data.fwrite.buff = (const uint8_t*)buff + total;
-        data.fwrite.bytes_to_write = chunk;
-        SAReturn result = {};
-        storage_send(storage, StorageCommandFileWrite, &data, &result);
-        total += result.uint16_value;
-        if (file->error_id != FSE_OK || result.uint16_value < chunk) {
-            break;
-        }
-    }
-    return total;
+    return storage_file_transfer(file, StorageCommandFileWrite, buff, to_write);
 }
 
 bool storage_file_seek(File* file, uint32_t offset, bool from_start) {
@@ -248,39 +240,27 @@ bool storage_file_seek(File* file, uint32_t offset, bool from_start) {
     data.fseek.file = file;
     data.fseek.offset = offset;
     data.fseek.from_start = from_start;
-    SAReturn result = {};
-    storage_send(storage_of(file), StorageCommandFileSeek, &data, &result);
-    return result.bool_value;
+    return storage_send(storage_of(file), StorageCommandFileSeek, &data).bool_value;
 }
 
 uint64_t storage_file_tell(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileTell, &result);
-    return result.uint64_value;
+    return storage_file_command(file, StorageCommandFileTell).uint64_value;
 }
 
 bool storage_file_truncate(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileTruncate, &result);
-    return result.bool_value;
+    return storage_file_command(file, StorageCommandFileTruncate).bool_value;
 }
 
 uint64_t storage_file_size(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileSize, &result);
-    return result.uint64_value;
+    return storage_file_command(file, StorageCommandFileSize).uint64_value;
 }
 
 bool storage_file_sync(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileSync, &result);
-    return result.bool_value;
+    return storage_file_command(file, StorageCommandFileSync).bool_value;
 }
 
 bool storage_file_eof(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandFileEof, &result);
-    return result.bool_value;
+    return storage_file_command(file, StorageCommandFileEof).bool_value;
 }
 
 bool storage_file_exists(Storage* storage, const char* path) {
@@ -297,8 +277,7 @@ bool storage_dir_open(File* file, const char* path) {
 }
 
 bool storage_dir_close(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandDirClose, &result);
+    SAReturn result = storage_file_command(file, StorageCommandDirClose);
     QUOR_LOG_T(TAG, "Dir %p - %p closed", trace_id(file), trace_file_id(file));
     return result.bool_value;
 }
@@ -309,15 +288,11 @@ bool storage_dir_read(File* file, FileInfo* fileinfo, char* name, uint16_t name_
     data.dread.fileinfo = fileinfo;
     data.dread.name = name;
     data.dread.name_length = name_length;
-    SAReturn result = {};
-    storage_send(storage_of(file), StorageCommandDirRead, &data, &result);
-    return result.bool_value;
+    return storage_send(storage_of(file), StorageCommandDirRead, &data).bool_value;
 }
 
 bool storage_dir_rewind(File* file) {
-    SAReturn result = {};
-    storage_file_command(file, StorageCommandDirRewind, &result);
-    return result.bool_value;
+    return storage_file_command(file, StorageCommandDirRewind).bool_value;
 }
 
 FS_Error storage_common_timestamp(Storage* storage, const char* path, uint32_t* timestamp) {
@@ -326,9 +301,7 @@ FS_Error storage_common_timestamp(Storage* storage, const char* path, uint32_t* 
     data.ctimestamp.path = path;
     data.ctimestamp.timestamp = timestamp;
     data.ctimestamp.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonTimestamp, &data, &result);
-    return result.error_value;
+    return storage_send(storage, StorageCommandCommonTimestamp, &data).error_value;
 }
 
 FS_Error storage_common_stat(Storage* storage, const char* path, FileInfo* fileinfo) {
@@ -337,9 +310,7 @@ FS_Error storage_common_stat(Storage* storage, const char* path, FileInfo* filei
     data.cstat.path = path;
     data.cstat.fileinfo = fileinfo;
     data.cstat.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonStat, &data, &result);
-    return result.error_value;
+    return storage_send(storage, StorageCommandCommonStat, &data).error_value;
 }
 
 FS_Error storage_common_remove(Storage* storage, const char* path) {
@@ -360,9 +331,7 @@ FS_Error storage_common_fs_info(Storage* storage, const char* fs_path, uint64_t*
     data.cfsinfo.free_space = free_space;
     data.cfsinfo.is_read_only = &read_only;
     data.cfsinfo.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonFSInfo, &data, &result);
-    return result.error_value;
+    return storage_send(storage, StorageCommandCommonFSInfo, &data).error_value;
 }
 
 void storage_common_resolve_path_and_ensure_app_directory(Storage* storage, QuorString* path) {
@@ -370,8 +339,7 @@ void storage_common_resolve_path_and_ensure_app_directory(Storage* storage, Quor
     SAData data = {};
     data.cresolvepath.path = path;
     data.cresolvepath.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonResolvePath, &data, &result);
+    storage_send(storage, StorageCommandCommonResolvePath, &data);
 }
 
 bool storage_common_equivalent_path(Storage* storage, const char* path1, const char* path2,
@@ -382,9 +350,7 @@ bool storage_common_equivalent_path(Storage* storage, const char* path1, const c
     data.cequivpath.path2 = path2;
     data.cequivpath.check_subdir = check_subdir;
     data.cequivpath.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonEquivalentPath, &data, &result);
-    return result.bool_value;
+    return storage_send(storage, StorageCommandCommonEquivalentPath, &data).bool_value;
 }
 
 bool storage_simply_mkdir(Storage* storage, const char* path) {
@@ -458,9 +424,7 @@ FS_Error storage_sd_info(Storage* storage, const char* path, SDInfo* info) {
     data.sdinfo.path = path;
     data.sdinfo.info = info;
     data.sdinfo.thread_id = quor_thread_get_current_id();
-    SAReturn result = {};
-    storage_send(storage, StorageCommandSDInfo, &data, &result);
-    return result.error_value;
+    return storage_send(storage, StorageCommandSDInfo, &data).error_value;
 }
 
 FS_Error storage_sd_make_partitions(Storage* storage) {
@@ -471,16 +435,13 @@ bool storage_backup_set_read_only(Storage* storage, bool read_only) {
     quor_check(storage);
     SAData data = {};
     data.readonly.readonly = read_only;
-    SAReturn result = {};
-    storage_send(storage, StorageCommandBackupReadOnly, &data, &result);
-    return result.bool_value;
+    return storage_send(storage, StorageCommandBackupReadOnly, &data).bool_value;
 }
 
 void storage_common_shutdown(Storage* storage) {
     quor_check(storage);
     SAData data = {};
-    SAReturn result = {};
-    storage_send(storage, StorageCommandCommonShutdown, &data, &result);
+    storage_send(storage, StorageCommandCommonShutdown, &data);
 }
 
 QuorPubSub* storage_get_pubsub(Storage* storage) {

@@ -2,12 +2,12 @@
 // makes the storage safe before the publish returns. A stand-in publishes the
 // "power" record, so the service's subscription path runs for real.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include "applications/services/storage/storage.h"
+#include "applications/services/storage/storage_test_support.h"
 #include "core/pubsub.h"
 #include "core/record.h"
 #include "tests/harness/harness.h"
@@ -23,26 +23,15 @@ extern "C" QuorPubSub* power_get_pubsub(Power* power) {
 
 namespace {
 
-std::string shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    int rc = pipe ? pclose(pipe) : -1;
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command << ": " << out;
-    return out;
-}
+using storage_test::mkcard;
 
 constexpr uint8_t kPowerEventShutdown = 11;
 constexpr uint8_t kPowerEventBatteryLevel = 0;
 
 TEST(StoragePowerTest, ShutdownEventSyncsOpenFilesBeforeThePublishReturns) {
-    std::string image = testing::TempDir() + "storage_power.img";
+    std::string image = storage_test::temp_file("storage_power.img");
     std::remove(image.c_str());
-    shell(std::string(QUOR_MKCARD_PATH) + " create " + image + " 1G");
+    mkcard("create " + image + " 1G");
 
     harness::Options options;
     options.card_image = image;
@@ -77,7 +66,7 @@ TEST(StoragePowerTest, ShutdownEventSyncsOpenFilesBeforeThePublishReturns) {
     EXPECT_EQ(result.stop, rtos_host::Stop::Deadlock) << result.report;
     EXPECT_NE(result.log.find("Storage shutdown done"), std::string::npos) << result.log;
     // Not closed, yet on the card.
-    std::string listing = shell(std::string(QUOR_MKCARD_PATH) + " ls " + image + " /ext");
+    std::string listing = mkcard("ls " + image + " /ext");
     EXPECT_NE(listing.find("f 7 /ext/open.txt"), std::string::npos) << listing;
     std::remove(image.c_str());
 }

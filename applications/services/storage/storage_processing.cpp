@@ -274,23 +274,39 @@ FS_Error process_make_partitions(Storage* app, SADataPath* data) {
     return result;
 }
 
-// Format, mount and unmount of the storage a path names.
-FS_Error process_storage_command(Storage* app, SADataPath* data, StorageCommand command) {
+// Commands that change the storage a path names: they obey the read-only
+// rule and renew its timestamp.
+FS_Error process_path_change(Storage* app, SADataPath* data, StorageCommand command) {
     StorageType type;
     StorageData* storage;
-    FS_Error result = resolve(app, data->path, data->thread_id, false, &type, &storage);
+    FS_Error result = resolve(app, data->path, data->thread_id,
+                              command == StorageCommandCommonMkDir, &type, &storage);
     if (result != FSE_OK) {
         return result;
+    }
+    if (command == StorageCommandCommonRemove &&
+        storage_path_already_open(app->path_aliased, (FS_AccessMode)0, storage)) {
+        return FSE_ALREADY_OPEN;
     }
     if (storage->read_only) {
         return FSE_DENIED;
     }
-    if (command == StorageCommandSDFormat) {
-        result = storage->fs_api->storage.format(storage);
-    } else if (command == StorageCommandSDUnmount) {
-        result = storage->fs_api->storage.unmount(storage);
-    } else {
-        result = storage->fs_api->storage.mount(storage);
+    switch (command) {
+        case StorageCommandCommonRemove:
+            refresh_timestamp(storage);
+            return storage->fs_api->common.remove(storage, backend_path(app));
+        case StorageCommandCommonMkDir:
+            refresh_timestamp(storage);
+            return storage->fs_api->common.mkdir(storage, backend_path(app));
+        case StorageCommandSDFormat:
+            result = storage->fs_api->storage.format(storage);
+            break;
+        case StorageCommandSDUnmount:
+            result = storage->fs_api->storage.unmount(storage);
+            break;
+        default:
+            result = storage->fs_api->storage.mount(storage);
+            break;
     }
     refresh_timestamp(storage);
     return result;
@@ -422,32 +438,8 @@ void storage_process_message(Storage* app, StorageMessage* message) {
             }
             break;
         case StorageCommandCommonRemove:
-            result->error_value =
-                resolve(app, data->path.path, data->path.thread_id, false, &type, &storage);
-            if (result->error_value != FSE_OK) {
-                break;
-            }
-            if (storage_path_already_open(app->path_aliased, (FS_AccessMode)0, storage)) {
-                result->error_value = FSE_ALREADY_OPEN;
-            } else if (storage->read_only) {
-                result->error_value = FSE_DENIED;
-            } else {
-                refresh_timestamp(storage);
-                result->error_value = storage->fs_api->common.remove(storage, backend_path(app));
-            }
-            break;
         case StorageCommandCommonMkDir:
-            result->error_value =
-                resolve(app, data->path.path, data->path.thread_id, true, &type, &storage);
-            if (result->error_value != FSE_OK) {
-                break;
-            }
-            if (storage->read_only) {
-                result->error_value = FSE_DENIED;
-            } else {
-                refresh_timestamp(storage);
-                result->error_value = storage->fs_api->common.mkdir(storage, backend_path(app));
-            }
+            result->error_value = process_path_change(app, &data->path, message->command);
             break;
         case StorageCommandCommonFSInfo:
             result->error_value = storage_process_common_fs_info(
@@ -457,7 +449,7 @@ void storage_process_message(Storage* app, StorageMessage* message) {
         case StorageCommandSDFormat:
         case StorageCommandSDUnmount:
         case StorageCommandSDMount:
-            result->error_value = process_storage_command(app, &data->path, message->command);
+            result->error_value = process_path_change(app, &data->path, message->command);
             break;
         case StorageCommandSDInfo:
             result->error_value =

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "applications/services/storage/storage.h"
+#include "applications/services/storage/storage_test_support.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "tests/harness/harness.h"
@@ -31,7 +32,7 @@ uint32_t timestamp_of(Storage* storage, const char* path) {
 }
 
 TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
-    std::string image = testing::TempDir() + "storage_rtc.img";
+    std::string image = storage_test::temp_file("storage_rtc.img");
     std::remove(image.c_str());
     std::string command = std::string(QUOR_MKCARD_PATH) + " create " + image + " 1G 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);

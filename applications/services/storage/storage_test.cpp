@@ -3,7 +3,6 @@
 #include "applications/services/storage/storage.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "applications/services/storage/storage_message.h"
+#include "applications/services/storage/storage_test_support.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "core/thread.h"
@@ -20,27 +20,8 @@
 
 namespace {
 
-std::string shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    int rc = pipe ? pclose(pipe) : -1;
-    if (status) {
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    return out;
-}
-
-std::string mkcard(const std::string& args) {
-    int status = 0;
-    std::string out = shell(std::string(QUOR_MKCARD_PATH) + " " + args, &status);
-    EXPECT_EQ(status, 0) << "mkcard " << args << ": " << out;
-    return out;
-}
+using storage_test::mkcard;
+using storage_test::shell;
 
 class StorageTest : public testing::Test {
   protected:
@@ -51,7 +32,7 @@ class StorageTest : public testing::Test {
             if (c == '/')
                 c = '_';
         }
-        image_ = testing::TempDir() + "storage_" + name + ".img";
+        image_ = storage_test::temp_file("storage_" + name + ".img");
         std::remove(image_.c_str());
     }
     void TearDown() override { std::remove(image_.c_str()); }
@@ -116,7 +97,7 @@ TEST_F(StorageTest, FilesRoundTripAndReadsAreChunked) {
         storage_file_free(file);
     });
     // What the service wrote is on the card for any other reader.
-    std::string host = testing::TempDir() + "storage_big_copy.bin";
+    std::string host = storage_test::temp_file("storage_big_copy.bin");
     mkcard("get " + image_ + " /ext/big.bin " + host);
     std::ifstream in(host, std::ios::binary);
     std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -158,7 +139,7 @@ TEST_F(StorageTest, PathsNameTheirStorage) {
 
 TEST_F(StorageTest, BackupIsReadOnlyAfterStart) {
     make_card();
-    std::string host = testing::TempDir() + "storage_cal.txt";
+    std::string host = storage_test::temp_file("storage_cal.txt");
     std::ofstream(host) << "calibration";
     mkcard("put " + image_ + " " + host + " /bkp/cal.txt");
     std::remove(host.c_str());
