@@ -96,26 +96,6 @@ void boot_ping_pong(void*) {
     vTaskStartScheduler();
 }
 
-const char* stop_name(rtos_host::Stop stop) {
-    switch (stop) {
-        case rtos_host::Stop::Reset:
-            return "reset";
-        case rtos_host::Stop::Halted:
-            return "halted";
-        case rtos_host::Stop::Deadlock:
-            return "deadlock";
-        case rtos_host::Stop::Livelock:
-            return "livelock";
-        case rtos_host::Stop::TimeLimit:
-            return "time limit";
-        case rtos_host::Stop::Finished:
-            return "finished";
-        case rtos_host::Stop::Error:
-            return "error";
-    }
-    return "?";
-}
-
 }  // namespace
 
 extern "C" {
@@ -152,7 +132,7 @@ int main(int argc, char** argv) {
     rtos_host::RunResult sleepers = rtos_host::run(boot_sleepers, nullptr, options);
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (sleepers.stop != rtos_host::Stop::TimeLimit) {
-        fprintf(stderr, "sleepers: run ended with %s\n%s\n", stop_name(sleepers.stop),
+        fprintf(stderr, "sleepers: run ended with %s\n%s\n", rtos_host::stop_name(sleepers.stop),
                 sleepers.report.c_str());
         return 1;
     }
@@ -164,7 +144,7 @@ int main(int argc, char** argv) {
 
     rtos_host::RunResult pings = rtos_host::run(boot_ping_pong, nullptr);
     if (pings.stop != rtos_host::Stop::Finished) {
-        fprintf(stderr, "ping-pong: run ended with %s\n%s\n", stop_name(pings.stop),
+        fprintf(stderr, "ping-pong: run ended with %s\n%s\n", rtos_host::stop_name(pings.stop),
                 pings.report.c_str());
         return 1;
     }

@@ -50,6 +50,9 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options = {});
 // "halt"). The run ends with Stop::Halted and this report.
 [[noreturn]] void halt(const std::string& report);
 
+// How a run ended, in words: "device reset", "deadlock", ...
+const char* stop_name(Stop stop);
+
 // True while run() is active and the caller holds the core.
 bool on_core();
 

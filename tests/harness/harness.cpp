@@ -42,26 +42,6 @@ struct Session {
 
 Session* session = nullptr;
 
-const char* stop_name(rtos_host::Stop stop) {
-    switch (stop) {
-        case rtos_host::Stop::Reset:
-            return "device reset";
-        case rtos_host::Stop::Halted:
-            return "device halted";
-        case rtos_host::Stop::Deadlock:
-            return "deadlock";
-        case rtos_host::Stop::Livelock:
-            return "livelock";
-        case rtos_host::Stop::TimeLimit:
-            return "time limit";
-        case rtos_host::Stop::Finished:
-            return "finished";
-        case rtos_host::Stop::Error:
-            return "simulator error";
-    }
-    return "?";
-}
-
 void start_services(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         bool found = false;
@@ -156,7 +136,7 @@ Result run(std::function<void()> body, const Options& options) {
     mcu::usart6_set_sink(nullptr);
 
     if (!options.expect_stop && outcome.stop != rtos_host::Stop::Finished) {
-        ADD_FAILURE() << "run ended with " << stop_name(outcome.stop) << " at "
+        ADD_FAILURE() << "run ended with " << rtos_host::stop_name(outcome.stop) << " at "
                       << outcome.end_ns / 1'000'000 << " ms\n"
                       << outcome.report << "\n--- log ---\n"
                       << result.log;

@@ -459,4 +459,24 @@ std::string describe_tasks() {
     return describe_all(false);
 }
 
+const char* stop_name(Stop stop) {
+    switch (stop) {
+        case Stop::Reset:
+            return "device reset";
+        case Stop::Halted:
+            return "device halted";
+        case Stop::Deadlock:
+            return "deadlock";
+        case Stop::Livelock:
+            return "livelock";
+        case Stop::TimeLimit:
+            return "time limit";
+        case Stop::Finished:
+            return "finished";
+        case Stop::Error:
+            return "simulator error";
+    }
+    return "?";
+}
+
 }  // namespace rtos_host
