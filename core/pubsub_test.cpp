@@ -32,7 +32,8 @@ TEST(PubSub, PublishCallsNewestSubscriberFirstInThePublishersThread) {
         static char a[] = "A";
         static char b[] = "B";
         static char c[] = "C";
-        QuorPubSub* pubsub = quor_pubsub_alloc();
+        // A channel lives as long as the system: there is no free.
+        static QuorPubSub* pubsub = quor_pubsub_alloc();
         int message = 7;
         quor_pubsub_publish(pubsub, &message);  // nobody listens yet
         EXPECT_TRUE(seen.empty());

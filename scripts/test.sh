@@ -19,11 +19,20 @@ build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
 if [ -f cmake/arm-none-eabi.cmake ]; then
     build build-arm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-none-eabi.cmake
 fi
+# Fuzz targets (clang, libFuzzer): only they are built there.
+if command -v clang++ >/dev/null; then
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ -DQUOR_FUZZ=ON >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target quor_fuzz
+fi
 
 status=0
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600 || status=1
 if [ -f build-arm/CTestTestfile.cmake ]; then
     ctest --test-dir build-arm -j "$jobs" --output-on-failure --timeout 300 || status=1
+fi
+if [ -f build-fuzz/CTestTestfile.cmake ]; then
+    ctest --test-dir build-fuzz -L fuzz --output-on-failure --timeout 300 || status=1
 fi
 exit $status

@@ -5,6 +5,11 @@
 // mounted, walked, written and walked again; a crash, a sanitizer report, an
 // access outside the partitions, a broken listing contract or a directory
 // that never ends is a finding.
+//
+// An input of odd length gets its exFAT entry-set checksums recomputed
+// first, so mutations reach what lies behind the checksum test. The MBR's
+// disk signature (bytes 440-441, unused by the file system), when not 0,
+// makes that transfer of the run fail once, as a card from the field may.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +17,7 @@
 #include <vector>
 
 #include "platform/fatfs/ff.h"
-#include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/host_disk.h"
 
 namespace {
 
@@ -24,7 +29,12 @@ constexpr size_t kMaxInput = 1u << 20;
 // Walk budgets. They only keep one run short; hitting them is no finding.
 constexpr int kMaxDepth = 6;
 constexpr uint32_t kMaxVisitedPerDir = 64;
-constexpr uint32_t kReaddirBudget = 200000;
+// A directory entry may point back at an ancestor, so the tree is unbounded.
+constexpr uint32_t kVisitBudget = 1000;
+// Lookups in huge directories are linear; past this many transfers the card
+// stops answering, which ends every walk quickly.
+constexpr uint32_t kTransferBudget = 40000;
+constexpr uint32_t kReaddirBudget = 100000;
 constexpr uint32_t kReadBudget = 4u << 20;
 constexpr uint32_t kMaxReadPerFile = 256u << 10;
 // No directory may list more entries than it has slots.
@@ -34,37 +44,79 @@ constexpr uint32_t kMaxExfatDirEntries = 0x10000000 / 32;
 // FUZZ_TRACE=1 lists what a replayed input mounts and walks.
 const bool g_trace = getenv("FUZZ_TRACE") != nullptr;
 
-uint8_t g_disk[(size_t)kDiskSectors * kSS];
-std::vector<uint32_t> g_dirty;  // sectors written since the last reset
-size_t g_head;                  // bytes the previous input covered
+HostDisk* g_disk;
+uint8_t g_image[kMaxInput + kSS];  // the input, padded to whole sectors
+std::vector<uint32_t> g_dirty;     // sectors written since the last reset
+uint32_t g_head;                   // sectors the previous input covered
 
 struct Extent {
     uint32_t first;
     uint32_t count;
 };
 Extent g_parts[2];
+uint32_t g_transfers;  // transfers of this run so far
+uint32_t g_fail_at;    // the transfer that fails, 0: none
 
 void finding(const char* what, uint32_t a, uint32_t b) {
     fprintf(stderr, "finding: %s (%u, %u)\n", what, a, b);
     abort();
 }
 
+// Every exFAT file entry whose set lies in one piece (file, stream, names)
+// gets the checksum of that set. A set split over clusters is left alone.
+void fix_entry_sets(uint8_t* disk, size_t size) {
+    for (size_t at = 0; at + 64 <= size; at += 32) {
+        uint8_t* set = disk + at;
+        size_t n = set[1];
+        if (set[0] != 0x85 || n < 2 || n > 18 || at + (n + 1) * 32 > size || set[32] != 0xC0) {
+            continue;
+        }
+        size_t names = (set[35] + 14u) / 15u;
+        bool whole = names >= 1 && names + 1 <= n;
+        for (size_t k = 0; whole && k < names; k++) {
+            whole = set[(2 + k) * 32] == 0xC1;
+        }
+        if (!whole) {
+            continue;
+        }
+        uint16_t sum = 0;
+        for (size_t i = 0; i < (n + 1) * 32; i++) {
+            if (i != 2 && i != 3) {
+                sum = (uint16_t)(((sum & 1) ? 0x8000 : 0) + (sum >> 1) + set[i]);
+            }
+        }
+        set[2] = (uint8_t)sum;
+        set[3] = (uint8_t)(sum >> 8);
+    }
+}
+
 void load(const uint8_t* data, size_t size) {
-    for (uint32_t s : g_dirty) {
-        memset(g_disk + (size_t)s * kSS, 0, kSS);
+    static const uint8_t zero[kSS] = {};
+    for (uint32_t sector : g_dirty) {
+        g_disk->write(sector, zero, 1);
     }
     g_dirty.clear();
-    memset(g_disk, 0, g_head);
-    memcpy(g_disk, data, size);
-    g_head = size;
+    for (uint32_t sector = 0; sector < g_head; sector++) {
+        g_disk->write(sector, zero, 1);
+    }
+    memcpy(g_image, data, size);
+    uint32_t sectors = (uint32_t)((size + kSS - 1) / kSS);
+    memset(g_image + size, 0, (size_t)sectors * kSS - size);
+    if (size & 1) {
+        fix_entry_sets(g_image, size);
+    }
+    g_disk->write(0, g_image, sectors);
+    g_head = sectors;
     // The partitions as the MBR states them, before anything can change it.
     for (int i = 0; i < 2; i++) {
-        const uint8_t* pe = g_disk + 446 + 16 * i;
+        const uint8_t* pe = g_image + 446 + 16 * i;
         uint32_t first, count;
         memcpy(&first, pe + 8, 4);
         memcpy(&count, pe + 12, 4);
         g_parts[i] = {first, count};
     }
+    g_transfers = 0;
+    g_fail_at = (uint32_t)g_image[440] | (uint32_t)g_image[441] << 8;
 }
 
 // The file system may touch sector 0 (read only) and the two partitions.
@@ -83,47 +135,34 @@ void check_access(uint32_t sector, uint32_t count, bool write) {
     finding(write ? "write outside the partitions" : "read outside the partitions", sector, count);
 }
 
-DSTATUS drv_init(BYTE) {
-    return 0;
+// The host RAM disk, with every transfer checked and every write noted.
+bool injected_failure() {
+    ++g_transfers;
+    return g_transfers == g_fail_at || g_transfers > kTransferBudget;
 }
-DSTATUS drv_status(BYTE) {
-    return 0;
-}
-DRESULT drv_read(BYTE, BYTE* buff, LBA_t sector, UINT count) {
+
+DRESULT checked_read(BYTE lun, BYTE* buff, LBA_t sector, UINT count) {
     check_access(sector, count, false);
-    memcpy(buff, g_disk + (size_t)sector * kSS, (size_t)count * kSS);
-    return RES_OK;
+    if (injected_failure()) {
+        memset(buff, 0xA5, (size_t)count * kSS);  // what a failed transfer leaves is undefined
+        return RES_ERROR;
+    }
+    return host_disk_driver.disk_read(lun, buff, sector, count);
 }
-DRESULT drv_write(BYTE, const BYTE* buff, LBA_t sector, UINT count) {
+DRESULT checked_write(BYTE lun, const BYTE* buff, LBA_t sector, UINT count) {
     check_access(sector, count, true);
-    memcpy(g_disk + (size_t)sector * kSS, buff, (size_t)count * kSS);
+    if (injected_failure()) {
+        return RES_ERROR;
+    }
     for (UINT i = 0; i < count; i++) {
         g_dirty.push_back(sector + i);
     }
-    return RES_OK;
+    return host_disk_driver.disk_write(lun, buff, sector, count);
 }
-DRESULT drv_ioctl(BYTE, BYTE cmd, void* buff) {
-    switch (cmd) {
-        case CTRL_SYNC:
-            return RES_OK;
-        case GET_SECTOR_COUNT:
-            *(LBA_t*)buff = kDiskSectors;
-            return RES_OK;
-        case GET_SECTOR_SIZE:
-            *(WORD*)buff = kSS;
-            return RES_OK;
-        case GET_BLOCK_SIZE:
-            *(DWORD*)buff = 1;
-            return RES_OK;
-        default:
-            return RES_PARERR;
-    }
-}
-
-const Diskio_drvTypeDef kDriver = {drv_init, drv_status, drv_read, drv_write, drv_ioctl};
 
 struct Walk {
     uint32_t readdirs = 0;
+    uint32_t visits = 0;
     uint32_t read_bytes = 0;
     char first_file[300] = "";   // for the write phase
     char second_file[300] = "";  // for unlink
@@ -203,9 +242,10 @@ void walk_dir(char* path, size_t len, int depth, bool exfat, Walk& w) {
         if (++listed > limit) {
             finding("directory never ends", listed, depth);
         }
-        if (listed > kMaxVisitedPerDir) {
+        if (listed > kMaxVisitedPerDir || w.visits >= kVisitBudget) {
             continue;
         }
+        w.visits++;
         size_t n = strlen(fi.fname);
         if (len + 1 + n >= 1024) {
             continue;
@@ -223,9 +263,10 @@ void walk_dir(char* path, size_t len, int depth, bool exfat, Walk& w) {
                 walk_dir(path, len + 1 + n, depth + 1, exfat, w);
             }
         } else {
-            if (!w.first_file[0]) {
+            bool fits = len + 1 + n < sizeof w.first_file;
+            if (fits && !w.first_file[0]) {
                 snprintf(w.first_file, sizeof w.first_file, "%s", path);
-            } else if (!w.second_file[0] && len + 1 + n < sizeof w.second_file) {
+            } else if (fits && !w.second_file[0]) {
                 snprintf(w.second_file, sizeof w.second_file, "%s", path);
             }
             read_file(path, w);
@@ -299,6 +340,9 @@ void write_volume(const char* vol, const Walk& seen) {
     }
     snprintf(path, sizeof path, "%sNEW.TXT", vol);
     f_unlink(path);
+    // The label entry is looked up in the damaged root too.
+    snprintf(path, sizeof path, "%.2sFUZZ LBL", vol);
+    f_setlabel(path);
 }
 
 FATFS g_fs[2];
@@ -306,9 +350,15 @@ FATFS g_fs[2];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Diskio_drvTypeDef driver;
     static bool linked = [] {
+        driver = host_disk_driver;
+        driver.disk_read = checked_read;
+        driver.disk_write = checked_write;
+        g_disk = HostDisk::ram(kDiskSectors);
+        host_disk_attach(0, g_disk);
         char prefix[4];
-        return FATFS_LinkDriver(&kDriver, prefix) == 0;
+        return g_disk && FATFS_LinkDriver(&driver, prefix) == 0;
     }();
     if (!linked) {
         abort();
