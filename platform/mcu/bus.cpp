@@ -80,8 +80,8 @@ void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* nam
                       (w.base >= base && w.base + w.size <= base + size);
         if (overlap && !nested) {
             core::HostScope host_scope;
-            bus_error("window " + std::string(name) + " at " + core::hex32(base) +
-                      " overlaps " + w.name + " at " + core::hex32(w.base));
+            bus_error("window " + std::string(name) + " at " + core::hex32(base) + " overlaps " +
+                      w.name + " at " + core::hex32(w.base));
         }
     }
     last_hit = nullptr;
@@ -170,25 +170,37 @@ void system_reset() {
 
 extern "C" {
 
-uint32_t quor_bus_read(uint32_t address, unsigned size) { return mcu::bus_read(address, size); }
+uint32_t quor_bus_read(uint32_t address, unsigned size) {
+    return mcu::bus_read(address, size);
+}
 
 void quor_bus_write(uint32_t address, uint32_t value, unsigned size) {
     mcu::bus_write(address, value, size);
 }
 
-uint32_t quor_cpu_get_ipsr(void) { return mcu::core::ipsr(); }
-uint32_t quor_cpu_get_primask(void) { return mcu::core::primask(); }
+uint32_t quor_cpu_get_ipsr(void) {
+    return mcu::core::ipsr();
+}
+uint32_t quor_cpu_get_primask(void) {
+    return mcu::core::primask();
+}
 void quor_cpu_set_primask(uint32_t value) {
     mcu::check_caller("PRIMASK write");
     mcu::core::set_primask(value);
 }
-uint32_t quor_cpu_get_basepri(void) { return mcu::core::basepri(); }
+uint32_t quor_cpu_get_basepri(void) {
+    return mcu::core::basepri();
+}
 void quor_cpu_set_basepri(uint32_t value) {
     mcu::check_caller("BASEPRI write");
     mcu::core::set_basepri(value);
 }
-void quor_cpu_disable_irq(void) { quor_cpu_set_primask(1); }
-void quor_cpu_enable_irq(void) { quor_cpu_set_primask(0); }
+void quor_cpu_disable_irq(void) {
+    quor_cpu_set_primask(1);
+}
+void quor_cpu_enable_irq(void) {
+    quor_cpu_set_primask(0);
+}
 void quor_cpu_wfi(void) {
     mcu::check_caller("WFI");
     mcu::core::wfi();

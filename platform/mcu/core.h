@@ -40,7 +40,7 @@ void end_run();
 // Host code running on a core thread (models, the port's own bookkeeping):
 // while one is alive, allocations belong to the host, not the image.
 class HostScope {
-public:
+  public:
     HostScope();
     ~HostScope();
     HostScope(const HostScope&) = delete;

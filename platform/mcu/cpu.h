@@ -47,10 +47,18 @@ static inline uint32_t quor_cpu_get_basepri(void) {
 static inline void quor_cpu_set_basepri(uint32_t v) {
     __asm volatile("msr basepri, %0" ::"r"(v) : "memory");
 }
-static inline void quor_cpu_disable_irq(void) { __asm volatile("cpsid i" ::: "memory"); }
-static inline void quor_cpu_enable_irq(void) { __asm volatile("cpsie i" ::: "memory"); }
-static inline void quor_cpu_wfi(void) { __asm volatile("wfi"); }
-static inline void quor_cpu_nop(void) { __asm volatile("nop"); }
+static inline void quor_cpu_disable_irq(void) {
+    __asm volatile("cpsid i" ::: "memory");
+}
+static inline void quor_cpu_enable_irq(void) {
+    __asm volatile("cpsie i" ::: "memory");
+}
+static inline void quor_cpu_wfi(void) {
+    __asm volatile("wfi");
+}
+static inline void quor_cpu_nop(void) {
+    __asm volatile("nop");
+}
 __attribute__((noreturn)) static inline void quor_cpu_halt(const char* reason) {
     (void)reason;
     __asm volatile("cpsid i" ::: "memory");
@@ -58,9 +66,15 @@ __attribute__((noreturn)) static inline void quor_cpu_halt(const char* reason) {
         __asm volatile("wfi");
     }
 }
-static inline void quor_cpu_dsb(void) { __asm volatile("dsb 0xF" ::: "memory"); }
-static inline void quor_cpu_isb(void) { __asm volatile("isb 0xF" ::: "memory"); }
-static inline void quor_cpu_dmb(void) { __asm volatile("dmb 0xF" ::: "memory"); }
+static inline void quor_cpu_dsb(void) {
+    __asm volatile("dsb 0xF" ::: "memory");
+}
+static inline void quor_cpu_isb(void) {
+    __asm volatile("isb 0xF" ::: "memory");
+}
+static inline void quor_cpu_dmb(void) {
+    __asm volatile("dmb 0xF" ::: "memory");
+}
 #endif
 
 #ifdef __cplusplus

@@ -26,60 +26,60 @@ constexpr unsigned kFifoDepth = 8;
 constexpr uint32_t kPrescDiv[12] = {1, 2, 4, 6, 8, 10, 12, 16, 32, 64, 128, 256};
 
 class Usart6Model : public Peripheral {
-public:
+  public:
     uint32_t read(uint32_t off, unsigned) override {
         switch (off) {
-        case 0x00:
-            return cr1_;
-        case 0x04:
-            return cr2_;
-        case 0x08:
-            return cr3_;
-        case 0x0C:
-            return brr_;
-        case 0x1C:
-            return isr();
-        case 0x24:
-            return 0;  // nothing is ever received
-        case 0x2C:
-            return presc_;
+            case 0x00:
+                return cr1_;
+            case 0x04:
+                return cr2_;
+            case 0x08:
+                return cr3_;
+            case 0x0C:
+                return brr_;
+            case 0x1C:
+                return isr();
+            case 0x24:
+                return 0;  // nothing is ever received
+            case 0x2C:
+                return presc_;
         }
         bus_unimplemented("USART6", kBase + off, false);
     }
 
     void write(uint32_t off, uint32_t v, unsigned) override {
         switch (off) {
-        case 0x00:
-            if (!(v & kCr1Ue)) {
-                drop_transmission();
-            }
-            cr1_ = v;
-            return;
-        case 0x04:
-            cr2_ = v;
-            return;
-        case 0x08:
-            cr3_ = v;
-            return;
-        case 0x0C:
-            brr_ = v & 0xFFFFu;
-            return;
-        case 0x18:
-            if (v & (1u << 4)) {  // TXFRQ: drop what waits in the FIFO
-                queued_.clear();
-            }
-            return;
-        case 0x20:
-            if (v & kIsrTc) {
-                tc_cleared_ = true;
-            }
-            return;
-        case 0x28:
-            transmit(static_cast<uint8_t>(v));
-            return;
-        case 0x2C:
-            presc_ = v & 0xFu;
-            return;
+            case 0x00:
+                if (!(v & kCr1Ue)) {
+                    drop_transmission();
+                }
+                cr1_ = v;
+                return;
+            case 0x04:
+                cr2_ = v;
+                return;
+            case 0x08:
+                cr3_ = v;
+                return;
+            case 0x0C:
+                brr_ = v & 0xFFFFu;
+                return;
+            case 0x18:
+                if (v & (1u << 4)) {  // TXFRQ: drop what waits in the FIFO
+                    queued_.clear();
+                }
+                return;
+            case 0x20:
+                if (v & kIsrTc) {
+                    tc_cleared_ = true;
+                }
+                return;
+            case 0x28:
+                transmit(static_cast<uint8_t>(v));
+                return;
+            case 0x2C:
+                presc_ = v & 0xFu;
+                return;
         }
         bus_unimplemented("USART6", kBase + off, true);
     }
@@ -93,7 +93,7 @@ public:
     bool capturing = false;
     std::string captured;
 
-private:
+  private:
     bool enabled_tx() const { return (cr1_ & kCr1Ue) && (cr1_ & kCr1Te); }
     unsigned depth() const { return (cr1_ & kCr1Fifoen) ? kFifoDepth : 1u; }
 
@@ -198,9 +198,8 @@ Usart6Model& usart6() {
     return *m;
 }
 
-
 class BkpSramModel : public Peripheral {
-public:
+  public:
     uint32_t read(uint32_t off, unsigned size) override {
         check(off, size, false);
         uint32_t v = 0;
@@ -220,7 +219,7 @@ public:
 
     uint8_t bytes[kBkpSramSize] = {};
 
-private:
+  private:
     void check(uint32_t off, unsigned size, bool write) {
         if (off + size > kBkpSramSize || (off % size) != 0) {
             bus_unimplemented("BKPSRAM (access out of range or unaligned)", kBkpSramBase + off,
@@ -245,16 +244,22 @@ void core::attach_memories_and_log_port() {
     bkp();
 }
 
-void usart6_set_sink(std::function<void(uint8_t)> sink) { usart6().sink = std::move(sink); }
+void usart6_set_sink(std::function<void(uint8_t)> sink) {
+    usart6().sink = std::move(sink);
+}
 
 void usart6_capture_start() {
     usart6().capturing = true;
     usart6().captured.clear();
 }
 
-std::string usart6_captured() { return usart6().captured; }
+std::string usart6_captured() {
+    return usart6().captured;
+}
 
-uint8_t* bkpsram() { return bkp().bytes; }
+uint8_t* bkpsram() {
+    return bkp().bytes;
+}
 
 void bkpsram_clear() {
     for (auto& b : bkp().bytes) {

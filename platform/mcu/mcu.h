@@ -25,7 +25,7 @@ namespace mcu {
 // A peripheral model claims an address window. Offsets are relative to the
 // window's base; size is 1, 2 or 4 bytes.
 class Peripheral {
-public:
+  public:
     virtual ~Peripheral() = default;
     virtual uint32_t read(uint32_t offset, unsigned size) = 0;
     virtual void write(uint32_t offset, uint32_t value, unsigned size) = 0;
@@ -111,7 +111,7 @@ void bkpsram_clear();  // battery loss: all zero
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.
 void usart6_set_sink(std::function<void(uint8_t)> sink);  // nullptr: console
-void usart6_capture_start();                             // clears earlier capture
+void usart6_capture_start();                              // clears earlier capture
 std::string usart6_captured();
 
 }  // namespace mcu

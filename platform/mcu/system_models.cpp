@@ -4,22 +4,22 @@ namespace mcu {
 
 uint32_t PwrModel::read(uint32_t offset, unsigned size) {
     switch (offset) {
-    case DBPR:
-        return dbpr_;
-    case BDCR1:
-        return bdcr1_;
+        case DBPR:
+            return dbpr_;
+        case BDCR1:
+            return bdcr1_;
     }
     bus_unimplemented("PWR", kBase + offset, false);
 }
 
 void PwrModel::write(uint32_t offset, uint32_t value, unsigned size) {
     switch (offset) {
-    case DBPR:
-        dbpr_ = value & 1u;
-        return;
-    case BDCR1:
-        bdcr1_ = value & 0x1Fu;
-        return;
+        case DBPR:
+            dbpr_ = value & 1u;
+            return;
+        case BDCR1:
+            bdcr1_ = value & 0x1Fu;
+            return;
     }
     bus_unimplemented("PWR", kBase + offset, true);
 }
@@ -32,10 +32,10 @@ void PwrModel::reset() {
 
 uint32_t DbgmcuModel::read(uint32_t offset, unsigned size) {
     switch (offset) {
-    case IDCODE:
-        return 0x10006482u;  // STM32U5 family, revision X
-    case CR:
-        return cr_;
+        case IDCODE:
+            return 0x10006482u;  // STM32U5 family, revision X
+        case CR:
+            return cr_;
     }
     bus_unimplemented("DBGMCU", kBase + offset, false);
 }
@@ -50,47 +50,47 @@ void DbgmcuModel::write(uint32_t offset, uint32_t value, unsigned size) {
 
 uint32_t MpuModel::read(uint32_t offset, unsigned size) {
     switch (offset) {
-    case TYPE:
-        return kRegions << 8;
-    case CTRL:
-        return ctrl_;
-    case RNR:
-        return rnr_;
-    case RBAR:
-        return regions_[rnr_].rbar;
-    case RLAR:
-        return regions_[rnr_].rlar;
-    case MAIR0:
-        return mair_[0];
-    case MAIR1:
-        return mair_[1];
+        case TYPE:
+            return kRegions << 8;
+        case CTRL:
+            return ctrl_;
+        case RNR:
+            return rnr_;
+        case RBAR:
+            return regions_[rnr_].rbar;
+        case RLAR:
+            return regions_[rnr_].rlar;
+        case MAIR0:
+            return mair_[0];
+        case MAIR1:
+            return mair_[1];
     }
     bus_unimplemented("MPU", kBase + offset, false);
 }
 
 void MpuModel::write(uint32_t offset, uint32_t value, unsigned size) {
     switch (offset) {
-    case CTRL:
-        ctrl_ = value & 7u;
-        return;
-    case RNR:
-        if (value >= kRegions) {
-            bus_unimplemented("MPU (region number out of range)", kBase + offset, true);
-        }
-        rnr_ = value;
-        return;
-    case RBAR:
-        regions_[rnr_].rbar = value;
-        return;
-    case RLAR:
-        regions_[rnr_].rlar = value & ~0x30u;
-        return;
-    case MAIR0:
-        mair_[0] = value;
-        return;
-    case MAIR1:
-        mair_[1] = value;
-        return;
+        case CTRL:
+            ctrl_ = value & 7u;
+            return;
+        case RNR:
+            if (value >= kRegions) {
+                bus_unimplemented("MPU (region number out of range)", kBase + offset, true);
+            }
+            rnr_ = value;
+            return;
+        case RBAR:
+            regions_[rnr_].rbar = value;
+            return;
+        case RLAR:
+            regions_[rnr_].rlar = value & ~0x30u;
+            return;
+        case MAIR0:
+            mair_[0] = value;
+            return;
+        case MAIR1:
+            mair_[1] = value;
+            return;
     }
     bus_unimplemented("MPU", kBase + offset, true);
 }

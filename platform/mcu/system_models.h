@@ -10,7 +10,7 @@
 namespace mcu {
 
 class PwrModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0x46020800u;
     static constexpr uint32_t kSize = 0x400u;
     enum : uint32_t { DBPR = 0x28, BDCR1 = 0x38 };
@@ -22,13 +22,13 @@ public:
     bool backup_retention() const { return bdcr1_ & 1u; }
     bool backup_writable() const { return dbpr_ & 1u; }
 
-private:
+  private:
     uint32_t dbpr_ = 0;
     uint32_t bdcr1_ = 0;
 };
 
 class DbgmcuModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0xE0044000u;
     static constexpr uint32_t kSize = 0x100u;
     enum : uint32_t { IDCODE = 0x00, CR = 0x04 };
@@ -40,19 +40,26 @@ public:
     // Debug kept alive in Stop and Standby.
     bool debug_in_low_power() const { return (cr_ & 0x6u) == 0x6u; }
 
-private:
+  private:
     uint32_t cr_ = 0;
 };
 
 // Armv8-M MPU: eight regions. The host does not enforce them; tests read the
 // programmed regions back.
 class MpuModel : public Peripheral {
-public:
+  public:
     static constexpr uint32_t kBase = 0xE000ED90u;
     static constexpr uint32_t kSize = 0x38u;
     static constexpr unsigned kRegions = 8;
-    enum : uint32_t { TYPE = 0x00, CTRL = 0x04, RNR = 0x08, RBAR = 0x0C, RLAR = 0x10,
-                      MAIR0 = 0x30, MAIR1 = 0x34 };
+    enum : uint32_t {
+        TYPE = 0x00,
+        CTRL = 0x04,
+        RNR = 0x08,
+        RBAR = 0x0C,
+        RLAR = 0x10,
+        MAIR0 = 0x30,
+        MAIR1 = 0x34
+    };
 
     struct Region {
         uint32_t rbar = 0;
@@ -74,7 +81,7 @@ public:
     uint32_t mair0() const { return mair_[0]; }
     const Region& region(unsigned n) const { return regions_[n]; }
 
-private:
+  private:
     uint32_t ctrl_ = 0;
     uint32_t rnr_ = 0;
     uint32_t mair_[2] = {};

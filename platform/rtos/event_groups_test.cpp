@@ -9,7 +9,6 @@
 #include "platform/rtos/kernel_test_rig.h"
 #include "platform/rtos/rtos.h"
 
-
 namespace {
 
 void run(std::function<void()> body) {

@@ -26,9 +26,13 @@ void quor_hal_cortex_system_reset(void) {
     }
 }
 
-uint32_t quor_hal_cpu_get_cycle_count(void) { return quor_reg_read32(QUOR_DWT_CYCCNT); }
+uint32_t quor_hal_cpu_get_cycle_count(void) {
+    return quor_reg_read32(QUOR_DWT_CYCCNT);
+}
 
-uint32_t quor_hal_cpu_get_cycles_per_us(void) { return SystemCoreClock / 1000000u; }
+uint32_t quor_hal_cpu_get_cycles_per_us(void) {
+    return SystemCoreClock / 1000000u;
+}
 
 void quor_hal_debug_enable(void) {
     quor_reg_set(QUOR_DBGMCU_CR, QUOR_DBGMCU_CR_DBG_STOP | QUOR_DBGMCU_CR_DBG_STANDBY);

@@ -111,5 +111,7 @@ QuorHalNvmBootMode quor_hal_nvm_get_boot_mode(void) {
     return (QuorHalNvmBootMode)quor_reg_read8(kBootMode);
 }
 
-void quor_hal_nvm_set_fault_data(uint32_t value) { quor_reg_write32(kFaultData, value); }
+void quor_hal_nvm_set_fault_data(uint32_t value) {
+    quor_reg_write32(kFaultData, value);
+}
 }

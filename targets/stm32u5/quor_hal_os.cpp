@@ -6,7 +6,9 @@
 
 extern "C" {
 
-void quor_hal_os_init(void) { QUOR_LOG_I("QuorHalOs", "Init OK"); }
+void quor_hal_os_init(void) {
+    QUOR_LOG_I("QuorHalOs", "Init OK");
+}
 
 void quor_hal_os_tick(void) {
     if (xTaskGetSchedulerState() != taskSCHEDULER_NOT_STARTED) {

@@ -9,7 +9,11 @@ volatile uint8_t insomnia = 0;
 
 extern "C" {
 
-void quor_hal_power_reset(void) { quor_hal_cortex_system_reset(); }
+void quor_hal_power_reset(void) {
+    quor_hal_cortex_system_reset();
+}
 
-bool quor_hal_power_sleep_available(void) { return insomnia == 0; }
+bool quor_hal_power_sleep_available(void) {
+    return insomnia == 0;
+}
 }
