@@ -91,6 +91,26 @@ inline void m_string_contract(const QuorString* v) {
     quor_string_contract(m_string_text(v)[m_string_size(v)] == 0);
 }
 
+// Puts the text in a heap block of `capacity` bytes (more than it needs and
+// than the inline form holds).
+void m_string_to_heap(QuorString* v, size_t capacity) {
+    if (m_string_inline(v)) {
+        size_t size = m_string_size(v);
+        char* block = (char*)malloc(capacity);
+        if (block == nullptr)
+            abort();
+        memcpy(block, v->u.small, size + 1);
+        v->ptr = block;
+        v->u.heap.size = size;
+    } else {
+        char* block = (char*)realloc(v->ptr, capacity);
+        if (block == nullptr)
+            abort();
+        v->ptr = block;
+    }
+    v->u.heap.alloc = capacity;
+}
+
 // Makes room for n bytes, terminator included, by the growth rule: n plus
 // half of n. Keeps the text.
 void m_string_fit(QuorString* v, size_t n) {
@@ -100,21 +120,7 @@ void m_string_fit(QuorString* v, size_t n) {
     size_t grown = n + n / 2;
     if (grown <= capacity)
         abort();
-    if (m_string_inline(v)) {
-        size_t size = m_string_size(v);
-        char* block = (char*)malloc(grown);
-        if (block == nullptr)
-            abort();
-        memcpy(block, v->u.small, size + 1);
-        v->ptr = block;
-        v->u.heap.size = size;
-    } else {
-        char* block = (char*)realloc(v->ptr, grown);
-        if (block == nullptr)
-            abort();
-        v->ptr = block;
-    }
-    v->u.heap.alloc = grown;
+    m_string_to_heap(v, grown);
 }
 
 // Sum of sizes where an overflow can only come from a broken caller.
@@ -213,20 +219,7 @@ void quor_string_reserve(QuorString* v, size_t alloc) {
         }
         return;
     }
-    if (m_string_inline(v)) {
-        char* block = (char*)malloc(capacity);
-        if (block == nullptr)
-            abort();
-        memcpy(block, v->u.small, size + 1);
-        v->ptr = block;
-        v->u.heap.size = size;
-    } else {
-        char* block = (char*)realloc(v->ptr, capacity);
-        if (block == nullptr)
-            abort();
-        v->ptr = block;
-    }
-    v->u.heap.alloc = capacity;
+    m_string_to_heap(v, capacity);
 }
 
 const char* quor_string_get_cstr(const QuorString* v) {
