@@ -201,23 +201,26 @@ TEST(CrashPlace, BeforeAnyTaskRunsThePlaceIsMain) {
 // The device prints the message alone; the run's report adds the source and
 // line of the failure and, for a check, the condition that failed.
 
-const int kCheckLine = __LINE__ + 1;
+// Each sets its line just before the failure, so that layout cannot move it.
+int check_line = 0;
 void failing_check() {
+    check_line = __LINE__ + 1;
     quor_check(2 + 2 == 5);
 }
-const int kAssertLine = __LINE__ + 1;
+int assert_line = 0;
 void failing_assert() {
+    assert_line = __LINE__ + 1;
     quor_assert(sizeof(int) == 0);
 }
-
-std::string here(int line) {
-    return "core/check_test.cpp:" + std::to_string(line);
-}
+const int container_line = 42;  // fail_container_assertion's
 
 struct PlaceCase {
     const char* name;
     void (*crash)();
-    std::string report;
+    const char* message;
+    const char* file;
+    const int* line;
+    const char* condition;  // null: none in the report
 };
 
 class CrashPlaceOnTheHost : public ::testing::TestWithParam<PlaceCase> {};
@@ -227,21 +230,24 @@ TEST_P(CrashPlaceOnTheHost, TheReportNamesSourceLineAndCondition) {
     c = GetParam();
     harness::Result result = run_crash([] { c.crash(); });
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, c.report);
+    std::string expected = std::string(c.message) + " at " + c.file + ":" + std::to_string(*c.line);
+    if (c.condition != nullptr) {
+        expected += std::string(": ") + c.condition;
+    }
+    EXPECT_EQ(result.report, expected);
     // The device's own text stays as it was.
-    const std::string message = c.report.substr(0, c.report.find(" at "));
-    EXPECT_NE(result.log.find(crash_head("TestBody", message)), std::string::npos) << result.log;
-    EXPECT_EQ(result.log.find(" at core/"), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find(crash_head("TestBody", c.message)), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find(std::string(" at ") + c.file), std::string::npos) << result.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, CrashPlaceOnTheHost,
-    ::testing::Values(PlaceCase{"Check", failing_check,
-                                "quor_check failed at " + here(kCheckLine) + ": 2 + 2 == 5"},
-                      PlaceCase{"Assert", failing_assert,
-                                "quor_assert failed at " + here(kAssertLine)},
-                      PlaceCase{"ContainerAssertion", fail_container_assertion,
-                                "size <= capacity at string.c:42"}),
+    ::testing::Values(PlaceCase{"Check", failing_check, "quor_check failed", "core/check_test.cpp",
+                                &check_line, "2 + 2 == 5"},
+                      PlaceCase{"Assert", failing_assert, "quor_assert failed",
+                                "core/check_test.cpp", &assert_line, nullptr},
+                      PlaceCase{"ContainerAssertion", fail_container_assertion, "size <= capacity",
+                                "string.c", &container_line, nullptr}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(CrashPlaceOnTheHost, AKernelAssertionNamesTheKernelSource) {
@@ -255,7 +261,17 @@ TEST(CrashPlaceOnTheHost, AKernelAssertionNamesTheKernelSource) {
 // A test whose body fails a check, unexpectedly, fails with the check's
 // source and line.
 TEST(CrashPlaceOnTheHost, AnUnexpectedFailedCheckFailsTheTestWithItsPlace) {
-    EXPECT_NONFATAL_FAILURE(harness::run(failing_check), here(kCheckLine) + ": 2 + 2 == 5");
+    // The line is known once the body has run; the failure is checked after.
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        harness::run(failing_check);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string place = "core/check_test.cpp:" + std::to_string(check_line) + ": 2 + 2 == 5";
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(place), std::string::npos)
+        << failures.GetTestPartResult(0).message();
 }
 
 // ---- Policy --------------------------------------------------------------------------------
