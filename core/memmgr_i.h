@@ -1,4 +1,4 @@
-// Inside the heap: what the C library's names (core/memmgr.cpp on the chip,
+// Inside the heap: what the C library's names (core/memmgr_chip.cpp on the chip,
 // core/memmgr_host.cpp on the host) are built from.
 #pragma once
 
