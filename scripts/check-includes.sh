@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The include rule of the README's layout section: which folder's image code
-# may include which. Host code (*_host.*, port_host/, tests, test rigs) is
-# exempt; it alone reaches platform/mcu and platform/board.
+# may include which, and that image code never tests the side it is built
+# for (the build picks a port file instead). Host code (*_host.*,
+# port_host/, tests, test rigs) is exempt; it alone reaches platform/mcu and
+# platform/board.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +39,10 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+    if grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*QUOR_(HOST|TARGET_ARM)' "$file"; then
+        echo "$file: tests the side it is built for; use a port file per side"
+        status=1
+    fi
 done < <(git ls-files 'applications/*' 'lib/*' 'core/*' 'targets/*' 'platform/rtos/*' \
     'platform/fatfs/*' | grep -E '\.(c|cpp|h)$')
 exit $status
