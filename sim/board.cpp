@@ -7,8 +7,8 @@
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
-#include "targets/stm32u5/quor_hal_clock.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_clock.h"
+#include "targets/hal/quor_hal_nvm.h"
 
 namespace sim {
 

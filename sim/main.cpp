@@ -168,7 +168,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\nquor-sim: time limit reached at %.3f s\n", seconds);
             return kExitTimeLimit;
         case rtos_host::Stop::Reset:
-            std::fprintf(stderr, "\nquor-sim: device reset at %.3f s\n", seconds);
+            // The report names who asked, and after a crash where it failed.
+            std::fprintf(stderr, "\nquor-sim: device reset at %.3f s\n%s\n", seconds,
+                         result.report.c_str());
             return kExitReset;
         case rtos_host::Stop::Halted:
             std::fprintf(stderr, "\nquor-sim: device halted at %.3f s\n%s\n", seconds,

@@ -1,14 +1,14 @@
-#include "targets/stm32u5/quor_hal.h"
+#include "targets/hal/quor_hal.h"
 
-#include "targets/stm32u5/quor_hal_clock.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
-#include "targets/stm32u5/quor_hal_interrupt.h"
-#include "targets/stm32u5/quor_hal_log_port.h"
-#include "targets/stm32u5/quor_hal_mpu.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
-#include "targets/stm32u5/quor_hal_os.h"
-#include "targets/stm32u5/quor_hal_rcc.h"
-#include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/hal/quor_hal_clock.h"
+#include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_interrupt.h"
+#include "targets/hal/quor_hal_log_port.h"
+#include "targets/hal/quor_hal_mpu.h"
+#include "targets/hal/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_os.h"
+#include "targets/hal/quor_hal_rcc.h"
+#include "targets/hal/quor_hal_sdmmc.h"
 
 // Modules of the hardware layer join these sequences at their fixed places as
 // their drivers land; the order below is the order they keep.

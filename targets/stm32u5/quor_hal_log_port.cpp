@@ -1,7 +1,7 @@
-#include "targets/stm32u5/quor_hal_log_port.h"
+#include "targets/hal/quor_hal_log_port.h"
 
 #include "core/log.h"
-#include "targets/stm32u5/quor_hal_clock.h"
+#include "targets/hal/quor_hal_clock.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
