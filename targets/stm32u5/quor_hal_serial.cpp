@@ -5,6 +5,7 @@
 #include "core/check.h"
 #include "core/critical.h"
 #include "core/event_flag.h"
+#include "core/kernel.h"
 #include "core/log.h"
 #include "core/message_queue.h"
 #include "core/thread.h"
@@ -457,8 +458,10 @@ bool quor_hal_serial_set_auto_baud_rate(QuorHalSerialHandle* handle,
     quor_reg_modify(reg(s, kCr2), kCr2AbrmodMask | kCr2Abren,
                     (static_cast<uint32_t>(mode) << kCr2AbrmodShift) | kCr2Abren);
     quor_reg_write32(reg(s, kRqr), kRqrAbrrq);
+    // A tick's sleep between polls, not a bare yield: lower priorities run
+    // too, and a peer that never sends is a long wait, not a spin.
     while ((quor_reg_read32(reg(s, kIsr)) & kIsrAbrf) == 0 && !precise_timer_is_expired(timer)) {
-        quor_thread_yield();
+        quor_delay_tick(1);
     }
     return (quor_reg_read32(reg(s, kIsr)) & kIsrAbre) == 0;
 }
