@@ -1,5 +1,5 @@
-// The Kermit sender sends files to C-Kermit over a pty pair made by socat;
-// each file must arrive byte for byte.
+// The Kermit sender sends files to G-Kermit and C-Kermit over a pty pair
+// made by socat; each file must arrive byte for byte.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,13 +29,16 @@ struct Receiver {
     // The receiver's command line; %s is its end of the pty pair.
     std::string command(const std::string& tty) const {
         std::string c = command_format;
-        c.replace(c.find("%s"), 2, tty);
+        for (size_t at; (at = c.find("%s")) != std::string::npos;) {
+            c.replace(at, 2, tty);
+        }
         return c;
     }
     const char* command_format;
 };
 
 const Receiver kReceivers[] = {
+    {"gkermit", "gkermit", "exec gkermit -q -i -w -P -r < %s > %s"},
     {"ckermit", "kermit", "exec kermit -Y -B -q -l %s -b 921600 -i -w -r"},
 };
 
@@ -128,11 +131,21 @@ Result send_file(const Receiver& receiver, const Bytes& file, const std::string&
         kermit_start(k, 5);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         bool ok = true;
+        bool answered = false;
+        int quiet_polls = 0;
         while (ok && kermit_is_active(k) && std::chrono::steady_clock::now() < deadline) {
             pollfd p = {fd, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) {
+                // A receiver that was not listening yet missed the Send-Init:
+                // start over, as the updater's next attempt would.
+                if (!answered && ++quiet_polls == 10) {
+                    quiet_polls = 0;
+                    kermit_reset_state(k);
+                    kermit_start(k, 5);
+                }
                 continue;
             }
+            answered = true;
             uint8_t buffer[512];
             ssize_t n = read(fd, buffer, sizeof buffer);
             if (n > 0) {

@@ -229,18 +229,32 @@ TEST(Kermit, ControlBytesArePrefixed) {
 }
 
 TEST(Kermit, PeerLengthsBoundEveryPacket) {
-    harness::run([] {
-        Line line;
-        line.file.assign(1000, 0x00);  // every byte doubles
-        Transfer t = transfer(line, init_ack_data('H', '#', '"'));
-        EXPECT_TRUE(t.ok);
-        EXPECT_EQ(t.received, line.file);
-        for (size_t size : line.read_sizes) {
-            EXPECT_EQ(size, 143u);
-        }
-        for (const Decoded& d : t.packets) {
-            if (d.type == 'D') {
-                EXPECT_LE(d.ext_length, 287u) << "data and check exceed the peer's maximum";
+    struct Case {
+        std::string ack;
+        unsigned max_ext;
+        size_t chunk;
+    };
+    // The extended length counts the check byte: with the largest maximum a
+    // packet of doubled bytes would otherwise need a length digit past '~'.
+    const Case cases[] = {
+        {init_ack_data('H', '#', '"'), 287, 143},
+        {init_ack_data('~', '~', '~'), 9024, 4511},
+    };
+    harness::run([&] {
+        for (const Case& c : cases) {
+            Line line;
+            line.file.assign(10000, 0x00);  // every byte doubles
+            Transfer t = transfer(line, c.ack);
+            EXPECT_TRUE(t.ok);
+            EXPECT_EQ(t.received, line.file);
+            for (size_t size : line.read_sizes) {
+                EXPECT_EQ(size, c.chunk);
+            }
+            for (size_t i = 0; i < t.packets.size(); i++) {
+                if (t.packets[i].type == 'D') {
+                    EXPECT_LE(t.packets[i].ext_length, c.max_ext);
+                    EXPECT_LE(line.sent[i][4], '~');
+                }
             }
         }
     });
