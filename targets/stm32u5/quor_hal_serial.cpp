@@ -223,6 +223,16 @@ void quor_hal_serial_irq_callback(void* context) {
     if (clear) {
         quor_reg_write32(reg(s, kIcr), clear);
     }
+    // Line errors reach the owner only when it asked for them.
+    uint32_t cr3 = quor_reg_read32(reg(s, kCr3));
+    uint32_t cr1 = quor_reg_read32(reg(s, kCr1));
+    if (!(cr3 & kCr3Eie)) {
+        event &= ~(QuorHalSerialRxEventFrameError | QuorHalSerialRxEventNoiseError |
+                   QuorHalSerialRxEventOverrunError);
+    }
+    if (!(cr1 & kCr1Peie)) {
+        event &= ~QuorHalSerialRxEventParityError;
+    }
     if (s->rx_callback) {
         s->rx_callback(handle, static_cast<QuorHalSerialRxEvent>(event), s->rx_callback_context);
     } else {
