@@ -60,6 +60,7 @@ constexpr uint32_t kIsrFe = 1u << 1;
 constexpr uint32_t kIsrNe = 1u << 2;
 constexpr uint32_t kIsrOre = 1u << 3;
 constexpr uint32_t kIsrRxne = 1u << 5;
+constexpr uint32_t kIsrTc = 1u << 6;
 constexpr uint32_t kIsrTxe = 1u << 7;
 constexpr uint32_t kIsrAbre = 1u << 14;
 constexpr uint32_t kIsrAbrf = 1u << 15;
@@ -499,6 +500,11 @@ size_t quor_hal_serial_tx(QuorHalSerialHandle* handle, const uint8_t* buffer, si
         quor_reg_write32(reg(s, kTdr), buffer[written]);
     }
     return written;
+}
+
+void quor_hal_serial_wait_tx_complete(QuorHalSerialHandle* handle) {
+    QuorHalSerial* s = port(handle);
+    wait_isr(s, kIsrTc, true);
 }
 
 bool quor_hal_serial_rx_available(QuorHalSerialHandle* handle) {

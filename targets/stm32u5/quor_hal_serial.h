@@ -96,6 +96,8 @@ bool quor_hal_serial_set_auto_baud_rate(QuorHalSerialHandle* handle,
                                         QuorHalSerialAutoBaudRateMode mode, uint32_t timeout_ms);
 size_t quor_hal_serial_tx(QuorHalSerialHandle* handle, const uint8_t* buffer, size_t size,
                           uint32_t timeout_ms);
+// Waits until the last byte written has left the wire.
+void quor_hal_serial_wait_tx_complete(QuorHalSerialHandle* handle);
 bool quor_hal_serial_rx_available(QuorHalSerialHandle* handle);
 uint8_t quor_hal_serial_rx(QuorHalSerialHandle* handle);
 void quor_hal_serial_set_rx_callback(QuorHalSerialHandle* handle, QuorHalSerialRxCallback callback,

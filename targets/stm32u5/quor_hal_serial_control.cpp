@@ -47,9 +47,13 @@ typedef struct {
 
 QuorHalSerialControl* serial_control = nullptr;
 
+// Each chunk leaves the wire before the caller goes on: a crash report is
+// out before the device halts or resets, not left in the FIFO.
 void log_tx(const uint8_t* data, size_t size, void* context) {
     if (size) {
-        quor_hal_serial_tx(static_cast<QuorHalSerialHandle*>(context), data, size, 0xFFFFFFFFu);
+        QuorHalSerialHandle* handle = static_cast<QuorHalSerialHandle*>(context);
+        quor_hal_serial_tx(handle, data, size, 0xFFFFFFFFu);
+        quor_hal_serial_wait_tx_complete(handle);
     }
 }
 
