@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/board/siwx917_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/rcc_model.h"
@@ -28,6 +29,8 @@ void attach_system_blocks() {
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
     mcu::gpio_model();
+    // The co-processor on USART2, its reset and boot-select lines.
+    board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.
     mcu::bind_core_clock(&SystemCoreClock);
 }
