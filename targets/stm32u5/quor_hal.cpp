@@ -2,6 +2,7 @@
 
 #include "targets/stm32u5/quor_hal_clock.h"
 #include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/stm32u5/quor_hal_flash.h"
 #include "targets/stm32u5/quor_hal_interrupt.h"
 #include "targets/stm32u5/quor_hal_log_port.h"
 #include "targets/stm32u5/quor_hal_mpu.h"
@@ -9,6 +10,7 @@
 #include "targets/stm32u5/quor_hal_os.h"
 #include "targets/stm32u5/quor_hal_rcc.h"
 #include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/stm32u5/quor_hal_version.h"
 
 // Modules of the hardware layer join these sequences at their fixed places as
 // their drivers land; the order below is the order they keep.
@@ -22,6 +24,7 @@ void quor_hal_init_early(void) {
     quor_hal_rcc_gpio_enable_all();
     quor_hal_os_init();
     quor_hal_nvm_init_early();
+    quor_hal_version_init();
 }
 
 void quor_hal_init(void) {
@@ -31,5 +34,6 @@ void quor_hal_init(void) {
     // Completion of card transfers is polled (no kernel object on this path).
     quor_hal_sdmmc_init(false);
     quor_hal_interrupt_init();
+    quor_hal_flash_init();
 }
 }
