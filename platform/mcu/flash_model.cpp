@@ -195,6 +195,9 @@ void FlashModel::write_cr(uint32_t value) {
 
 void FlashModel::finish_after(uint64_t ns, std::function<void()> done) {
     sr_ |= SR_BSY;
+    if (stuck_busy_) {
+        return;
+    }
     counters_.busy_ns += ns;
     pending_ = schedule_in(ns, [this, done] {
         pending_ = 0;

@@ -115,6 +115,9 @@ class FlashModel : public Peripheral {
     uint32_t option_bytes() const { return option_bytes_; }
     void set_option_bytes(uint32_t value);
 
+    // Fault hook: operations started from now on never end (BSY stays set).
+    void set_stuck_busy(bool stuck) { stuck_busy_ = stuck; }
+
     // What the driver did, for tests and benchmarks.
     struct Counters {
         uint64_t page_erases = 0;
@@ -153,6 +156,7 @@ class FlashModel : public Peripheral {
     bool key_blocked_ = false;
     bool opt_key_blocked_ = false;
     EventId pending_ = 0;
+    bool stuck_busy_ = false;
     // Words gathered for the quad-word or burst being written.
     uint32_t row_offset_ = 0;
     unsigned row_words_ = 0;
