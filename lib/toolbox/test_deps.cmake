@@ -18,12 +18,14 @@ endif()
 
 # The update package tests work on a card image made by mkcard; the stage
 # CRC is checked against zlib's crc32.
-foreach(test update_manifest_test update_config_test json_helper_test dfu_file_test)
+foreach(test update_config_test json_helper_test dfu_file_test)
     if(TARGET ${test} AND EXISTS ${CMAKE_SOURCE_DIR}/tools/mkcard/CMakeLists.txt)
         target_compile_definitions(${test} PRIVATE QUOR_MKCARD_PATH="$<TARGET_FILE:mkcard>")
         add_dependencies(${test} mkcard)
     endif()
 endforeach()
-if(TARGET update_config_test AND ZLIB_FOUND)
-    target_link_libraries(update_config_test PRIVATE ZLIB::ZLIB)
-endif()
+foreach(test update_config_test dfu_file_test)
+    if(TARGET ${test} AND ZLIB_FOUND)
+        target_link_libraries(${test} PRIVATE ZLIB::ZLIB)
+    endif()
+endforeach()
