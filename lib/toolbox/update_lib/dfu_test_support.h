@@ -98,7 +98,15 @@ inline bool program_page(uint8_t page, const uint8_t* block, uint16_t length) {
 
 inline bool compare_page(uint8_t page, const uint8_t* block, uint16_t length) {
     uint32_t address = quor_hal_flash_get_base() + uint32_t(page) * quor_hal_flash_get_page_size();
-    for (uint16_t i = 0; i < length; i++) {
+    uint16_t i = 0;
+    for (; i + 4u <= length; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, block + i, 4);
+        if (quor_reg_read32(address + i) != word) {
+            return false;
+        }
+    }
+    for (; i < length; i++) {
         if (quor_reg_read8(address + i) != block[i]) {
             return false;
         }
