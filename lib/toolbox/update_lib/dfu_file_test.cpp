@@ -69,6 +69,18 @@ bool page_erased(uint32_t page) {
     return true;
 }
 
+// The firmware step as the update worker takes it: CRC, headers, the write
+// pass, then the compare pass.
+void install(File* f, uint8_t expected_targets) {
+    ASSERT_TRUE(dfu_file_validate_crc(f, nullptr, nullptr));
+    uint8_t targets = dfu_file_validate_headers(f, &kDevice);
+    ASSERT_EQ(targets, expected_targets);
+    DfuUpdateTask write = dfu_test::program_task();
+    EXPECT_TRUE(dfu_file_process_targets(&write, f, targets));
+    DfuUpdateTask compare = dfu_test::compare_task();
+    EXPECT_TRUE(dfu_file_process_targets(&compare, f, targets));
+}
+
 TEST_F(DfuFileTest, HeaderCheckRefusesEveryFieldThatIsNotThisDevices) {
     const std::string good = build({{{kBase, pattern(100, 1)}}, {{kBase + kPage, pattern(9, 2)}}});
     struct Case {
@@ -179,15 +191,10 @@ TEST_F(DfuFileTest, WriteThenComparePassesProgramAndVerifyTheFlash) {
     const std::string a = pattern(3 * kPage + 100, 7), b = pattern(200, 8), c = pattern(kPage, 9);
     std::string file = build({{{kBase, a}, {kBase + 10 * kPage, b}}, {{kBase + 255 * kPage, c}}});
     with_file(file, [&](File* f) {
-        ASSERT_TRUE(dfu_file_validate_crc(f, nullptr, nullptr));
-        uint8_t targets = dfu_file_validate_headers(f, &kDevice);
-        ASSERT_EQ(targets, 2);
-        DfuUpdateTask write = dfu_test::program_task();
-        EXPECT_TRUE(dfu_file_process_targets(&write, f, targets));
-        DfuUpdateTask compare = dfu_test::compare_task();
-        EXPECT_TRUE(dfu_file_process_targets(&compare, f, targets));
+        install(f, 2);
         mcu::flash_model().array()[10 * kPage + 199] ^= 0x40;
-        EXPECT_FALSE(dfu_file_process_targets(&compare, f, targets));
+        DfuUpdateTask compare = dfu_test::compare_task();
+        EXPECT_FALSE(dfu_file_process_targets(&compare, f, 2));
         mcu::flash_model().array()[10 * kPage + 199] ^= 0x40;
     });
     EXPECT_TRUE(flash_holds(kBase, a));
@@ -354,13 +361,7 @@ TEST_P(DfusePackTest, PackedFilesAreRefusedAsProducedAndProgramWhenMadeConformin
         storage_file_close(f);
 
         ASSERT_TRUE(storage_file_open(f, kPath, FSAM_READ, FSOM_OPEN_EXISTING));
-        ASSERT_TRUE(dfu_file_validate_crc(f, nullptr, nullptr));
-        uint8_t targets = dfu_file_validate_headers(f, &kDevice);
-        EXPECT_EQ(targets, 1);
-        DfuUpdateTask write = dfu_test::program_task();
-        EXPECT_TRUE(dfu_file_process_targets(&write, f, targets));
-        DfuUpdateTask compare = dfu_test::compare_task();
-        EXPECT_TRUE(dfu_file_process_targets(&compare, f, targets));
+        install(f, 1);
         storage_file_free(f);
     });
     // Page for page: each binary's bytes, the rest of its last page erased,
