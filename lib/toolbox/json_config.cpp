@@ -54,7 +54,9 @@ JsonConfigStatus json_config_open(JsonConfig* inst, const char* file_path) {
     quor_assert(inst);
     quor_assert(file_path);
     quor_assert(inst->file_path == NULL);
-    inst->file_path = strdup(file_path);
+    const size_t length = strlen(file_path) + 1u;
+    inst->file_path = (char*)malloc(length);
+    memcpy(inst->file_path, file_path, length);
 
     Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
     File* file = storage_file_alloc(storage);

@@ -1,9 +1,9 @@
 #include "targets/stm32u5/quor_hal_version.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include "core/log.h"
+#include "core/print.h"
 #include "lib/version/version.h"
 #include "targets/stm32u5/quor_hal_flash.h"
 #include "targets/stm32u5/reg.h"
@@ -96,8 +96,8 @@ void quor_hal_version_init(void) {
         otp_read(otp_get_otp1(), &otp1, sizeof otp1);
         memcpy(st->model_code, otp1.hw_model, sizeof otp1.hw_model);
         st->model_code[sizeof otp1.hw_model] = '\0';
-        snprintf(st->hw_version_code, sizeof st->hw_version_code, "%hhu.F%hhu.B%hhu.C%hhu",
-                 otp1.hw_version, otp1.hw_target, otp1.hw_body, otp1.hw_connect);
+        quor_snprintf(st->hw_version_code, sizeof st->hw_version_code, "%hhu.F%hhu.B%hhu.C%hhu",
+                      otp1.hw_version, otp1.hw_target, otp1.hw_body, otp1.hw_connect);
         memcpy(st->usb_mac, otp1.u5_usb_mac, sizeof st->usb_mac);
     } else {
         strcpy(st->model_code, "Unknown");
