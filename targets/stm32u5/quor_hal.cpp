@@ -2,6 +2,7 @@
 
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_flash.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_mpu.h"
 #include "targets/hal/quor_hal_nvm.h"
@@ -9,6 +10,7 @@
 #include "targets/hal/quor_hal_rcc.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
+#include "targets/hal/quor_hal_version.h"
 
 // Modules of the hardware layer join these sequences at their fixed places as
 // their drivers land; the order below is the order they keep.
@@ -22,6 +24,7 @@ void quor_hal_init_early(void) {
     quor_hal_rcc_gpio_enable_all();
     quor_hal_os_init();
     quor_hal_nvm_init_early();
+    quor_hal_version_init();
     quor_hal_serial_init_early();
 }
 
@@ -32,5 +35,6 @@ void quor_hal_init(void) {
     // Completion of card transfers is polled (no kernel object on this path).
     quor_hal_sdmmc_init(false);
     quor_hal_interrupt_init();
+    quor_hal_flash_init();
 }
 }

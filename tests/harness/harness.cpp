@@ -93,6 +93,7 @@ Result run(std::function<void()> body, const Options& options) {
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
     board.nvm_debug = options.nvm_debug;
+    board.otp1_hw_target = options.otp1_hw_target;
     std::string error;
     // Every run starts from a fresh backup domain.
     mcu::bkpsram_clear();

@@ -34,6 +34,8 @@ struct Options {
     // The non-volatile debug flag as the boot chain leaves it: a crash then
     // halts the device instead of rebooting it.
     bool nvm_debug = false;
+    // OTP1 programmed with this hardware target; -1: blank OTP.
+    int otp1_hw_target = -1;
     // Log level for the run (QuorLogLevel); 0 keeps the default.
     int log_level = 0;
 };
