@@ -104,7 +104,7 @@ State& st() {
     return *s;
 }
 
-thread_local int tl_host_scope = 0;
+thread_local unsigned tl_host_scope = 0;
 
 struct VectorTable {
     const Vector* table;
@@ -765,6 +765,9 @@ HostScope::~HostScope() {
 }
 bool in_host_scope() {
     return tl_host_scope > 0;
+}
+unsigned* host_scope_depth() {
+    return &tl_host_scope;
 }
 
 void begin_run(bool resume) {

@@ -47,6 +47,8 @@ class HostScope {
     HostScope& operator=(const HostScope&) = delete;
 };
 bool in_host_scope();
+// The calling thread's scope depth, for the port to keep it per task.
+unsigned* host_scope_depth();
 
 // ---- CPU registers -------------------------------------------------------------
 uint32_t ipsr();

@@ -77,6 +77,22 @@ void rtos_port_tick_from_isr(void);
 // A task function returned (a programming error): fails a kernel assertion.
 void rtos_kernel_task_returned(void);
 
+// pdTRUE once the scheduler has started. Callable from anywhere on the core,
+// without the checks of a kernel entry.
+BaseType_t rtos_kernel_scheduler_running(void);
+
+// The task's name, for the port's reports; no kernel entry checks.
+const char* rtos_kernel_task_name(TaskHandle_t task);
+
+// Tickless idle. How many of the coming ticks would do nothing but count:
+// the idle task runs alone, the scheduler is not suspended, and no timed
+// wait ends before the tick after them. 0 when that does not hold now;
+// UINT64_MAX when no timed wait is left.
+uint64_t rtos_kernel_quiet_ticks(void);
+// Counts `ticks` such ticks at once (at most rtos_kernel_quiet_ticks()), as
+// that many calls of rtos_port_tick_from_isr would.
+void rtos_kernel_skip_ticks(uint64_t ticks);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,11 +2,10 @@
 // onto the core's PRIMASK and BASEPRI, a switch is the core's PendSV, the
 // tick is its SysTick, and idle is its wait-for-interrupt, where virtual
 // time jumps to the next event.
-#include <exception>
-
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
-#include "platform/rtos/kernel_internal.h"
+#include "platform/rtos/kernel_info.h"
+#include "platform/rtos/port.h"
 #include "platform/rtos/port_host/run_host.h"
 
 namespace rtos_host::detail {
@@ -36,12 +35,9 @@ void port_reset() {
 
 void pendsv() {
     if (run_over()) {
-        if (std::uncaught_exceptions() == 0) {
-            throw RunOver{};
-        }
-        return;
+        leave_run();
     }
-    if (rtos_impl::scheduler_running == pdFALSE) {
+    if (rtos_kernel_scheduler_running() == pdFALSE) {
         return;
     }
     uint32_t saved = core::basepri();
@@ -64,7 +60,7 @@ void pendsv() {
 }
 
 void systick() {
-    if (rtos_impl::scheduler_running != pdFALSE) {
+    if (rtos_kernel_scheduler_running() != pdFALSE) {
         rtos_port_tick_from_isr();
     }
 }
@@ -86,8 +82,7 @@ void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t
 }
 
 void rtos_port_task_deleted(TaskHandle_t task) {
-    // Its thread stays parked where it is until the run ends.
-    context_of(task)->deleted = true;
+    retire(context_of(task));
 }
 
 BaseType_t rtos_port_start_scheduler(void) {
@@ -101,7 +96,7 @@ BaseType_t rtos_port_start_scheduler(void) {
     core::set_primask(0);
     // The first task takes its pending interrupts when it starts.
     core::set_basepri(0);
-    // The boot code's thread parks here for the rest of the run.
+    // The boot code's fiber stays here for the rest of the run.
     hand_to(context_of(rtos_current_task));
     stop(rtos_host::Stop::Error, "the boot code got the core back after the scheduler started");
 }
@@ -111,9 +106,7 @@ void rtos_port_kernel_entry(void) {
         return;
     }
     check_caller("kernel call");
-    if (std::uncaught_exceptions() == 0) {
-        core::take_interrupts();
-    }
+    core::take_interrupts();
 }
 
 void rtos_port_idle(void) {
