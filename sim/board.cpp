@@ -5,6 +5,7 @@
 #include "platform/board/card_slot.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/stm32u5/quor_hal_clock.h"
