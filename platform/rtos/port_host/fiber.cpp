@@ -256,10 +256,44 @@ bool create(Fiber* f, size_t stack_bytes, void (*entry)(void*), void* arg, const
     return true;
 }
 
+#if defined(QUOR_SANITIZE)
+namespace {
+// What a left fiber's frames still referenced stays reachable for the leak
+// check, as a parked thread's stack would: the run abandoned it, like a reset.
+// Only the used part of the stack is kept.
+struct KeptFrames {
+    KeptFrames* next;
+    size_t bytes;
+};
+KeptFrames* kept_frames = nullptr;
+
+void keep_frames(const Fiber* f) {
+    auto* lo = static_cast<const uint8_t*>(f->sp);
+    const uint8_t* hi = f->map + f->map_bytes;
+    if (lo == nullptr || lo < static_cast<const uint8_t*>(f->stack_lo) || lo >= hi) {
+        return;
+    }
+    size_t bytes = static_cast<size_t>(hi - lo);
+    auto* k = static_cast<KeptFrames*>(std::malloc(sizeof(KeptFrames) + bytes));
+    if (k == nullptr) {
+        return;
+    }
+    k->bytes = bytes;
+    std::memcpy(k + 1, lo, bytes);
+    k->next = kept_frames;
+    kept_frames = k;
+}
+}  // namespace
+#endif
+
 void release(Fiber* f) {
     if (f->map == nullptr) {
         return;
     }
+#if defined(QUOR_SANITIZE)
+    __asan_unpoison_memory_region(f->stack_lo, f->stack_bytes);
+    keep_frames(f);
+#endif
     if (f->live_prev != nullptr) {
         f->live_prev->live_next = f->live_next;
     } else {
@@ -268,9 +302,6 @@ void release(Fiber* f) {
     if (f->live_next != nullptr) {
         f->live_next->live_prev = f->live_prev;
     }
-#if defined(QUOR_SANITIZE)
-    __asan_unpoison_memory_region(f->stack_lo, f->stack_bytes);
-#endif
     munmap(f->map, f->map_bytes);
     f->map = nullptr;
     f->sp = nullptr;
