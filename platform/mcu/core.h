@@ -73,6 +73,14 @@ void exception_return(int exception_number);
 // ---- Virtual time ---------------------------------------------------------------
 // Runs the events due up to t (in order) and moves the clock to t.
 void advance_to(uint64_t t);
+// Tickless idle: moves time over up to max_ticks SysTick periods in one
+// step, as if each underflow had been taken, when nothing else would happen
+// in them: no other event is due before the last one, no exception is
+// pending, the core runs in thread mode unmasked, a taken SysTick does only
+// the kernel's tick (no host handler; no vector, or the declared kernel tick
+// vector), and the time limit is not passed. Returns how many it counted (0:
+// step as usual); the caller counts as many kernel ticks.
+uint64_t skip_quiet_ticks(uint64_t max_ticks);
 // A busy-wait step: a little time, more the longer the wait goes on, never
 // past the next event.
 void spin_step();

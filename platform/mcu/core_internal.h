@@ -128,6 +128,10 @@ void reset_exceptions();
 // True when a taken SysTick does the kernel's tick and nothing else.
 bool tick_is_kernel_only();
 
+// Virtual time (virtual_time.cpp): the earliest event other than `id`,
+// UINT64_MAX when there is none.
+uint64_t next_event_except(EventId id);
+
 // SysTick (systick_model.cpp).
 void systick_reset();
 EventId systick_event();

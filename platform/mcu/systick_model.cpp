@@ -134,6 +134,69 @@ EventId internal::systick_event() {
     return st().st_event;
 }
 
+namespace {
+
+// Time of the j-th underflow from now (j >= 1).
+uint64_t underflow_at(uint64_t j) {
+    State& s = st();
+    unsigned __int128 cycles = static_cast<unsigned __int128>(s.st_k + j) * (s.st_rvr + 1ull);
+    return s.st_t0 + cycles_to_ns(cycles, s.st_clock);
+}
+
+}  // namespace
+
+uint64_t skip_quiet_ticks(uint64_t max_ticks) {
+    State& s = st();
+    if (max_ticks == 0 || !s.running || s.active_depth != 0 || s.primask != 0 || s.basepri != 0 ||
+        s.pending_count != 0 || s.model_depth != 0) {
+        return 0;
+    }
+    if ((s.st_csr & 3u) != 3u || s.st_rvr == 0 || s.st_event == 0 || systick_hz() != s.st_clock ||
+        !tick_is_kernel_only()) {
+        return 0;
+    }
+    // Every underflow strictly before the next other event (one at the same
+    // time as a tick runs after it, in their order), and not past the limit.
+    uint64_t other = next_event_except(s.st_event);
+    uint64_t bound = other == 0 ? 0 : other - 1;
+    if (s.time_limit != 0 && s.time_limit < bound) {
+        bound = s.time_limit;
+    }
+    if (bound <= s.now) {
+        return 0;
+    }
+    // Far enough ahead that the conversions below cannot overflow.
+    constexpr uint64_t kHorizonNs = 1ull << 62;
+    if (bound - s.now > kHorizonNs) {
+        bound = s.now + kHorizonNs;
+    }
+    uint64_t period = s.st_rvr + 1ull;
+    uint64_t cycles = ns_to_cycles(bound - s.st_t0, s.st_clock);
+    uint64_t done = cycles / period;
+    uint64_t n = done > s.st_k ? done - s.st_k : 0;
+    if (n > max_ticks) {
+        n = max_ticks;
+    }
+    // The conversions round; settle on the exact count.
+    while (n > 0 && underflow_at(n) > bound) {
+        n--;
+    }
+    while (n < max_ticks && underflow_at(n + 1) <= bound) {
+        n++;
+    }
+    if (n == 0) {
+        return 0;
+    }
+    uint64_t at = underflow_at(n);
+    cancel(s.st_event);
+    s.st_event = 0;
+    advance_to(at);
+    s.st_k += n;
+    s.st_countflag = true;
+    systick_schedule();
+    return n;
+}
+
 Peripheral* internal::new_systick_model() {
     return new SysTickModel();
 }

@@ -74,6 +74,16 @@ bool next_event(uint64_t* at, bool* background_only) {
     return true;
 }
 
+uint64_t internal::next_event_except(EventId id) {
+    State& s = st();
+    for (const auto& [key, event] : s.events) {
+        if (key.second != id) {
+            return key.first;
+        }
+    }
+    return UINT64_MAX;
+}
+
 void set_time_limit(uint64_t limit_ns) {
     st().time_limit = limit_ns;
 }

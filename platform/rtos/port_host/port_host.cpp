@@ -118,6 +118,15 @@ void rtos_port_idle(void) {
             stop(rtos_host::Stop::Deadlock, deadlock_report());
         }
     }
+    // Ticks that would only count go by in one step; the one that wakes
+    // something is taken as usual.
+    uint64_t quiet = rtos_kernel_quiet_ticks();
+    if (quiet != 0) {
+        uint64_t skipped = core::skip_quiet_ticks(quiet);
+        if (skipped != 0) {
+            rtos_kernel_skip_ticks(skipped);
+        }
+    }
     core::wfi();
 }
 
