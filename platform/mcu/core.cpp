@@ -13,16 +13,15 @@ namespace mcu::core {
 namespace {
 
 thread_local unsigned tl_host_scope = 0;
-internal::State* g_state = nullptr;
 
 }  // namespace
 
 namespace internal {
 
-State& st() {
-    if (__builtin_expect(g_state == nullptr, 0)) {
-        g_state = new State();
-    }
+State* g_state = nullptr;
+
+State& make_state() {
+    g_state = new State();
     return *g_state;
 }
 

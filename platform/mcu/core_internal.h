@@ -104,7 +104,12 @@ struct State {
     EventId st_event = 0;
 };
 
-State& st();
+// Made on first use: models may be reached from static initialisers.
+extern State* g_state;
+State& make_state();
+inline State& st() {
+    return __builtin_expect(g_state != nullptr, 1) ? *g_state : make_state();
+}
 
 [[noreturn]] void fail(Stop why, const std::string& report);
 std::string who();

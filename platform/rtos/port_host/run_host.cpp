@@ -66,6 +66,17 @@ bool on_run_thread() {
     return pthread_equal(g_core_thread.load(std::memory_order_relaxed), pthread_self()) != 0;
 }
 
+// The caller runs on the fiber that holds the core: its frame lies on that
+// fiber's stack, which no other thread ever runs on.
+bool on_holder_stack() {
+    Context* h = g_current.load(std::memory_order_relaxed);
+    if (h == nullptr) {
+        return false;
+    }
+    auto* frame = static_cast<const uint8_t*>(__builtin_frame_address(0));
+    return frame >= h->fiber.map && frame < h->fiber.map + h->fiber.map_bytes;
+}
+
 // Records the outcome unless the run has one already; true when it did.
 bool record(Stop why, const std::string& report) {
     Run& r = state();
@@ -259,7 +270,7 @@ void hand_to(Context* next) {
     if (next == me) {
         return;
     }
-    g_current = next;
+    g_current.store(next, std::memory_order_relaxed);
     if (me->deleted) {
         fiber::switch_final(&me->fiber, &next->fiber);
     }
@@ -290,8 +301,8 @@ void check_caller(const char* what) {
     if (!g_active.load()) {
         return;  // plain host code between runs
     }
-    if (on_run_thread() && g_current != nullptr) {
-        if (g_over.load()) {
+    if (on_holder_stack()) {
+        if (g_over.load(std::memory_order_relaxed)) {
             leave_run();
         }
         return;
@@ -312,7 +323,7 @@ void check_caller(const char* what) {
 }
 
 void stop(Stop why, const std::string& report) {
-    if (g_active.load() && on_run_thread() && g_current != nullptr) {
+    if (g_active.load() && on_holder_stack()) {
         record(why, report);
         leave_run();
     }
@@ -402,7 +413,7 @@ void halt(const std::string& report) {
 }
 
 bool on_core() {
-    return g_active.load(std::memory_order_relaxed) && on_run_thread() && g_current != nullptr;
+    return g_active.load(std::memory_order_relaxed) && on_holder_stack();
 }
 
 void keep_per_fiber(unsigned* (*where)()) {
@@ -411,7 +422,7 @@ void keep_per_fiber(unsigned* (*where)()) {
 
 std::string who() {
     Context* h = g_current;
-    if (!g_active.load() || h == nullptr || !on_run_thread()) {
+    if (!g_active.load() || !on_holder_stack()) {
         return "host code";
     }
     mcu::core::HostScope host;
