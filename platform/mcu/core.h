@@ -81,6 +81,8 @@ void advance_to(uint64_t t);
 // vector), and the time limit is not passed. Returns how many it counted (0:
 // step as usual); the caller counts as many kernel ticks.
 uint64_t skip_quiet_ticks(uint64_t max_ticks);
+// How many ticks skip_quiet_ticks has counted since the run began.
+uint64_t skipped_ticks();
 // A busy-wait step: a little time, more the longer the wait goes on, never
 // past the next event.
 void spin_step();

@@ -102,6 +102,7 @@ struct State {
     uint32_t st_clock = 0;
     uint64_t st_k = 0;  // underflows since st_t0
     EventId st_event = 0;
+    uint64_t st_skipped = 0;  // underflows counted by skip_quiet_ticks this run
 };
 
 // Made on first use: models may be reached from static initialisers.
