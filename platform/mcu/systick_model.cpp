@@ -128,6 +128,11 @@ void internal::systick_reset() {
     s.st_rvr = 0;
     s.st_countflag = false;
     s.st_event = 0;
+    s.st_skipped = 0;
+}
+
+uint64_t skipped_ticks() {
+    return st().st_skipped;
 }
 
 EventId internal::systick_event() {
@@ -192,6 +197,7 @@ uint64_t skip_quiet_ticks(uint64_t max_ticks) {
     s.st_event = 0;
     advance_to(at);
     s.st_k += n;
+    s.st_skipped += n;
     s.st_countflag = true;
     systick_schedule();
     return n;
