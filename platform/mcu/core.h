@@ -3,7 +3,8 @@
 // through which the core reports to whoever runs it.
 //
 // Host only; used by platform/rtos/port_host and by the built-in models.
-// Everything here runs on the thread that currently holds the core.
+// Everything here runs on whoever currently holds the core (a task, the
+// boot code or an interrupt, each a fiber of the run).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ enum class Stop { Reset, Halted, Deadlock, Livelock, TimeLimit, Finished, Error 
 
 // Set by the host port when a run starts.
 struct Hooks {
-    // Checks that the calling thread holds the core (a loud error otherwise).
+    // Checks that the caller holds the core (a loud error otherwise).
     void (*check_caller)(const char* what) = nullptr;
     // PendSV: the port's context switch.
     void (*pendsv)() = nullptr;
@@ -37,7 +38,7 @@ bool running();
 void begin_run(bool resume);
 void end_run();
 
-// Host code running on a core thread (models, the port's own bookkeeping):
+// Host code running on the core (models, the port's own bookkeeping):
 // while one is alive, allocations belong to the host, not the image.
 class HostScope {
   public:

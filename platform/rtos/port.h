@@ -23,7 +23,7 @@ extern "C" {
 // stack_bottom is the lowest word of the task's stack, stack_words its depth.
 // The result is stored as the first word of the task's control block
 // (rtos_port_context_of) and is the port's own: the saved stack pointer on
-// the chip, the host thread's context on the host. If entry ever returns the
+// the chip, the task's fiber on the host. If entry ever returns the
 // port calls rtos_kernel_task_returned().
 void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t stack_words,
                           TaskFunction_t entry, void* parameter);
@@ -37,7 +37,7 @@ void rtos_port_task_deleted(TaskHandle_t task);
 
 // Starts the tick source (1 kHz from the core clock) and switches to
 // rtos_current_task. Returns only if the scheduler cannot start (pdFAIL);
-// on the host the calling thread is parked for the rest of the run instead.
+// on the host the boot code's fiber is left there for the rest of the run.
 BaseType_t rtos_port_start_scheduler(void);
 
 // Called at the start of every kernel entry point. The host port checks the

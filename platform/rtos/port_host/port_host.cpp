@@ -74,8 +74,8 @@ extern "C" {
 
 void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t stack_words,
                           TaskFunction_t entry, void* parameter) {
-    // The host thread runs on a host stack; the task's own buffer keeps its
-    // size (and its fill pattern) only.
+    // The fiber runs on a host stack; the task's own buffer keeps its size
+    // (and its fill pattern) only.
     (void)stack_bottom;
     (void)stack_words;
     return add_context(task, entry, parameter);
