@@ -292,7 +292,6 @@ void release(Fiber* f) {
     }
 #if defined(QUOR_SANITIZE)
     __asan_unpoison_memory_region(f->stack_lo, f->stack_bytes);
-    keep_frames(f);
 #endif
     if (f->live_prev != nullptr) {
         f->live_prev->live_next = f->live_next;
@@ -305,6 +304,16 @@ void release(Fiber* f) {
     munmap(f->map, f->map_bytes);
     f->map = nullptr;
     f->sp = nullptr;
+}
+
+void abandon(Fiber* f) {
+#if defined(QUOR_SANITIZE)
+    if (f->map != nullptr) {
+        __asan_unpoison_memory_region(f->stack_lo, f->stack_bytes);
+        keep_frames(f);
+    }
+#endif
+    release(f);
 }
 
 void switch_to(Fiber* from, Fiber* to) {

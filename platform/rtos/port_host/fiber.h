@@ -48,6 +48,9 @@ struct Fiber {
 bool create(Fiber* f, size_t stack_bytes, void (*entry)(void*), void* arg, const char* name);
 // Unmaps its stack. Not for the running fiber.
 void release(Fiber* f);
+// As release, for a fiber left in the middle of its work: in the sanitizer
+// build, what its frames still referenced stays reachable for the leak check.
+void abandon(Fiber* f);
 
 // Saves the caller's context in `from` and resumes `to`; returns when
 // something switches back to `from`.

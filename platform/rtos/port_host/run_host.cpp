@@ -365,6 +365,8 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options) {
     fiber::keep_local(host_scope_slot);
     fiber::catch_overflows();
 
+    // The sanitizer learns the bounds of this thread's stack afresh.
+    g_main = fiber::Fiber{};
     r.result = RunResult{};
     r.boot = boot;
     r.boot_arg = arg;
@@ -380,7 +382,8 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options) {
     contexts.swap(r.contexts);
     r.retired.clear();
     for (Context* c : contexts) {
-        free_context(c);
+        fiber::abandon(&c->fiber);
+        delete c;
     }
     mcu::core::end_run();
     mcu::core::set_time_limit(0);
