@@ -374,6 +374,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "timer@35", "timer@42", "timer@49", "slept at 50000000@50"}}),
     [](const testing::TestParamInfo<IdleCase>& info) { return info.param.name; });
 
+// An image's own SysTick handler may do more than the kernel's tick: it sees
+// every tick unless it is declared to do only that.
+uint64_t image_ticks;
+void counting_tick() {
+    image_ticks++;
+    rtos_port_tick_from_isr();
+}
+void plain_tick() {
+    rtos_port_tick_from_isr();
+}
+
+TEST(Host, AnImageTickHandlerSeesEveryTickUnlessItIsTheKernelsTickAlone) {
+    static mcu::Vector table[16];
+    for (bool declared : {false, true}) {
+        table[15] = declared ? plain_tick : counting_tick;
+        mcu::register_vector_table(0x20000000u, table, 16);
+        mcu::declare_kernel_tick_vector(plain_tick);
+        image_ticks = 0;
+        rig::expect_finished(rig::run([] {
+            mcu::bus_write(0xE000ED08u, 0x20000000u, 4);  // VTOR
+            vTaskDelay(250);
+            EXPECT_EQ(xTaskGetTickCount(), 250u);
+        }));
+        if (declared) {
+            EXPECT_GT(mcu::core::skipped_ticks(), 200u);
+        } else {
+            EXPECT_EQ(image_ticks, 250u);
+            EXPECT_EQ(mcu::core::skipped_ticks(), 0u);
+        }
+    }
+    mcu::declare_kernel_tick_vector(nullptr);
+}
+
 // ---- Misuse of the kernel --------------------------------------------------------------------
 
 struct MisuseCase {
