@@ -23,7 +23,7 @@ struct Hooks {
     // SysTick with no handler installed: the kernel's tick.
     void (*default_systick)() = nullptr;
     // Ends the run; never returns to the caller.
-    [[noreturn]] void (*stop)(Stop why, const std::string& report) = nullptr;
+    void (*stop)(Stop why, const std::string& report) = nullptr;
     // Who runs now, for reports ("task 'X'", "boot code").
     std::string (*who)() = nullptr;
 };
