@@ -7,6 +7,7 @@
 #include "platform/mcu/flash_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/hal/quor_hal_clock.h"
