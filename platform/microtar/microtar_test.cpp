@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/microtar/tar_test_writer.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -143,18 +145,7 @@ TEST(Microtar, FixtureArchivesReadWholeInAnyPieceSize) {
 }
 
 Bytes header(const char* name, const char* size_field, char type = '0') {
-    Bytes b(512, 0);
-    strcpy((char*)b.data(), name);
-    strcpy((char*)b.data() + 124, size_field);
-    b[156] = (uint8_t)type;
-    memcpy(b.data() + 257, "ustar\00000", 8);
-    memset(b.data() + 148, ' ', 8);
-    unsigned sum = 0;
-    for (uint8_t c : b) {
-        sum += c;
-    }
-    snprintf((char*)b.data() + 148, 8, "%06o", sum);
-    return b;
+    return tar_test::header(name, 0, type, size_field);
 }
 
 TEST(Microtar, DamagedArchivesEndTheWalkWithTheirError) {

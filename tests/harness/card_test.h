@@ -12,6 +12,7 @@
 #include "applications/services/storage/storage.h"
 #include "applications/services/storage/storage_test_support.h"
 #include "core/record.h"
+#include "core/log.h"
 #include "tests/harness/harness.h"
 
 namespace card_test {

@@ -27,6 +27,10 @@ Stream* open_stream(Storage* storage, Kind kind, const char* path, FS_AccessMode
     return s;
 }
 
+void PrintTo(Kind k, std::ostream* os) {
+    *os << (k == Kind::File ? "file" : "buffered");
+}
+
 class StreamTest : public card_test::CardTest, public testing::WithParamInterface<Kind> {};
 
 std::string line_of(Stream* s, bool* ok) {
