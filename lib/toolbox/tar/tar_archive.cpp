@@ -263,19 +263,18 @@ struct UnpackParams {
 
 // The entry's name relative to the destination, without empty and "."
 // components (archives made of "." name every entry "./..."). False for a
-// ".." component, which would reach outside the destination; backslashes
-// count as separators too, as the file system takes them so.
+// name that would reach outside the destination.
 bool relative_entry_name(const char* name, QuorString* out) {
     quor_string_reset(out);
+    if (path_has_parent_component(name)) {
+        return false;
+    }
     const char* part = name;
     for (const char* p = name;; p++) {
         if (*p != '/' && *p != '\\' && *p != 0) {
             continue;
         }
         size_t n = (size_t)(p - part);
-        if (n == 2 && part[0] == '.' && part[1] == '.') {
-            return false;
-        }
         if (n > 0 && !(n == 1 && part[0] == '.')) {
             if (!quor_string_empty(out)) {
                 quor_string_push_back(out, '/');
