@@ -159,7 +159,8 @@ ResourceManifestEntry* resource_manifest_reader_next(ResourceManifestReader* rea
 }
 
 // Walks back line by line, so that blank and skipped lines are passed over
-// here as well and every entry is met once.
+// here as well and every entry is met once. A line with a bad size (where
+// forward reading stopped) is passed over too.
 ResourceManifestEntry* resource_manifest_reader_previous(ResourceManifestReader* reader) {
     quor_assert(reader);
     Stream* stream = reader->stream;
@@ -181,9 +182,6 @@ ResourceManifestEntry* resource_manifest_reader_previous(ResourceManifestReader*
             reader->previous_start = start;
             reader->previous_end = stream_tell(stream);
             return &reader->entry;
-        }
-        if (result == Line::Stop) {
-            break;
         }
         line = start;
     }

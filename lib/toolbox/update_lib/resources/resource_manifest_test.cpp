@@ -118,6 +118,10 @@ TEST_F(ResourceManifestTest, BackwardReadingMirrorsForwardReading) {
         "V:1\r\nD:a\r\n" + std::string(1500, ' ') + "D:a/b\r\n" + f + "a/b/c\r\nT",
         "D:only",
         "# nothing usable\n\n",
+        // Forward reading stops at a bad size; backward reading goes on
+        // from there (found by fuzzing: the bad line was the last one).
+        "V:2\r\nD:a\r\nF:" + kHash + ":x:bad size\r\rD:after\r\n",
+        "V:2\nD:a\nF:" + kHash + ":-3:bad\nD:after\n",
     };
     run([&](Storage* storage) {
         for (const std::string& text : manifests) {
