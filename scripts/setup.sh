@@ -10,6 +10,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools fdisk
     valgrind python3
+    tar gzip
 )
 
 missing=()
