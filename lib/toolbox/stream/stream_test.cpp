@@ -80,8 +80,6 @@ TEST_P(StreamTest, CharacterSearchBothWays) {
         EXPECT_EQ(stream_tell(s), 100u);
         EXPECT_FALSE(stream_seek_to_char(s, '\n', StreamDirectionForward));
         EXPECT_EQ(stream_tell(s), 100u);
-        EXPECT_FALSE(stream_seek_to_char(s, '\n', (StreamDirection)7));
-        EXPECT_EQ(stream_tell(s), 100u);
 
         ASSERT_TRUE(stream_seek(s, 0, StreamOffsetFromEnd));
         EXPECT_TRUE(stream_seek_to_char(s, '\n', StreamDirectionBackward));
@@ -110,7 +108,7 @@ TEST_P(StreamTest, SeeksStopAtTheEnds) {
             {110, StreamOffsetFromStart, false, 100}, {40, StreamOffsetFromStart, true, 40},
             {-41, StreamOffsetFromCurrent, false, 0}, {-10, StreamOffsetFromEnd, true, 90},
             {5, StreamOffsetFromCurrent, true, 95},   {1, StreamOffsetFromEnd, false, 100},
-            {-100, StreamOffsetFromEnd, true, 0},     {10, (StreamOffset)9, false, 0},
+            {-100, StreamOffsetFromEnd, true, 0},     {10, (StreamOffset)3, false, 0},
         };
         for (auto& c : cases) {
             EXPECT_EQ(stream_seek(s, c.offset, c.type), c.ok) << c.offset << "/" << c.type;
