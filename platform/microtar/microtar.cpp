@@ -57,7 +57,10 @@ uint32_t checksum_of(const uint8_t* block) {
 
 // Copies a possibly unterminated field.
 size_t copy_field(char* dst, const uint8_t* block, Field f) {
-    size_t n = strnlen((const char*)block + f.offset, f.size);
+    size_t n = 0;
+    while (n < f.size && block[f.offset + n] != 0) {
+        n++;
+    }
     memcpy(dst, block + f.offset, n);
     dst[n] = 0;
     return n;

@@ -11,8 +11,8 @@
 
 #include "applications/services/storage/storage.h"
 #include "applications/services/storage/storage_test_support.h"
-#include "core/record.h"
 #include "core/log.h"
+#include "core/record.h"
 #include "tests/harness/harness.h"
 
 namespace card_test {
