@@ -149,24 +149,22 @@ HeatshrinkPollResult heatshrink_decoder_poll(HeatshrinkDecoder* hsd, uint8_t* ou
                 hsd->state = State::Tag;
                 break;
             }
-            case State::Index: {
-                int index = take_bits(hsd, hsd->window_sz2);
-                if (index < 0) {
-                    *output_size = produced;
-                    return HeatshrinkPollEmpty;
-                }
-                hsd->copy_distance = (uint16_t)(index + 1);
-                hsd->state = State::Count;
-                break;
-            }
+            case State::Index:
             case State::Count: {
-                int count = take_bits(hsd, hsd->lookahead_sz2);
-                if (count < 0) {
+                bool index = hsd->state == State::Index;
+                int value = take_bits(hsd, index ? hsd->window_sz2 : hsd->lookahead_sz2);
+                if (value < 0) {
                     *output_size = produced;
                     return HeatshrinkPollEmpty;
                 }
-                hsd->copy_left = (uint16_t)(count + 1);
-                hsd->state = State::Copy;
+                // Both are stored minus one.
+                if (index) {
+                    hsd->copy_distance = (uint16_t)(value + 1);
+                    hsd->state = State::Count;
+                } else {
+                    hsd->copy_left = (uint16_t)(value + 1);
+                    hsd->state = State::Copy;
+                }
                 break;
             }
             case State::Copy: {
