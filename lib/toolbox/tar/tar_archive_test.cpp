@@ -128,6 +128,33 @@ const Interop kInterop[] = {
 INSTANTIATE_TEST_SUITE_P(Archives, TarInterop, testing::ValuesIn(kInterop),
                          [](const testing::TestParamInfo<Interop>& i) { return i.param.name; });
 
+// Names beyond the 100-byte field: ustar splits them into prefix and name,
+// GNU tar carries them in a long-name record before the entry.
+class TarLongNames : public card_test::CardTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TarLongNames, ComeThroughWhole) {
+    std::string work = host_dir("long");
+    std::string deep = "res/" + std::string(70, 'a') + "/" + std::string(70, 'b');
+    shell("mkdir -p '" + work + "/src/" + deep + "'");
+    std::ofstream(work + "/src/" + deep + "/file.txt") << "far down";
+    std::ofstream(work + "/src/top.txt") << "top";
+    shell("cd '" + work + "/src' && tar --format=" + std::string(GetParam()) +
+          " -cf ../a.tar top.txt res");
+    put(work + "/a.tar", "/ext/a.tar");
+    std::string card_path = "/ext/out/" + deep + "/file.txt";
+    run([&](Storage* storage) {
+        TarArchive* a = tar_archive_alloc(storage);
+        ASSERT_TRUE(tar_archive_open(a, "/ext/a.tar", TarOpenModeReadAuto));
+        EXPECT_TRUE(tar_archive_unpack_to(a, "/ext/out", nullptr));
+        tar_archive_free(a);
+        EXPECT_EQ(read_file(storage, card_path.c_str()), "far down");
+        EXPECT_EQ(read_file(storage, "/ext/out/top.txt"), "top");
+    });
+    shell("rm -rf '" + work + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TarLongNames, testing::Values("ustar", "gnu"));
+
 class TarArchiveTest : public card_test::CardTest {
   protected:
     void put_bytes(const std::vector<uint8_t>& bytes, const std::string& card_path) {
