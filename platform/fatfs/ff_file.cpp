@@ -161,6 +161,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
+    bool emptied = false;
     if (mode & (FA_CREATE_ALWAYS | FA_OPEN_ALWAYS | FA_CREATE_NEW)) {
         bool created = false;
         if (res == FR_NO_FILE) {
@@ -201,6 +202,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 }
             }
             dj.obj.attr = AM_ARC;
+            emptied = true;
         }
     } else if (res == FR_OK) {
         if (dj.obj.attr & AM_DIR) {
@@ -213,9 +215,14 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
         res = obj_from_entry(&dj, &fp->obj);
     }
     if (res == FR_OK) {
+        res = chain_check(&fp->obj);
+    }
+    if (res == FR_OK) {
         fp->dir_sect = dj.sect;
         fp->dir_ofs = dj.wofs;
-        fp->flag = mode;
+        // A new or emptied file must reach the card even if nothing is
+        // written to it.
+        fp->flag = emptied ? (BYTE)(mode | FA_MODIFIED) : mode;
         fp->err = 0;
         fp->fptr = 0;
         fp->clust = 0;
@@ -492,6 +499,9 @@ FRESULT f_opendir(FF_DIR* dp, const TCHAR* path) {
             FFOBJID sub;
             res = obj_from_entry(dp, &sub);
             dp->obj = sub;
+            if (res == FR_OK) {
+                res = chain_check(&dp->obj);
+            }
         } else {
             res = FR_NO_PATH;
         }
@@ -535,6 +545,7 @@ FRESULT f_readdir(FF_DIR* dp, FILINFO* fno) {
             fno->altname[0] = 0;
             fno->fsize = 0;
             fno->fattrib = 0;
+            fno->fclust = 0;
             return FR_OK;
         }
         if (res != FR_OK) {
