@@ -511,6 +511,23 @@ FRESULT store_xdir(FF_DIR* dp) {
     return res;
 }
 
+FRESULT store_xdir_new(FF_DIR* dp) {
+    // First the whole set with its file entry not in use, then only that
+    // entry's type and checksum: a write torn by a power loss leaves the old
+    // or the new set, never half of one.
+    FATFS* fs = dp->obj.fs;
+    fs->dirbuf[0] = ET_FILE & 0x7F;
+    FRESULT res = store_xdir(dp);
+    if (res == FR_OK) {
+        res = sync_window(fs);
+    }
+    fs->dirbuf[0] = ET_FILE;
+    if (res == FR_OK) {
+        res = store_xdir(dp);
+    }
+    return res;
+}
+
 FRESULT load_obj_xdir(FF_DIR* dj, const FFOBJID* obj) {
     memset(dj, 0, sizeof *dj);
     dj->obj.fs = obj->fs;
@@ -556,12 +573,21 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
                     break;
                 }
             } else if (c == ET_FILE) {
-                dp->blk_ofs = dp->dptr;
+                DWORD at = dp->dptr;
+                dp->blk_ofs = at;
                 res = load_xdir(dp);
                 if (res == FR_OK) {
                     dp->obj.attr = (BYTE)(ld16(fs->dirbuf + 4) & AM_MASK);
+                    break;
                 }
-                break;
+                if (res != FR_INT_ERR) {
+                    break;
+                }
+                // A damaged set (a write cut short) hides only itself.
+                res = dir_sdi(dp, at);
+                if (res != FR_OK) {
+                    break;
+                }
             }
         } else {
             BYTE a = e[11] & AM_MASK;
@@ -699,7 +725,7 @@ FRESULT dir_register(FF_DIR* dp) {
             st16(e + 2 + (j % 15) * 2, j < len ? fs->lfnbuf[j] : 0);
         }
         dp->blk_ofs = dp->dptr;
-        return store_xdir(dp);
+        return FR_OK;  // the caller completes the set and stores it with store_xdir_new
     }
 
     BYTE sn[12];

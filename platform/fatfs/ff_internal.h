@@ -133,6 +133,9 @@ FRESULT follow_path(FF_DIR* dp, const TCHAR* path);
 bool name_is_safe(const char* name);
 FRESULT load_xdir(FF_DIR* dp);
 FRESULT store_xdir(FF_DIR* dp);
+// Stores a new entry set built by dir_register so that a torn write cannot
+// leave half of it.
+FRESULT store_xdir_new(FF_DIR* dp);
 FRESULT load_obj_xdir(FF_DIR* dj, const FFOBJID* obj);
 void root_obj(FATFS* fs, FFOBJID* obj);
 DWORD ld_clust(const FATFS* fs, const BYTE* e);
