@@ -369,6 +369,57 @@ TEST_P(Volume, LongNamesUpTo255UnitsAndShortNamesWithNumericTails) {
     EXPECT_EQ(get("0:/LONGFI~2.TXT"), pattern(1, 4));
 }
 
+// 255 characters of three bytes each in UTF-8: longer than 255 bytes, legal.
+TEST_P(Volume, NamesOf255CharactersAreListedWholeAndRemoved) {
+    std::string euro;
+    for (int i = 0; i < 255; i++) {
+        euro += "\xe2\x82\xac";
+    }
+    ASSERT_EQ(f_mkdir("0:/d"), FR_OK);
+    put(("0:/d/" + euro).c_str(), pattern(3, 1));
+    remount();
+    EXPECT_EQ(list("0:/d"), (std::set<std::string>{"f:" + euro}));
+    FILINFO fi;
+    ASSERT_EQ(f_stat(("0:/d/" + euro).c_str(), &fi), FR_OK);
+    EXPECT_EQ(std::string(fi.fname), euro);
+    EXPECT_EQ(f_unlink(("0:/d/" + euro).c_str()), FR_OK);
+    EXPECT_EQ(f_unlink("0:/d"), FR_OK);
+}
+
+// A file that gets no data is on the volume after close, whatever made it.
+TEST_P(Volume, CreatedAndEmptiedFilesReachTheVolumeWithoutData) {
+    const DWORD c = cluster_bytes();
+    put("0:/full.bin", pattern(3 * c, 1));
+    put("0:/keep.bin", pattern(2, 2));
+    remount();
+    const DWORD free_before = free_clusters();
+    struct Case {
+        const char* path;
+        BYTE mode;
+    };
+    const Case cases[] = {
+        {"0:/always.txt", FA_WRITE | FA_CREATE_ALWAYS},
+        {"0:/new.txt", FA_WRITE | FA_CREATE_NEW},
+        {"0:/open.txt", FA_WRITE | FA_OPEN_ALWAYS},
+        {"0:/append.txt", FA_WRITE | FA_OPEN_APPEND},
+        {"0:/full.bin", FA_WRITE | FA_CREATE_ALWAYS},  // emptied
+    };
+    for (const Case& k : cases) {
+        FIL f;
+        ASSERT_EQ(f_open(&f, k.path, k.mode), FR_OK) << k.path;
+        ASSERT_EQ(f_close(&f), FR_OK) << k.path;
+        remount();  // what close left in the cache is gone
+        FILINFO fi;
+        ASSERT_EQ(f_stat(k.path, &fi), FR_OK) << k.path;
+        EXPECT_EQ(fi.fsize, 0u) << k.path;
+    }
+    FIL f;  // opening to write without writing changes nothing
+    ASSERT_EQ(f_open(&f, "0:/keep.bin", FA_READ | FA_WRITE), FR_OK);
+    ASSERT_EQ(f_close(&f), FR_OK);
+    EXPECT_EQ(get("0:/keep.bin"), pattern(2, 2));
+    EXPECT_EQ(free_clusters(), free_before + 3);
+}
+
 TEST_P(Volume, DirectoryGrowsPastItsFirstCluster) {
     ASSERT_EQ(f_mkdir("0:/many"), FR_OK);
     // Each name takes 3 entries on FAT and exFAT alike.
@@ -530,28 +581,33 @@ TEST_P(HostileCard, OverlongAndEscapingLongNamesAreContained) {
     EXPECT_EQ(f_stat("0:/DOTDOT.TXT", &fi), FR_OK);
 }
 
-TEST_P(HostileCard, ALoopedClusterChainEndsInAnErrorNotAHang) {
+TEST_P(HostileCard, LoopedClusterChainsAreRefusedAtOpen) {
     const DWORD c = cluster_bytes();
     put("0:/loop.bin", pattern(4 * c, 1));
-    FILINFO fi;
-    ASSERT_EQ(f_stat("0:/loop.bin", &fi), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/dir"), FR_OK);
+    put("0:/dir/in.txt", pattern(10, 2));
+    FILINFO file, dir;
+    ASSERT_EQ(f_stat("0:/loop.bin", &file), FR_OK);
+    ASSERT_EQ(f_stat("0:/dir", &dir), FR_OK);
     ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
-    // The third cluster links back to the first (clusters 2.. in order).
+    // The file's third cluster links back to its first; the folder's only
+    // cluster links to itself.
     BYTE fat[512];
     ASSERT_TRUE(disk_->read(fs_.fatbase, fat, 1));
-    ASSERT_EQ(ff::ld16(fat + 4 * 2), 5);  // 4 -> 5: the chain is 2, 3, 4, 5
-    ff::st16(fat + 4 * 2, 2);
+    ASSERT_EQ(ff::ld16(fat + 2 * (file.fclust + 2)), file.fclust + 3);
+    ff::st16(fat + 2 * (file.fclust + 2), (WORD)file.fclust);
+    ff::st16(fat + 2 * dir.fclust, (WORD)dir.fclust);
     ASSERT_TRUE(disk_->write(fs_.fatbase, fat, 1));
     ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
 
-    // Reads stop at the recorded size; freeing the chain stops at the loop.
-    std::vector<BYTE> buf(4 * c);
+    // Reading the recorded size would repeat the first clusters' data.
     FIL f;
-    UINT n = 0;
-    ASSERT_EQ(f_open(&f, "0:/loop.bin", FA_READ), FR_OK);
-    EXPECT_EQ(f_read(&f, buf.data(), (UINT)buf.size(), &n), FR_OK);
-    EXPECT_EQ(n, buf.size());
-    EXPECT_EQ(f_close(&f), FR_OK);
+    EXPECT_EQ(f_open(&f, "0:/loop.bin", FA_READ), FR_INT_ERR);
+    FF_DIR d;
+    EXPECT_EQ(f_opendir(&d, "0:/dir"), FR_INT_ERR);
+    EXPECT_EQ(f_open(&f, "0:/dir/in.txt", FA_READ), FR_INT_ERR);
+    EXPECT_EQ(f_open(&f, "0:/dir/new.txt", FA_WRITE | FA_CREATE_NEW), FR_INT_ERR);
+    // Freeing the chain stops at the loop.
     EXPECT_EQ(f_unlink("0:/loop.bin"), FR_INT_ERR);
 }
 
