@@ -412,4 +412,76 @@ INSTANTIATE_TEST_SUITE_P(Volumes, MkcardEmpty,
                              return std::string(i.param.name);
                          });
 
+// ---- Cards formatted by mkfs.exfat -----------------------------------------------------
+
+// Names folded by the volume's own up-case table: the card's fsck agrees with
+// their hashes, and another case of the same name finds the file.
+TEST(MkcardForeign, ExfatFromMkfsTakesNonAsciiNamesAndStaysClean) {
+    QUOR_REQUIRE_TOOL(mkfs, "mkfs.exfat");
+    QUOR_REQUIRE_TOOL(fsck, "fsck.exfat");
+    QUOR_REQUIRE_TOOL(sfdisk, "sfdisk");
+    fs_tools::TempDir tmp;
+    const std::string image = tmp / "card.img", part = tmp / "part.img";
+    const uint64_t p1 = 2048, n1 = 65536, p2 = p1 + n1, n2 = 131072;
+    ASSERT_EQ(run("truncate -s " + std::to_string((p2 + n2) * 512) + " '" + image + "'").status, 0);
+    fs_tools::Result r =
+        run("printf 'label: dos\\nunit: sectors\\nstart=" + std::to_string(p1) +
+            ", size=" + std::to_string(n1) + ", type=7\\nstart=" + std::to_string(p2) +
+            ", size=" + std::to_string(n2) + ", type=7\\n' | " + sfdisk +
+            " --no-reread --no-tell-kernel '" + image + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (auto [start, count] : {std::pair{p1, n1}, std::pair{p2, n2}}) {
+        ASSERT_EQ(run("rm -f '" + part + "' && truncate -s " + std::to_string(count * 512) + " '" +
+                      part + "' && " + mkfs + " '" + part + "' && dd if='" + part + "' of='" +
+                      image + "' bs=1M oflag=seek_bytes seek=" + std::to_string(start * 512) +
+                      " conv=notrunc,sparse status=none")
+                      .status,
+                  0);
+    }
+
+    struct Name {
+        const char* put;    // as written
+        const char* other;  // another case of it
+    };
+    const Name names[] = {
+        {"\xe1\xba\xa1.txt", "\xe1\xba\xa0.TXT"},                          // ạ / Ạ
+        {"\xce\xac.txt", "\xce\x86.txt"},                                  // ά / Ά
+        {"\xd1\x91\xd0\xb6.txt", "\xd0\x81\xd0\x96.txt"},                  // ёж / ЁЖ
+        {"\xc7\x86.txt", "\xc7\x84.txt"},                                  // ǆ / Ǆ
+        {"\xe6\x97\xa5\xe6\x9c\xac.txt", "\xe6\x97\xa5\xe6\x9c\xac.TXT"},  // 日本
+        {"smile\xf0\x9f\x98\x80.txt", "SMILE\xf0\x9f\x98\x80.txt"},
+    };
+    std::string src = tmp / "src";
+    ASSERT_EQ(run("mkdir -p '" + src + "'").status, 0);
+    std::string expect_ls;
+    std::vector<std::string> sorted;
+    for (size_t i = 0; i < std::size(names); i++) {
+        write_file(src + "/" + names[i].put, "file " + std::to_string(i));
+        sorted.push_back(names[i].put);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& n : sorted) {
+        expect_ls += "f 6 /ext/in/" + n + "\n";
+    }
+    Out o = mkcard(tmp, "put '" + image + "' '" + src + "' /ext/in");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(mkcard(tmp, "ls '" + image + "' /ext/in").out, expect_ls);
+
+    std::unique_ptr<HostDisk> disk(HostDisk::file(image, false));
+    ASSERT_TRUE(disk);
+    ASSERT_TRUE(disk->save(part, p2, n2));
+    r = run(fsck + " -n '" + part + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+
+    for (size_t i = 0; i < std::size(names); i++) {
+        for (const char* n : {names[i].put, names[i].other}) {
+            std::string back = tmp / "back";
+            o = mkcard(tmp, "get '" + image + "' '/ext/in/" + n + "' '" + back + "'");
+            EXPECT_EQ(o.status, 0) << n << ": " << o.err;
+            EXPECT_EQ(read_file(back), "file " + std::to_string(i)) << n;
+            unlink(back.c_str());
+        }
+    }
+}
+
 }  // namespace
