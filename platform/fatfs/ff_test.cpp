@@ -522,6 +522,57 @@ TEST_P(ExfatVolume, ContiguousFileGetsAChainWhenItFragments) {
     EXPECT_EQ(free_clusters(), before + 3);
 }
 
+// Replaces the volume's up-case table with `words` (checksum made right,
+// then `spoil` added to it).
+void set_upcase(HostDisk& disk, FATFS& fs, const std::vector<WORD>& words, DWORD spoil) {
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    LBA_t root = ff::clst2sect(&fs, fs.dirbase);
+    BYTE sec[512];
+    ASSERT_TRUE(disk.read(root, sec, 1));
+    for (UINT o = 0; o < 512; o += 32) {
+        if (sec[o] != ff::ET_UPCASE) {
+            continue;
+        }
+        BYTE table[512] = {};
+        DWORD sum = 0;
+        for (size_t i = 0; i < words.size(); i++) {
+            ff::st16(table + 2 * i, words[i]);
+        }
+        for (size_t i = 0; i < 2 * words.size(); i++) {
+            sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + table[i];
+        }
+        ASSERT_TRUE(disk.write(ff::clst2sect(&fs, ff::ld32(sec + o + 20)), table, 1));
+        ff::st32(sec + o + 4, sum + spoil);
+        ff::st64(sec + o + 24, 2 * words.size());
+        ASSERT_TRUE(disk.write(root, sec, 1));
+        return;
+    }
+    FAIL() << "no up-case table";
+}
+
+TEST_P(ExfatVolume, NamesFoldWithTheVolumesOwnUpCaseTable) {
+    // A table that folds nothing: every character maps to itself.
+    set_upcase(*disk_, fs_, {0xFFFF, 0xFFFF, 0xFFFF}, 0);
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    put("0:/a.txt", pattern(1, 1));
+    put("0:/A.txt", pattern(2, 2));
+    EXPECT_EQ(list("0:/"), (std::set<std::string>{"f:a.txt", "f:A.txt"}));
+    EXPECT_EQ(get("0:/a.txt"), pattern(1, 1));
+
+    // One that folds 'b' to 'X' only: "b" and "X" are one name there.
+    std::vector<WORD> odd = {0xFFFF, 'b', 'X', 0xFFFF, (WORD)(0xFFFF - 'b')};
+    set_upcase(*disk_, fs_, odd, 0);
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    put("0:/b", pattern(3, 3));
+    EXPECT_EQ(get("0:/X"), pattern(3, 3));
+    FIL f;
+    EXPECT_EQ(f_open(&f, "0:/B", FA_READ), FR_NO_FILE);
+
+    // A table whose checksum is wrong leaves names without a sure folding.
+    set_upcase(*disk_, fs_, odd, 1);
+    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_NO_FILESYSTEM);
+}
+
 INSTANTIATE_TEST_SUITE_P(Exfat, ExfatVolume, ::testing::Values(kLayouts[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
