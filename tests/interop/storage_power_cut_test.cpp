@@ -475,27 +475,15 @@ std::string fsck_verdict(const std::string& fsck, const std::string& image, uint
     return v;
 }
 
-uint64_t ext_first(const std::string& image) {
-    // Partition 2's start from the MBR.
+// A 32-bit field of partition 2's MBR entry: 8 its start, 12 its size.
+uint64_t ext_field(const std::string& image, unsigned field) {
     int fd = open(image.c_str(), O_RDONLY);
     uint8_t mbr[512] = {};
     bool ok = fd >= 0 && pread(fd, mbr, sizeof mbr, 0) == (ssize_t)sizeof mbr;
     if (fd >= 0) {
         close(fd);
     }
-    const uint8_t* e = mbr + 446 + 16;
-    return ok ? (uint64_t)e[8] | (uint64_t)e[9] << 8 | (uint64_t)e[10] << 16 | (uint64_t)e[11] << 24
-              : 0;
-}
-
-uint64_t ext_count(const std::string& image) {
-    int fd = open(image.c_str(), O_RDONLY);
-    uint8_t mbr[512] = {};
-    bool ok = fd >= 0 && pread(fd, mbr, sizeof mbr, 0) == (ssize_t)sizeof mbr;
-    if (fd >= 0) {
-        close(fd);
-    }
-    const uint8_t* e = mbr + 446 + 16 + 12;
+    const uint8_t* e = mbr + 446 + 16 + field;
     return ok ? (uint64_t)e[0] | (uint64_t)e[1] << 8 | (uint64_t)e[2] << 16 | (uint64_t)e[3] << 24
               : 0;
 }
@@ -618,7 +606,7 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
     const Expectations exp = expectations(steps);
     const std::string image = storage_test::temp_file("power_cut.img");
     const std::string scratch = storage_test::temp_file("power_cut_part.img");
-    const uint64_t ext_at = ext_first(s.base), ext_n = ext_count(s.base);
+    const uint64_t ext_at = ext_field(s.base, 8), ext_n = ext_field(s.base, 12);
     Tally tally;
     unsigned cuts = 0;
     for (uint64_t k = GetParam(); k < s.writes; k += kShards) {
