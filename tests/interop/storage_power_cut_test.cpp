@@ -24,6 +24,7 @@
 #include "applications/services/storage/storages/sd_info.h"
 #include "core/record.h"
 #include "platform/board/card_slot.h"
+#include "platform/mcu/mcu.h"
 #include "tests/harness/harness.h"
 #include "tests/interop/fs_tools.h"
 
@@ -595,6 +596,51 @@ TEST(PowerCut, StopsTheCardAtTheWriteAndTearsTheBlockInFlight) {
     }
     close(fd);
     EXPECT_EQ(found, (std::vector<int>{2, 2, 1, 0, 0, 0, 0, 0}));
+    std::remove(image.c_str());
+}
+
+// A cut at a virtual time: what was written before it stays, nothing after.
+TEST(PowerCut, AtAVirtualTimeStopsTheCardMidWrite) {
+    std::string image = storage_test::temp_file("power_cut_time.img");
+    ASSERT_TRUE(copy_sparse(sweep().base, image));
+    const std::string data = pattern(1 << 20, 41);
+    std::string answer = boot(image, [&](Storage* storage) {
+        File* f = storage_file_alloc(storage);
+        EXPECT_TRUE(storage_file_open(f, "/ext/timed.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS));
+        board::card()->set_power_cut({std::nullopt, mcu::now_ns() + 20'000'000, 0});
+        size_t written = storage_file_write(f, data.data(), data.size());
+        EXPECT_LT(written, data.size());
+        EXPECT_TRUE(board::card()->power_lost());
+        uint64_t blocks = board::card()->blocks_written();
+        EXPECT_GT(blocks, 0u);
+        EXPECT_LT(blocks, data.size() / 512);
+        storage_file_free(f);
+        return std::to_string(blocks);
+    });
+    // The data went out in order: the image holds a first part of it, as
+    // many blocks as the card took less a few of metadata, and nothing later.
+    uint64_t blocks = answer.empty() ? 0 : std::stoull(answer);
+    int fd = open(image.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::set<size_t> found;
+    std::vector<char> chunk(1 << 20);
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, chunk.data(), chunk.size(), at)) > 0; at += n) {
+        for (ssize_t o = 0; o + 512 <= n; o += 512) {
+            for (size_t b = 0; b < data.size() / 512; b++) {
+                if (chunk[o] == data[b * 512] &&
+                    memcmp(chunk.data() + o, &data[b * 512], 512) == 0) {
+                    found.insert(b);
+                    break;
+                }
+            }
+        }
+    }
+    close(fd);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(*found.rbegin() + 1, found.size());
+    EXPECT_LE(found.size(), blocks);
+    EXPECT_GE(found.size() + 8, blocks);
     std::remove(image.c_str());
 }
 
