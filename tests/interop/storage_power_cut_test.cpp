@@ -622,17 +622,18 @@ TEST(PowerCut, AtAVirtualTimeStopsTheCardMidWrite) {
     uint64_t blocks = answer.empty() ? 0 : std::stoull(answer);
     int fd = open(image.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
+    std::map<std::string, size_t> index;  // a block's bytes to its place in data
+    for (size_t b = 0; b < data.size() / 512; b++) {
+        index[data.substr(b * 512, 512)] = b;
+    }
     std::set<size_t> found;
     std::vector<char> chunk(1 << 20);
     ssize_t n;
     for (off_t at = 0; (n = pread(fd, chunk.data(), chunk.size(), at)) > 0; at += n) {
         for (ssize_t o = 0; o + 512 <= n; o += 512) {
-            for (size_t b = 0; b < data.size() / 512; b++) {
-                if (chunk[o] == data[b * 512] &&
-                    memcmp(chunk.data() + o, &data[b * 512], 512) == 0) {
-                    found.insert(b);
-                    break;
-                }
+            auto it = index.find(std::string(chunk.data() + o, 512));
+            if (it != index.end()) {
+                found.insert(it->second);
             }
         }
     }
