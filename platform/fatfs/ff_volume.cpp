@@ -524,25 +524,19 @@ static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
     if (len < 2 || len > 0x20000 || len % 2) {
         return FR_NO_FILESYSTEM;
     }
-    FFOBJID obj;
-    memset(&obj, 0, sizeof obj);
-    obj.fs = fs;
-    obj.sclust = clst;
-    obj.objsize = len;
+    // Laid out in one run of clusters, as the allocation bitmap is.
     DWORD bcs = cluster_bytes(fs);
+    if ((QWORD)clst + (len + bcs - 1) / bcs > fs->n_fatent) {
+        return FR_NO_FILESYSTEM;
+    }
+    LBA_t first = clst2sect(fs, clst);
     DWORD check = 0;
     DWORD c = 0;  // the character the next word maps
     bool skip = false;
     UINT nwords = (UINT)(len / 2);
     for (UINT i = 0; i < nwords; i++) {
         QWORD ofs = (QWORD)i * 2;
-        if (ofs && ofs % bcs == 0) {
-            FRESULT res = chain_next(&obj, clst, &clst);
-            if (res != FR_OK || !clst) {
-                return res == FR_DISK_ERR ? res : FR_NO_FILESYSTEM;
-            }
-        }
-        FRESULT res = move_window(fs, clst2sect(fs, clst) + (LBA_t)(ofs % bcs / kSS));
+        FRESULT res = move_window(fs, first + (LBA_t)(ofs / kSS));
         if (res != FR_OK) {
             return res;
         }
