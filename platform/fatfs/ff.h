@@ -193,6 +193,8 @@ typedef struct {
 // Registers (fs non-null) or unregisters (fs null) the volume of path.
 // opt 1 mounts at once and returns the mount result.
 FRESULT f_mount(FATFS* fs, const TCHAR* path, BYTE opt);
+// A new or emptied file is written out by f_sync/f_close even without data;
+// a file whose cluster chain loops is FR_INT_ERR.
 FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode);
 FRESULT f_close(FIL* fp);
 FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br);
