@@ -550,6 +550,28 @@ void set_upcase(HostDisk& disk, FATFS& fs, const std::vector<WORD>& words, DWORD
     FAIL() << "no up-case table";
 }
 
+// A set whose checksum fails (a write cut short) is passed over; its
+// neighbours stay listed and open.
+TEST_P(ExfatVolume, ADamagedEntrySetHidesOnlyItself) {
+    ASSERT_EQ(f_mkdir("0:/d"), FR_OK);
+    put("0:/d/a.txt", pattern(5, 1));
+    put("0:/d/b.txt", pattern(6, 2));
+    FILINFO d;
+    ASSERT_EQ(f_stat("0:/d", &d), FR_OK);
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    LBA_t sect = ff::clst2sect(&fs_, d.fclust);
+    BYTE sec[512];
+    ASSERT_TRUE(disk_->read(sect, sec, 1));
+    ASSERT_EQ(sec[0], ff::ET_FILE);
+    sec[32 + 8] ^= 0x01;  // a's stream entry, not its checksum
+    ASSERT_TRUE(disk_->write(sect, sec, 1));
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    EXPECT_EQ(list("0:/d"), (std::set<std::string>{"f:b.txt"}));
+    EXPECT_EQ(get("0:/d/b.txt"), pattern(6, 2));
+    FIL f;
+    EXPECT_EQ(f_open(&f, "0:/d/a.txt", FA_READ), FR_NO_FILE);
+}
+
 TEST_P(ExfatVolume, NamesFoldWithTheVolumesOwnUpCaseTable) {
     // A table that folds nothing: every character maps to itself.
     set_upcase(*disk_, fs_, {0xFFFF, 0xFFFF, 0xFFFF}, 0);
