@@ -41,37 +41,36 @@ enum ExitCode {
 };
 
 void usage(FILE* out) {
-    std::fprintf(
-        out,
-        "usage: quor-sim [options]\n"
-        "  --card IMAGE         card image behind SDMMC1 (see mkcard, mkupdate); the run\n"
-        "                       writes to it. Default: a copy of the bundled demo card\n"
-        "  --card-out FILE      run on a copy of the card written to FILE (the card\n"
-        "                       itself stays as it was)\n"
-        "  --sd                 the card is an SD card (default: eMMC)\n"
-        "  --hw-target N        program OTP1 with hardware target N (default: blank OTP)\n"
-        "  --flash-in FILE      load the internal flash from FILE before the run\n"
-        "  --flash-out FILE     write the internal flash to FILE after the run\n"
-        "  --flash FILE         both: read when FILE exists, written back at the end\n"
-        "  --coproc-out DIR     write the images the co-processor accepted, one file\n"
-        "                       per slot (NWP0.bin, M41.bin, ...)\n"
-        "  --fault card-dead-at=MS       the card stops answering at MS of virtual time\n"
-        "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
-        "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
-        "                       card and flash held at that instant\n"
-        "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
-        "                       a bare number is seconds; default 10m)\n"
-        "  --quiet              no progress lines on stderr\n"
-        "  --realtime           pace virtual time to the wall clock\n"
-        "  --nvm-debug          set the debug flag in the non-volatile record\n"
-        "  --boot-mode N        set the boot mode in the non-volatile record\n"
-        "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
-        "                       exists, written back at the end\n"
-        "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
-        "virtual_ms, peak_heap.\n"
-        "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
-        "             (reset), 11 crashed (halted), 12 deadlocked, 13 deadlocked\n"
-        "             (livelock), 14 simulator error, 2 usage\n");
+    std::fprintf(out,
+                 "usage: quor-sim [options]\n"
+                 "  --card IMAGE         card image behind SDMMC1 (see mkcard, mkupdate); the run\n"
+                 "                       writes to it. Default: a copy of the bundled demo card\n"
+                 "  --card-out FILE      run on a copy of the card written to FILE (the card\n"
+                 "                       itself stays as it was)\n"
+                 "  --sd                 the card is an SD card (default: eMMC)\n"
+                 "  --hw-target N        program OTP1 with hardware target N (default: blank OTP)\n"
+                 "  --flash-in FILE      load the internal flash from FILE before the run\n"
+                 "  --flash-out FILE     write the internal flash to FILE after the run\n"
+                 "  --flash FILE         both: read when FILE exists, written back at the end\n"
+                 "  --coproc-out DIR     write the images the co-processor accepted, one file\n"
+                 "                       per slot (NWP0.bin, M41.bin, ...)\n"
+                 "  --fault card-dead-at=MS       the card stops answering at MS of virtual time\n"
+                 "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
+                 "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
+                 "                       card and flash held at that instant\n"
+                 "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
+                 "                       a bare number is seconds; default 10m)\n"
+                 "  --quiet              no progress lines on stderr\n"
+                 "  --realtime           pace virtual time to the wall clock\n"
+                 "  --nvm-debug          set the debug flag in the non-volatile record\n"
+                 "  --boot-mode N        set the boot mode in the non-volatile record\n"
+                 "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
+                 "                       exists, written back at the end\n"
+                 "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
+                 "virtual_ms, peak_heap.\n"
+                 "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
+                 "             (reset), 11 crashed (halted), 12 deadlocked, 13 deadlocked\n"
+                 "             (livelock), 14 simulator error, 2 usage\n");
 }
 
 bool parse_time(const char* text, uint64_t* ns) {
@@ -220,8 +219,8 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
         }
         std::string path = dir + "/" + slot + ".bin";
         FILE* file = std::fopen(path.c_str(), "wb");
-        bool ok = file && std::fwrite(image.data.data(), 1, image.data.size(), file) ==
-                              image.data.size();
+        bool ok =
+            file && std::fwrite(image.data.data(), 1, image.data.size(), file) == image.data.size();
         if (file && std::fclose(file) != 0) {
             ok = false;
         }
@@ -337,8 +336,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--hw-target" || arg == "--otp1-target") {
             std::string text = text_of(arg.c_str());
             if (!parse_int(text.c_str(), &board.otp1_hw_target)) {
-                std::fprintf(stderr, "quor-sim: bad hardware target '%s' (0..255)\n",
-                             text.c_str());
+                std::fprintf(stderr, "quor-sim: bad hardware target '%s' (0..255)\n", text.c_str());
                 return kExitUsage;
             }
         } else if (arg == "--fault") {

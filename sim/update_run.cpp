@@ -67,8 +67,8 @@ int32_t executor_stand_in(void*) {
 int32_t init_thread(void*) {
     quor_hal_init();
     orvinex_init();
-    QuorThread* executor = quor_thread_alloc_ex("UpdateExecutorSvc", 2048, executor_stand_in,
-                                                nullptr);
+    QuorThread* executor =
+        quor_thread_alloc_ex("UpdateExecutorSvc", 2048, executor_stand_in, nullptr);
     quor_thread_start(executor);
     quor_thread_set_current_priority(QuorThreadPriorityHighest);
     quor_background();

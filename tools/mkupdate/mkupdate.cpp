@@ -48,7 +48,8 @@ void help(FILE* out) {
         "  --resources-format F  tar (default, what the updater opens) or gzip\n"
         "  --target N            hardware target (default 21)\n"
         "  --name TEXT           display name of the update\n"
-        "  --card IMAGE          stage the package on IMAGE (made with 1G when missing)\n"
+        "  --card IMAGE          stage the package on IMAGE (made when missing)\n"
+        "  --card-size SIZE      size of a new card image (default 1G; over 256M)\n"
         "  --card-dir PATH       package folder on the card (default /ext/update)\n"
         "  --skip PART           session flag false: firmware, coproc-fw, radio, resources\n"
         "                        (repeatable)\n"
@@ -408,8 +409,8 @@ void run_mkcard(const std::vector<std::string>& args, bool must_succeed = true) 
         _exit(127);
     }
     int status = 0;
-    bool ok = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-              WEXITSTATUS(status) == 0;
+    bool ok =
+        pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok && must_succeed) {
         fail("staging on the card failed (mkcard " + args[0] + ")");
     }
@@ -433,9 +434,9 @@ int main(int argc, char** argv) {
     std::set<std::string> skip;
     bool no_session = false;
     const std::set<std::string> valued = {
-        "--out",    "--stage", "--firmware", "--address",  "--dfu",  "--radio",
-        "--coproc-fw", "--resources", "--resources-format", "--target", "--name", "--card",
-        "--card-dir", "--broken", "--session-text"};
+        "--out",       "--stage",     "--firmware",         "--address",     "--dfu",  "--radio",
+        "--coproc-fw", "--resources", "--resources-format", "--target",      "--name", "--card",
+        "--card-dir",  "--card-size", "--broken",           "--session-text"};
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -474,8 +475,9 @@ int main(int argc, char** argv) {
         fail("--firmware and --dfu both given; the package holds one main firmware");
     }
     const std::string broken = opt.count("--broken") ? opt["--broken"] : "";
-    const std::set<std::string> kinds = {"",          "dfu-crc",     "dfu-vendor", "dfu-misaligned",
-                                         "dfu-overlap", "stage-crc", "tar-damaged", "tar-escape"};
+    const std::set<std::string> kinds = {
+        "",          "dfu-crc",     "dfu-vendor", "dfu-misaligned", "dfu-overlap",
+        "stage-crc", "tar-damaged", "tar-escape"};
     if (!kinds.count(broken)) {
         fail("--broken " + broken + ": unknown kind (see --help)");
     }
@@ -542,7 +544,7 @@ int main(int argc, char** argv) {
         }
         if (!problem.empty()) {
             fail(std::string(opt.count("--dfu") ? "DfuSe file " + opt["--dfu"]
-                                                 : "firmware at " + opt["--address"]) +
+                                                : "firmware at " + opt["--address"]) +
                  ": " + problem);
         }
         write_file(out + "/firmware.dfu", dfu);
@@ -597,9 +599,8 @@ int main(int argc, char** argv) {
         write_file(out + "/" + name, format == "gzip" ? gzip(tar) : tar);
         manifest += "  \"updater_resources\": \"" + name + "\",\n";
     }
-    manifest += "  \"update_name\": " +
-                json_text(opt.count("--name") ? opt["--name"] : "update") + ",\n" +
-                "  \"security_flags\": 0\n}\n";
+    manifest += "  \"update_name\": " + json_text(opt.count("--name") ? opt["--name"] : "update") +
+                ",\n" + "  \"security_flags\": 0\n}\n";
     write_file(out + "/update.json", {manifest.begin(), manifest.end()});
 
     if (!opt.count("--card")) {
@@ -611,7 +612,7 @@ int main(int argc, char** argv) {
         fail("--card-dir " + dir + ": a folder under /ext");
     }
     if (access(card.c_str(), F_OK) != 0) {
-        run_mkcard({"create", card, "1G"});
+        run_mkcard({"create", card, opt.count("--card-size") ? opt["--card-size"] : "1G"});
     }
     // A package staged before under the same folder goes first.
     run_mkcard({"rm", card, dir}, false);

@@ -102,8 +102,8 @@ UpdateExecutorTask* update_executor_task_alloc(void) {
     task->config = update_config_alloc();
     task->storage = (Storage*)quor_record_open(RECORD_STORAGE);
     task->file = storage_file_alloc(task->storage);
-    task->thread = quor_thread_alloc_ex("UpdateWorker", 5120, update_executor_task_worker_general,
-                                        task);
+    task->thread =
+        quor_thread_alloc_ex("UpdateWorker", 5120, update_executor_task_worker_general, task);
     quor_thread_set_state_callback(task->thread, update_task_worker_thread_cb);
     quor_thread_set_state_context(task->thread, task);
     return task;
@@ -173,7 +173,8 @@ void update_executor_task_set_progress(UpdateExecutorTask* task, uint8_t stage, 
                                update_task_error_message(state->stage, state->stage_progress),
                                state->stage, state->stage_progress);
             // Out-of-range values cannot come from the worker; keep the state sane anyway.
-            state->stage = stage < UpdateExecutorTaskStageMAX ? stage : (uint8_t)UpdateExecutorTaskStageError;
+            state->stage =
+                stage < UpdateExecutorTaskStageMAX ? stage : (uint8_t)UpdateExecutorTaskStageError;
         }
     }
 
@@ -190,8 +191,7 @@ void update_executor_task_set_progress(UpdateExecutorTask* task, uint8_t stage, 
 
     if (task->status_change_callback) {
         task->status_change_callback(quor_string_get_cstr(state->status), state->stage,
-                                     state->overall_progress,
-                                     task->status_change_callback_context);
+                                     state->overall_progress, task->status_change_callback_context);
     }
 }
 
@@ -232,8 +232,8 @@ void update_task_file_progress(uint8_t progress, void* context) {
 bool update_task_flash_program_page(uint8_t i_page, const uint8_t* update_block,
                                     uint16_t update_block_len) {
     QUOR_LOG_D(TAG_TASK,
-               "Programming flash page %u at address 0x%08X with update block of length %u",
-               i_page, (unsigned)(quor_hal_flash_get_base() + i_page * quor_hal_flash_get_page_size()),
+               "Programming flash page %u at address 0x%08X with update block of length %u", i_page,
+               (unsigned)(quor_hal_flash_get_base() + i_page * quor_hal_flash_get_page_size()),
                update_block_len);
     quor_hal_flash_program_page(i_page, update_block, update_block_len);
     return true;
@@ -308,13 +308,13 @@ void update_task_sl_updater_progress_callback(SlUpdaterProgressPhase phase, uint
 bool update_task_write_917(UpdateExecutorTask* task, bool use_stack_image) {
     constexpr int kAttempts = 3;
     const char* name = use_stack_image ? "917 NWP" : "917 FW";
-    const char* path = manifest_path(
-        task, use_stack_image ? UpdateManifestPath917Radio : UpdateManifestPath917);
+    const char* path =
+        manifest_path(task, use_stack_image ? UpdateManifestPath917Radio : UpdateManifestPath917);
     QUOR_LOG_I(TAG_TASK, "Starting %s update from: %s", name, path);
-    update_executor_task_set_progress(task,
-                                      use_stack_image ? UpdateExecutorTaskStage917RadioWrite
-                                                      : UpdateExecutorTaskStage917Write,
-                                      0);
+    update_executor_task_set_progress(
+        task,
+        use_stack_image ? UpdateExecutorTaskStage917RadioWrite : UpdateExecutorTaskStage917Write,
+        0);
     SlUpdater* updater = sl_updater_alloc();
     sl_updater_set_progress_callback(updater, update_task_sl_updater_progress_callback, task);
     bool ok = false;
