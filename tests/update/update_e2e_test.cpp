@@ -342,24 +342,33 @@ TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
 }
 
 TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
-    // Where the DFU pass begins and how long its CRC takes, from a clean run.
-    std::string card = stage("dead");
+    // Only the firmware: nothing touches the card between the manifest checks
+    // and the DFU pass. Its timing comes from a clean run.
+    std::string card = stage("dead", "--skip radio --skip coproc-fw --skip resources");
     SimRun clean = sim("--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img"));
     ASSERT_EQ(clean.outcome, "completed");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        clean.log, m, std::regex("(\\d+) \\S*\\[I\\]\\[UpdExecWorker\\] \\S*Stage 2, ")));
-    long long dfu_ms = std::stoll(m[1]);
-    ASSERT_TRUE(std::regex_search(
-        clean.log, m, std::regex("(\\d+) \\S*\\[I\\]\\[UpdExecWorker\\] \\S*Stage 3, ")));
-    long long write_ms = std::stoll(m[1]);
+    auto tick_of = [&](int stage) {
+        std::smatch m;
+        std::regex line("(\\d+) \\S*\\[I\\]\\[UpdExecWorker\\] \\S*Stage " + std::to_string(stage) +
+                        ", ");
+        EXPECT_TRUE(std::regex_search(clean.log, m, line)) << stage;
+        return m.empty() ? 0ll : std::stoll(m[1]);
+    };
+    long long dfu_ms = tick_of(2);
+    long long write_ms = tick_of(3);
     ASSERT_LT(dfu_ms + 2, write_ms) << "the CRC pass is too short to cut into";
-    SimRun r = sim("--card " + q(card) +
-                   " --fault card-dead-at=" + std::to_string((dfu_ms + write_ms) / 2));
-    EXPECT_EQ(r.outcome, "failed");
-    EXPECT_TRUE(
-        std::regex_search(r.status_text, std::regex("^DFU file read error\n#\\[2-\\d+\\]$")))
-        << r.status_text;
+
+    SimRun open = sim("--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img") +
+                      " --fault card-dead-at=" + std::to_string(dfu_ms));
+    EXPECT_EQ(open.outcome, "failed");
+    EXPECT_EQ(open.status_text, "Failed to open DFU file\n#[2-0]");
+
+    SimRun read = sim("--card " + q(card) +
+                      " --fault card-dead-at=" + std::to_string((dfu_ms + write_ms) / 2));
+    EXPECT_EQ(read.outcome, "failed");
+    EXPECT_TRUE(std::regex_search(
+        read.status_text, std::regex("^DFU file read error\n#\\[2-([1-9]|[1-8]\\d|9[0-7])\\]$")))
+        << read.status_text;
 }
 
 TEST(Update, AFailingTransferIsTriedThreeTimesWithSlowerLines) {
