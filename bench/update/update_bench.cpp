@@ -97,7 +97,8 @@ double wall_s() {
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : "/tmp/quor-update-bench";
-    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/res/a' '" + dir + "/res/b'").c_str());
+    std::system(
+        ("rm -rf '" + dir + "' && mkdir -p '" + dir + "/res/a' '" + dir + "/res/b'").c_str());
     write(dir + "/fw.bin", pattern(kDfuBytes - kDfuOverhead, 1));
     write(dir + "/radio.rps", pattern(kRadioBytes, 2));
     write(dir + "/app.rps", pattern(kAppBytes, 3));
@@ -148,8 +149,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint64_t end_ns = result.end_ns;
-    std::printf("Reference package: DfuSe %zu B, radio %zu B, application %zu B, tar %zu B\n",
-                dfu, kRadioBytes, kAppBytes, tar);
+    std::printf("Reference package: DfuSe %zu B, radio %zu B, application %zu B, tar %zu B\n", dfu,
+                kRadioBytes, kAppBytes, tar);
     std::printf("Virtual duration by stage:\n");
     for (size_t i = 0; i < stages.size(); i++) {
         uint64_t until = i + 1 < stages.size() ? stages[i + 1].at_ns : end_ns;
