@@ -22,6 +22,7 @@
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/kernel.h"
 #include "core/memmgr_heap.h"
+#include "lib/toolbox/update_lib/dfu_test_support.h"
 #include "platform/board/card_slot.h"
 #include "platform/board/siwx917_model.h"
 #include "platform/mcu/core.h"
@@ -37,16 +38,6 @@ constexpr size_t kRadioBytes = 1'800'000;
 constexpr size_t kAppBytes = 1'500'000;
 constexpr size_t kResourceFiles = 16;
 constexpr size_t kResourceFileBytes = 250'000;
-
-std::string pattern(size_t n, uint32_t seed) {
-    std::string s(n, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (size_t i = 0; i < n; i++) {
-        x = x * 1103515245u + 12345u;
-        s[i] = char(x >> 24);
-    }
-    return s;
-}
 
 void write(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
@@ -99,13 +90,13 @@ int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : "/tmp/quor-update-bench";
     std::system(
         ("rm -rf '" + dir + "' && mkdir -p '" + dir + "/res/a' '" + dir + "/res/b'").c_str());
-    write(dir + "/fw.bin", pattern(kDfuBytes - kDfuOverhead, 1));
-    write(dir + "/radio.rps", pattern(kRadioBytes, 2));
-    write(dir + "/app.rps", pattern(kAppBytes, 3));
-    write(dir + "/stage.bin", pattern(4096, 4));
+    write(dir + "/fw.bin", dfu_test::pattern(kDfuBytes - kDfuOverhead, 1));
+    write(dir + "/radio.rps", dfu_test::pattern(kRadioBytes, 2));
+    write(dir + "/app.rps", dfu_test::pattern(kAppBytes, 3));
+    write(dir + "/stage.bin", dfu_test::pattern(4096, 4));
     for (size_t i = 0; i < kResourceFiles; i++) {
         write(dir + (i % 2 ? "/res/a/" : "/res/b/") + std::to_string(i) + ".bin",
-              pattern(kResourceFileBytes, 10 + uint32_t(i)));
+              dfu_test::pattern(kResourceFileBytes, 10 + uint32_t(i)));
     }
     std::string card = dir + "/card.img";
     std::string make = std::string(QUOR_MKUPDATE_PATH) + " --out '" + dir + "/pkg' --stage '" +

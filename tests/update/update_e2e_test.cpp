@@ -13,21 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "lib/toolbox/update_lib/dfu_test_support.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
 
 using fs_tools::run;
-
-std::string pattern(size_t n, uint32_t seed) {
-    std::string s(n, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (size_t i = 0; i < n; i++) {
-        x = x * 1103515245u + 12345u;
-        s[i] = char(x >> 24);
-    }
-    return s;
-}
 
 void write(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
@@ -47,10 +38,10 @@ std::string q(const std::string& s) {
 // The inputs of the test package: small, so that a run takes a moment.
 struct Inputs {
     fs_tools::TempDir dir;
-    std::string firmware = pattern(3 * 8192 + 100, 1);
-    std::string radio = pattern(9000, 2);
-    std::string coproc = pattern(5000, 3);
-    std::string stage = pattern(2048, 4);
+    std::string firmware = dfu_test::pattern(3 * 8192 + 100, 1);
+    std::string radio = dfu_test::pattern(9000, 2);
+    std::string coproc = dfu_test::pattern(5000, 3);
+    std::string stage = dfu_test::pattern(2048, 4);
 
     Inputs() {
         write(dir / "fw.bin", firmware);
@@ -60,7 +51,7 @@ struct Inputs {
         mkdir((dir / "res").c_str(), 0755);
         mkdir((dir / "res/fonts").c_str(), 0755);
         write(dir / "res/readme.txt", "resources of the test release\n");
-        write(dir / "res/fonts/small.font", pattern(3000, 5));
+        write(dir / "res/fonts/small.font", dfu_test::pattern(3000, 5));
     }
     std::string args() const {
         return "--stage " + q(dir / "stage.bin") + " --firmware " + q(dir / "fw.bin") +
@@ -135,14 +126,14 @@ SimRun sim(const std::string& args) {
     r.summary = r.log.substr(start == std::string::npos ? 0 : start + 1);
     r.outcome = json_field(r.summary, "outcome");
     r.status_text = json_field(r.summary, "status");
-    std::string n = json_field(r.summary, "stage");
-    r.stage = n.empty() ? -1 : std::stoi(n);
-    n = json_field(r.summary, "percent");
-    r.percent = n.empty() ? -1 : std::stoi(n);
-    n = json_field(r.summary, "virtual_ms");
-    r.virtual_ms = n.empty() ? -1 : std::stoll(n);
-    n = json_field(r.summary, "peak_heap");
-    r.peak_heap = n.empty() ? -1 : std::stoll(n);
+    auto number = [&](const char* key) {
+        std::string n = json_field(r.summary, key);
+        return n.empty() ? -1ll : std::stoll(n);
+    };
+    r.stage = int(number("stage"));
+    r.percent = int(number("percent"));
+    r.virtual_ms = number("virtual_ms");
+    r.peak_heap = number("peak_heap");
     return r;
 }
 
@@ -225,7 +216,7 @@ TEST(Update, InstallsEverythingDeletesTheSessionAndResets) {
         EXPECT_EQ(data, slot.rfind("NWP", 0) == 0 ? inputs().radio : inputs().coproc) << slot;
     }
     EXPECT_EQ(d.ext_files["./readme.txt"], "resources of the test release\n");
-    EXPECT_EQ(d.ext_files["./fonts/small.font"], pattern(3000, 5));
+    EXPECT_EQ(d.ext_files["./fonts/small.font"], dfu_test::pattern(3000, 5));
     EXPECT_NE(d.ext_files["./Manifest"].find("D:fonts\n"), std::string::npos);
     EXPECT_EQ(d.ext_files.count("./.update_session.json"), 0u) << d.ext_listing;
     EXPECT_EQ(d.ext_files.count("./.sys_update.txt"), 1u);
