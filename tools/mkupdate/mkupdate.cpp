@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/heatshrink/heatshrink_encoder.h"
+
 namespace {
 
 constexpr uint32_t kFlashBase = 0x08000000u;
@@ -45,7 +47,8 @@ void help(FILE* out) {
         "  --radio FILE          SiWx917 radio-stack image\n"
         "  --coproc-fw FILE      SiWx917 application image\n"
         "  --resources DIR       folder unpacked into /ext; a resource manifest is added\n"
-        "  --resources-format F  tar (default, what the updater opens) or gzip\n"
+        "  --resources-format F  tar (default: the updater opens the archive as plain tar),\n"
+        "                        gzip or heatshrink (for other readers of the package)\n"
         "  --target N            hardware target (default 21)\n"
         "  --name TEXT           display name of the update\n"
         "  --card IMAGE          stage the package on IMAGE (made when missing)\n"
@@ -374,6 +377,20 @@ std::vector<uint8_t> gzip(const std::vector<uint8_t>& in) {
     return out;
 }
 
+// The heatshrink archive: the 7-byte stream header, then the stream.
+std::vector<uint8_t> heatshrink(const std::vector<uint8_t>& in) {
+    constexpr uint8_t kWindow = 12, kLookahead = 4;
+    std::vector<uint8_t> out = {'H', 'S', 'D', 'S', 1, kWindow, kLookahead};
+    std::vector<uint8_t> body(in.size() * 9 / 8 + 16);
+    size_t n =
+        heatshrink_encode(kWindow, kLookahead, in.data(), in.size(), body.data(), body.size());
+    if (n == 0) {
+        fail("heatshrink: encoding failed");
+    }
+    out.insert(out.end(), body.begin(), body.begin() + long(n));
+    return out;
+}
+
 std::string json_text(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -571,8 +588,8 @@ int main(int argc, char** argv) {
     // Resources.
     if (opt.count("--resources")) {
         std::string format = opt.count("--resources-format") ? opt["--resources-format"] : "tar";
-        if (format != "tar" && format != "gzip") {
-            fail("--resources-format " + format + ": tar or gzip");
+        if (format != "tar" && format != "gzip" && format != "heatshrink") {
+            fail("--resources-format " + format + ": tar, gzip or heatshrink");
         }
         std::vector<Entry> entries;
         walk(opt["--resources"], "", &entries);
@@ -595,8 +612,12 @@ int main(int argc, char** argv) {
             size_t second = 512 + (entries[0].data.size() + 511) / 512 * 512;
             tar[second + 148] ^= 0x07;
         }
-        std::string name = format == "gzip" ? "resources.tar.gz" : "resources.tar";
-        write_file(out + "/" + name, format == "gzip" ? gzip(tar) : tar);
+        std::string name = format == "gzip"         ? "resources.tar.gz"
+                           : format == "heatshrink" ? "resources.tar.hs"
+                                                    : "resources.tar";
+        write_file(out + "/" + name, format == "gzip"         ? gzip(tar)
+                                     : format == "heatshrink" ? heatshrink(tar)
+                                                              : tar);
         manifest += "  \"updater_resources\": \"" + name + "\",\n";
     }
     manifest += "  \"update_name\": " + json_text(opt.count("--name") ? opt["--name"] : "update") +
