@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/mcu/exti_model.h"
 #include "platform/mcu/gpio_model.h"
+#include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
@@ -28,11 +30,23 @@ void attach_system_blocks() {
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
     mcu::gpio_model();
+    mcu::exti_model();
+    mcu::i2c1_model();
     // The core runs at whatever rate the image has set the clock tree to.
     mcu::bind_core_clock(&SystemCoreClock);
 }
 
 }  // namespace
+
+board::BatteryModel& battery() {
+    static board::BatteryModel cell;
+    return cell;
+}
+
+board::Bq25798Model& charger() {
+    static board::Bq25798Model* model = new board::Bq25798Model(&battery());
+    return *model;
+}
 
 bool board_setup(const BoardConfig& config, std::string* error) {
     attach_system_blocks();
@@ -45,6 +59,18 @@ bool board_setup(const BoardConfig& config, std::string* error) {
             return false;
         }
     }
+    if (config.battery_mv) {
+        battery().insert(config.battery_mv);
+    } else {
+        battery().remove();
+    }
+    charger().power_on_reset();
+    charger().set_absent(false);
+    charger().set_nack_address(false);
+    charger().set_nack_data(false);
+    charger().set_stretch_ns(0);
+    charger().clear_faults();
+    charger().set_vbus(config.usb_vbus_mv);
     if (config.nvm_debug || config.boot_mode >= 0) {
         board_set_nvm(config.nvm_debug, config.boot_mode);
     }

@@ -56,6 +56,8 @@ class GpioModel : public Peripheral {
     void drive_input(unsigned port, unsigned pin, bool level);
     // Called whenever an output pin changes level.
     void on_output(std::function<void(unsigned port, unsigned pin, bool level)> cb);
+    // Called whenever a device changes the level it drives onto a pin.
+    void on_input(std::function<void(unsigned port, unsigned pin, bool level)> cb);
 
   private:
     struct Port {
@@ -66,6 +68,7 @@ class GpioModel : public Peripheral {
     uint32_t idr(unsigned port) const;
     Port ports_[kPorts];
     std::function<void(unsigned, unsigned, bool)> on_output_;
+    std::function<void(unsigned, unsigned, bool)> on_input_;
 };
 
 // The board's GPIO ports, attached to the bus on first use.

@@ -2,6 +2,8 @@
 
 #include "targets/stm32u5/quor_hal_clock.h"
 #include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/quor_hal_i2c.h"
 #include "targets/stm32u5/quor_hal_interrupt.h"
 #include "targets/stm32u5/quor_hal_log_port.h"
 #include "targets/stm32u5/quor_hal_mpu.h"
@@ -20,7 +22,9 @@ void quor_hal_init_early(void) {
     quor_hal_clock_init_early();
     // Pin resources: every port's bus clock, before any driver claims a pin.
     quor_hal_rcc_gpio_enable_all();
+    quor_hal_gpio_exti_init_early();
     quor_hal_os_init();
+    quor_hal_i2c_init_early();
     quor_hal_nvm_init_early();
 }
 
@@ -31,5 +35,6 @@ void quor_hal_init(void) {
     // Completion of card transfers is polled (no kernel object on this path).
     quor_hal_sdmmc_init(false);
     quor_hal_interrupt_init();
+    quor_hal_i2c_init();
 }
 }
