@@ -17,22 +17,37 @@ struct Default {
     uint8_t address;
     uint8_t value;
 };
+// clang-format off
 constexpr Default kDefaults[] = {
-    {0x00, 0x0C},                // VSYSMIN 3.5 V
-    {0x01, 0x01}, {0x02, 0xA4},  // VREG 4.2 V
-    {0x03, 0x00}, {0x04, 0x64},  // ICHG 1 A
-    {0x05, 0x24},                // VINDPM 3.6 V
-    {0x06, 0x01}, {0x07, 0x2C},  // IINDPM 3 A
-    {0x08, 0xC3},                // VBAT_LOWV 71.4 %, IPRECHG 120 mA
-    {0x09, 0x05},                // ITERM 200 mA
-    {0x0A, 0x23},                // VRECHG 200 mV
-    {0x0B, 0x00}, {0x0C, 0xDC}, {0x0D, 0x4B}, {0x0E, 0x3D},
+    {0x00, 0x0C},  // VSYSMIN 3.5 V
+    {0x01, 0x01},  // VREG 4.2 V
+    {0x02, 0xA4},
+    {0x03, 0x00},  // ICHG 1 A
+    {0x04, 0x64},
+    {0x05, 0x24},  // VINDPM 3.6 V
+    {0x06, 0x01},  // IINDPM 3 A
+    {0x07, 0x2C},
+    {0x08, 0xC3},  // VBAT_LOWV 71.4 %, IPRECHG 120 mA
+    {0x09, 0x05},  // ITERM 200 mA
+    {0x0A, 0x23},  // VRECHG 200 mV
+    {0x0B, 0x00},
+    {0x0C, 0xDC},
+    {0x0D, 0x4B},
+    {0x0E, 0x3D},
     {0x0F, 0xA2},  // EN_AUTO_IBATDIS, EN_CHG, EN_TERM
-    {0x10, 0x85}, {0x11, 0x40}, {0x12, 0x00}, {0x13, 0x00}, {0x14, 0x16},
-    {0x15, 0xAA}, {0x16, 0xC0}, {0x17, 0x7A}, {0x18, 0x54},
+    {0x10, 0x85},
+    {0x11, 0x40},
+    {0x12, 0x00},
+    {0x13, 0x00},
+    {0x14, 0x16},
+    {0x15, 0xAA},
+    {0x16, 0xC0},
+    {0x17, 0x7A},
+    {0x18, 0x54},
     {0x2E, 0x30},
     {0x48, 0x19},  // PN 3 (BQ25798), DEV_REV 1
 };
+// clang-format on
 
 constexpr uint8_t kReg09 = 0x09, kReg0F = 0x0F, kReg2E = 0x2E, kReg48 = 0x48;
 constexpr uint8_t kRegRst = 1u << 6;
@@ -207,8 +222,8 @@ void Bq25798Model::step() {
     const uint32_t vbat_lowv = uint32_t(float(vreg) * kLowV[regs_[0x08] >> 6]);
     const uint32_t vrechg = uint32_t(regs_[0x0A] & 0x0Fu) * 50u + 50u;
     const bool faulted = regs_[kFault0] || regs_[kFault0 + 1];
-    const bool enabled = vbus && bat && (regs_[kReg0F] & kEnChg) && !(regs_[kReg0F] & kEnHiz) &&
-                         !faulted;
+    const bool enabled =
+        vbus && bat && (regs_[kReg0F] & kEnChg) && !(regs_[kReg0F] & kEnHiz) && !faulted;
 
     Phase phase = PhaseNot;
     int32_t ibat = 0;
@@ -226,7 +241,8 @@ void Bq25798Model::step() {
         uint32_t in_ma = std::min(input_limit_ma(), source_max_ma_);
         float in_mw = float(in_ma) * float(vbus_mv_) / 1000.0f * 0.9f;
         float sys_mw = float(sys_load_ma_) * float(std::max(ocv, 3500u)) / 1000.0f;
-        int32_t avail = int32_t(std::max(0.0f, in_mw - sys_mw) * 1000.0f / float(std::max(ocv, 1u)));
+        int32_t avail =
+            int32_t(std::max(0.0f, in_mw - sys_mw) * 1000.0f / float(std::max(ocv, 1u)));
         if (terminated_) {
             phase = PhaseTermination;
         } else if (ocv < 2200) {
@@ -256,8 +272,8 @@ void Bq25798Model::step() {
     const uint32_t vbat = battery_->terminal_mv(ibat);
     const uint32_t vsys = vbus ? std::max(vbat + 50u, uint32_t(regs_[0x00]) * 250u + 2500u) : vbat;
     ibus_ma_ = vbus ? uint32_t((float(std::max(ibat, 0)) * float(vbat) / 0.9f +
-                               float(sys_load_ma_) * float(vsys)) /
-                              float(vbus_mv_))
+                                float(sys_load_ma_) * float(vsys)) /
+                               float(vbus_mv_))
                     : 0;
 
     // Status and the flags of what changed.

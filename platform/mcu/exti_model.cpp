@@ -100,7 +100,8 @@ ExtiModel& exti_model() {
     static ExtiModel* model = [] {
         auto* m = new ExtiModel();
         bus_attach(ExtiModel::kBase, ExtiModel::kSize, m, "EXTI");
-        gpio_model().on_input([m](unsigned port, unsigned pin, bool level) { m->edge(port, pin, level); });
+        gpio_model().on_input(
+            [m](unsigned port, unsigned pin, bool level) { m->edge(port, pin, level); });
         return m;
     }();
     return *model;

@@ -33,12 +33,12 @@ constexpr uint32_t kCr2NbytesShift = 16;
 constexpr uint32_t kCr2NbytesMask = 0xFFu << kCr2NbytesShift;
 constexpr uint32_t kCr2Reload = 1u << 24;
 constexpr uint32_t kCr2Autoend = 1u << 25;
-constexpr uint32_t kCr2Programmed = kCr2SaddMask | kCr2Add10 | kCr2Head10r | kCr2Start |
-                                    kCr2NbytesMask | kCr2Reload | kCr2Autoend;
+constexpr uint32_t kCr2Programmed =
+    kCr2SaddMask | kCr2Add10 | kCr2Head10r | kCr2Start | kCr2NbytesMask | kCr2Reload | kCr2Autoend;
 
-constexpr uint32_t kIsrTxe = 1u << 0, kIsrTxis = 1u << 1, kIsrRxne = 1u << 2,
-                   kIsrNackf = 1u << 4, kIsrStopf = 1u << 5, kIsrTc = 1u << 6, kIsrTcr = 1u << 7,
-                   kIsrBerr = 1u << 8, kIsrArlo = 1u << 9, kIsrBusy = 1u << 15;
+constexpr uint32_t kIsrTxe = 1u << 0, kIsrTxis = 1u << 1, kIsrRxne = 1u << 2, kIsrNackf = 1u << 4,
+                   kIsrStopf = 1u << 5, kIsrTc = 1u << 6, kIsrTcr = 1u << 7, kIsrBerr = 1u << 8,
+                   kIsrArlo = 1u << 9, kIsrBusy = 1u << 15;
 constexpr uint32_t kIsrErrors = kIsrNackf | kIsrBerr | kIsrArlo;
 constexpr uint32_t kIcrStopcf = 1u << 5;
 
@@ -70,7 +70,8 @@ void bus_1_event(QuorHalI2cBus* bus, QuorHalI2cBusEvent event) {
             quor_hal_i2c_bus_1_mutex = nullptr;
             break;
         case QuorHalI2cBusEventLock:
-            quor_check(quor_mutex_acquire(quor_hal_i2c_bus_1_mutex, QuorWaitForever) == QuorStatusOk);
+            quor_check(quor_mutex_acquire(quor_hal_i2c_bus_1_mutex, QuorWaitForever) ==
+                       QuorStatusOk);
             break;
         case QuorHalI2cBusEventUnlock:
             quor_check(quor_mutex_release(quor_hal_i2c_bus_1_mutex) == QuorStatusOk);
@@ -92,10 +93,10 @@ void bus_1_event(QuorHalI2cBus* bus, QuorHalI2cBusEvent event) {
 void handle_1_event(QuorHalI2cBusHandle* handle, QuorHalI2cBusHandleEvent event) {
     const uint32_t i2c = handle->bus->i2c;
     if (event == QuorHalI2cBusHandleEventActivate) {
-        quor_hal_gpio_init_ex(&gpio_i2c_sda, GpioModeAltFunctionOpenDrain, GpioPullNo,
-                              GpioSpeedLow, GpioAltFn4I2C1);
-        quor_hal_gpio_init_ex(&gpio_i2c_scl, GpioModeAltFunctionOpenDrain, GpioPullNo,
-                              GpioSpeedLow, GpioAltFn4I2C1);
+        quor_hal_gpio_init_ex(&gpio_i2c_sda, GpioModeAltFunctionOpenDrain, GpioPullNo, GpioSpeedLow,
+                              GpioAltFn4I2C1);
+        quor_hal_gpio_init_ex(&gpio_i2c_scl, GpioModeAltFunctionOpenDrain, GpioPullNo, GpioSpeedLow,
+                              GpioAltFn4I2C1);
         quor_reg_clear(i2c + kCr1, kCr1Pe);
         quor_reg_clear(i2c + kCr1, kCr1Anfoff | kCr1DnfMask);
         quor_reg_write32(i2c + kTimingr, kTiming);
@@ -138,8 +139,7 @@ bool transfer_chunk(const QuorHalI2cBus* bus, uint8_t* data, size_t size, QuorHa
     uint32_t isr = 0;
     while (size > 0) {
         isr = quor_reg_read32(reg(bus, kIsr));
-        bool aborted = (isr & kIsrErrors) ||
-                       ((isr & kIsrStopf) && !(isr & (kIsrTc | kIsrTcr)));
+        bool aborted = (isr & kIsrErrors) || ((isr & kIsrStopf) && !(isr & (kIsrTc | kIsrTcr)));
         bool give_up = precise_timer_is_expired(timer) || aborted;
         if (read && (isr & kIsrRxne)) {
             *data++ = (uint8_t)quor_reg_read32(reg(bus, kRxdr));
@@ -283,9 +283,8 @@ bool quor_hal_i2c_tx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten
                    timeout);
 }
 
-bool quor_hal_i2c_rx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten_bit,
-                         uint8_t* data, size_t size, QuorHalI2cBegin begin, QuorHalI2cEnd end,
-                         uint32_t timeout) {
+bool quor_hal_i2c_rx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten_bit, uint8_t* data,
+                         size_t size, QuorHalI2cBegin begin, QuorHalI2cEnd end, uint32_t timeout) {
     return run_ext(handle, address, ten_bit, data, size, begin, end, true, timeout);
 }
 

@@ -68,9 +68,8 @@ void quor_hal_i2c_release(QuorHalI2cBusHandle* handle);
 bool quor_hal_i2c_tx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten_bit,
                          const uint8_t* data, size_t size, QuorHalI2cBegin begin, QuorHalI2cEnd end,
                          uint32_t timeout);
-bool quor_hal_i2c_rx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten_bit,
-                         uint8_t* data, size_t size, QuorHalI2cBegin begin, QuorHalI2cEnd end,
-                         uint32_t timeout);
+bool quor_hal_i2c_rx_ext(QuorHalI2cBusHandle* handle, uint16_t address, bool ten_bit, uint8_t* data,
+                         size_t size, QuorHalI2cBegin begin, QuorHalI2cEnd end, uint32_t timeout);
 bool quor_hal_i2c_tx(QuorHalI2cBusHandle* handle, uint8_t address, const uint8_t* data, size_t size,
                      uint32_t timeout);
 // A complete write, then (only if it succeeded) a complete read.

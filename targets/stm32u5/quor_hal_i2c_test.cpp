@@ -83,8 +83,8 @@ TEST(QuorHalI2c, WritesAndReadsMoveEveryByteInOrder) {
         EXPECT_EQ(t.size(), 258u);
 
         std::vector<uint8_t> in(300);
-        EXPECT_TRUE(quor_hal_i2c_rx_ext(h, 0xA0, false, in.data(), in.size(),
-                                        QuorHalI2cBeginStart, QuorHalI2cEndStop, 50));
+        EXPECT_TRUE(quor_hal_i2c_rx_ext(h, 0xA0, false, in.data(), in.size(), QuorHalI2cBeginStart,
+                                        QuorHalI2cEndStop, 50));
         for (size_t i = 0; i < in.size(); ++i) {
             ASSERT_EQ(in[i], uint8_t(i)) << i;
         }

@@ -28,17 +28,38 @@ QuorHalI2cBusHandle* const kBus = &quor_hal_i2c_handle_1;
 constexpr uint32_t kChargeVoltageLimitMv = 4200;
 
 const char* const kFlagNames[32] = {
-    "\tVbus present",         "\tAC1 present",       "\tAC2 present",
-    "\tPower good",           "\tPoor source",       "\tWatchdog",
-    "\tVindpm Votg",          "\tIindpm Iotg",       "\tBC1.2 done",
-    "\tVbat present",         "\tThermal regulation", nullptr,
-    "\tVbus status",          nullptr,               "\tICO status",
-    "\tCharge status",        "\tTop off timer",     "\tPre charge timer",
-    "\tTrickle charge timer", "\tFast charge timer", "\tVsys min regulation",
-    "\tADC done",             "\tDP DM done",        nullptr,
-    "\tThermal shutdown",     "\tThermal warm",      "\tThermal cool",
-    "\tThermal cold",         "\tVbat OTG low",      nullptr,
-    nullptr,                  nullptr,
+    "\tVbus present",
+    "\tAC1 present",
+    "\tAC2 present",
+    "\tPower good",
+    "\tPoor source",
+    "\tWatchdog",
+    "\tVindpm Votg",
+    "\tIindpm Iotg",
+    "\tBC1.2 done",
+    "\tVbat present",
+    "\tThermal regulation",
+    nullptr,
+    "\tVbus status",
+    nullptr,
+    "\tICO status",
+    "\tCharge status",
+    "\tTop off timer",
+    "\tPre charge timer",
+    "\tTrickle charge timer",
+    "\tFast charge timer",
+    "\tVsys min regulation",
+    "\tADC done",
+    "\tDP DM done",
+    nullptr,
+    "\tThermal shutdown",
+    "\tThermal warm",
+    "\tThermal cool",
+    "\tThermal cold",
+    "\tVbat OTG low",
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 void publish(Power* power, PowerEventType type) {
@@ -89,8 +110,7 @@ void battery_state_transition(Power* power, PowerBatteryState to) {
                power_battery_state_name(to));
     static const PowerEventType kStop[] = {PowerEventBatteryNormalStop, PowerEventBatteryLowStop,
                                            PowerEventBatteryCriticalStop};
-    static const PowerEventType kStart[] = {PowerEventBatteryNormalStart,
-                                            PowerEventBatteryLowStart,
+    static const PowerEventType kStart[] = {PowerEventBatteryNormalStart, PowerEventBatteryLowStart,
                                             PowerEventBatteryCriticalStart};
     publish(power, kStop[from]);
     power->battery_state = to;
@@ -266,8 +286,7 @@ void gpio_isr(void* context) {
 }
 
 void post(Power* power, PowerMessage* msg) {
-    quor_check(quor_message_queue_put(power->message_queue, msg, QuorWaitForever) ==
-               QuorStatusOk);
+    quor_check(quor_message_queue_put(power->message_queue, msg, QuorWaitForever) == QuorStatusOk);
 }
 
 void post_and_wait(Power* power, PowerMessage* msg) {

@@ -64,8 +64,7 @@ constexpr CrudeCurves build_crude() {
 
 constexpr CrudeCurves kCrude = build_crude();
 
-PowerBatCalibration crude_calibration = {kCrude.bytes, kCrudeLevels, kCrudeBuckets, 3000, 10,
-                                         true};
+PowerBatCalibration crude_calibration = {kCrude.bytes, kCrudeLevels, kCrudeBuckets, 3000, 10, true};
 
 uint16_t le16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -112,7 +111,8 @@ bool load(Storage* storage, const char* path, PowerBatCalHeader* header, uint8_t
         *curves = (uint8_t*)malloc(size_t(curves_size));
         size_t got = 0;
         while (got < curves_size) {
-            size_t chunk = size_t(curves_size - got) > 0x8000u ? 0x8000u : size_t(curves_size - got);
+            size_t chunk =
+                size_t(curves_size - got) > 0x8000u ? 0x8000u : size_t(curves_size - got);
             size_t n = storage_file_read(file, *curves + got, chunk);
             got += n;
             if (n < chunk) {
