@@ -65,7 +65,7 @@ bool board_setup(const BoardConfig& config, std::string* error) {
         battery().remove();
     }
     charger().power_on_reset();
-    charger().set_absent(false);
+    charger().set_absent(config.charger_absent);
     charger().set_nack_address(false);
     charger().set_nack_data(false);
     charger().set_stretch_ns(0);

@@ -22,6 +22,7 @@ struct BoardConfig {
     uint32_t battery_mv = 3800;
     // VBUS at the USB-C port, mV (0: nothing plugged).
     uint32_t usb_vbus_mv = 0;
+    bool charger_absent = false;
 };
 
 // The board's charger and cell (created by board_setup).

@@ -284,8 +284,10 @@ void Bq25798Model::step() {
     uint8_t s4 = uint8_t((t >= 60 ? 0x01u : 0u) | (t >= 45 && t < 60 ? 0x02u : 0u) |
                          (t <= 10 && t > 0 ? 0x04u : 0u) | (t <= 0 ? 0x08u : 0u));
     uint8_t f0 = uint8_t((regs_[kStatus0] ^ s0) & 0x09u);
-    uint8_t f1 = uint8_t((regs_[kStatus0 + 1] ^ s1) & 0xE0u ? 0x80u : 0u);
-    uint8_t f2 = uint8_t((regs_[kStatus0 + 2] ^ s2) & 0x01u);
+    // Flag 1: CHG 7, VBUS 4, VBAT_PRESENT 1.
+    const uint8_t d1 = regs_[kStatus0 + 1] ^ s1;
+    uint8_t f1 = uint8_t(((d1 & 0xE0u) ? 0x80u : 0u) | ((d1 & 0x1Eu) ? 0x10u : 0u) |
+                         (((regs_[kStatus0 + 2] ^ s2) & 0x01u) ? 0x02u : 0u));
     uint8_t f4 = uint8_t((regs_[kStatus0 + 4] ^ s4) & 0x0Fu);
     regs_[kStatus0] = s0;
     regs_[kStatus0 + 1] = s1;
@@ -315,9 +317,6 @@ void Bq25798Model::step() {
     }
     if (f1) {
         set_flags(kFlag0 + 1, f1);
-    }
-    if (f2) {
-        set_flags(kFlag0 + 2, f2);
     }
     if (f4) {
         set_flags(kFlag0 + 3, f4);

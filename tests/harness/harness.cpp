@@ -107,6 +107,9 @@ Result run(std::function<void()> body, const Options& options) {
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
     board.nvm_debug = options.nvm_debug;
+    board.battery_mv = options.battery_mv;
+    board.usb_vbus_mv = options.usb_vbus_mv;
+    board.charger_absent = options.charger_absent;
     std::string error;
     // Every run starts from a fresh backup domain.
     mcu::bkpsram_clear();
