@@ -10,6 +10,11 @@ namespace {
 constexpr uint16_t kOcv[21] = {3026, 3251, 3338, 3412, 3475, 3530, 3573, 3619, 3663, 3709, 3755,
                                3801, 3845, 3884, 3924, 3974, 4020, 4056, 4076, 4094, 4190};
 
+// Below empty the voltage falls steeply: a deeply discharged cell that the
+// charger brings back with trickle and pre-charge current.
+constexpr float kDeepSoc = -0.02f;
+constexpr uint16_t kDeepMv = 1800;
+
 }  // namespace
 
 void BatteryModel::insert(uint32_t ocv_mv) {
@@ -22,12 +27,15 @@ void BatteryModel::remove() {
 }
 
 void BatteryModel::set_soc(float soc) {
-    soc_ = std::clamp(soc, 0.0f, 1.0f);
+    soc_ = std::clamp(soc, kDeepSoc, 1.0f);
 }
 
 float BatteryModel::soc_for_ocv(uint32_t ocv_mv) {
+    if (ocv_mv <= kDeepMv) {
+        return kDeepSoc;
+    }
     if (ocv_mv <= kOcv[0]) {
-        return 0.0f;
+        return kDeepSoc * float(kOcv[0] - ocv_mv) / float(kOcv[0] - kDeepMv);
     }
     for (unsigned i = 1; i < 21; ++i) {
         if (ocv_mv <= kOcv[i]) {
@@ -39,6 +47,9 @@ float BatteryModel::soc_for_ocv(uint32_t ocv_mv) {
 }
 
 uint32_t BatteryModel::ocv_mv() const {
+    if (soc_ < 0) {
+        return uint32_t(float(kOcv[0]) - soc_ / kDeepSoc * float(kOcv[0] - kDeepMv) + 0.5f);
+    }
     float x = soc_ * 20.0f;
     unsigned i = std::min(19u, unsigned(x));
     float f = x - float(i);

@@ -28,6 +28,7 @@ class BatteryModel {
     uint32_t ocv_mv() const;
     // Terminal voltage with current_ma flowing (positive: charging).
     uint32_t terminal_mv(int32_t current_ma) const;
+    // 0 (empty) to 1 (full); slightly below 0 for a deeply discharged cell.
     float soc() const { return soc_; }
     void set_soc(float soc);
     float temperature_c() const { return config_.temperature_c; }

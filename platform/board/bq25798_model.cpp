@@ -81,7 +81,10 @@ void Bq25798Model::power_on_reset() {
         regs_[d.address] = d.value;
     }
     terminated_ = false;
+    // Power-on status is there from the start, not news to flag.
+    quiet_ = true;
     update();
+    quiet_ = false;
 }
 
 uint16_t Bq25798Model::reg16(uint8_t address) const {
@@ -175,6 +178,9 @@ void Bq25798Model::clear_faults() {
 }
 
 void Bq25798Model::set_flags(uint8_t flag_reg, uint8_t bits) {
+    if (quiet_) {
+        return;
+    }
     regs_[flag_reg] |= bits;
     uint8_t mask = regs_[kMask0 + (flag_reg - kFlag0)];
     if (bits & ~mask) {

@@ -100,6 +100,7 @@ class Bq25798Model : public mcu::I2cDevice {
     uint32_t ibus_ma_ = 0;
     uint64_t last_step_ns_ = 0;
     bool int_low_ = false;
+    bool quiet_ = false;
     unsigned int_pulses_ = 0;
 };
 
