@@ -552,7 +552,9 @@ void power_load_bat_cal(Power* power, const char* path) {
     quor_check(path);
     PowerMessage msg = {};
     msg.type = PowerMessageTypeLoadBatCal;
-    msg.param_str_owned = strdup(path);
+    size_t size = strlen(path) + 1;
+    msg.param_str_owned = (char*)malloc(size);
+    memcpy(msg.param_str_owned, path, size);
     post(power, &msg);
 }
 
