@@ -274,14 +274,16 @@ void I2cModel::receive_next() {
     if (stretch == I2cDevice::kForever) {
         return;
     }
-    schedule(stretch + scl_period_ns() * 9, [this] {
-        event_ = 0;
-        rxdr_ = device_->read();
-        trace_.push_back(rxdr_);
-        isr_ |= kIsrRxne;
-        remaining_--;
-        receive_next();
-    });
+    schedule(stretch + scl_period_ns() * 9, [this] { receive_done(); });
+}
+
+void I2cModel::receive_done() {
+    event_ = 0;
+    rxdr_ = device_->read();
+    trace_.push_back(rxdr_);
+    isr_ |= kIsrRxne;
+    remaining_--;
+    receive_next();
 }
 
 void I2cModel::end_of_chunk() {
@@ -302,18 +304,20 @@ void I2cModel::nack() {
 }
 
 void I2cModel::stop_condition() {
-    schedule(scl_period_ns(), [this] {
-        event_ = 0;
-        trace_.push_back(0x200u);
-        if (device_) {
-            device_->stop();
-        }
-        device_ = nullptr;
-        active_ = false;
-        rx_waiting_ = false;
-        isr_ &= ~kIsrBusy;
-        isr_ |= kIsrStopf;
-    });
+    schedule(scl_period_ns(), [this] { stop_done(); });
+}
+
+void I2cModel::stop_done() {
+    event_ = 0;
+    trace_.push_back(0x200u);
+    if (device_) {
+        device_->stop();
+    }
+    device_ = nullptr;
+    active_ = false;
+    rx_waiting_ = false;
+    isr_ &= ~kIsrBusy;
+    isr_ |= kIsrStopf;
 }
 
 I2cModel& i2c1_model() {

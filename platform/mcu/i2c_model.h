@@ -85,16 +85,21 @@ class I2cModel : public Peripheral {
     void clear_trace() { trace_.clear(); }
 
   private:
+    // Devices may be written without RTTI (tests are image code), so calls
+    // into them must not be vptr-checked.
+#define QUOR_I2C_DEVICE_CALL __attribute__((no_sanitize("vptr")))
     bool clocked() const;
     void soft_reset();
     void begin(bool restart);
-    void address_phase();
-    void send_next();
-    void send_done(uint8_t byte);
-    void receive_next();
+    QUOR_I2C_DEVICE_CALL void address_phase();
+    QUOR_I2C_DEVICE_CALL void send_next();
+    QUOR_I2C_DEVICE_CALL void send_done(uint8_t byte);
+    QUOR_I2C_DEVICE_CALL void receive_next();
+    QUOR_I2C_DEVICE_CALL void receive_done();
     void end_of_chunk();
     void nack();
     void stop_condition();
+    QUOR_I2C_DEVICE_CALL void stop_done();
     void schedule(uint64_t delay_ns, std::function<void()> fn);
 
     uint32_t cr1_ = 0, cr2_ = 0, oar1_ = 0, oar2_ = 0, timingr_ = 0, isr_ = 0;

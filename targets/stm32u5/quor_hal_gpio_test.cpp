@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/critical.h"
+#include "core/thread_test.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
 #include "tests/harness/harness.h"
@@ -79,15 +80,10 @@ TEST(QuorHalGpio, BothEdgesCallOncePerEdge) {
 }
 
 TEST(QuorHalGpio, SecondCallbackForAPinNumberStopsTheSystem) {
-    harness::Options options;
-    options.expect_stop = true;
-    harness::Result r = harness::run(
-        [] {
-            quor_hal_gpio_add_int_callback(&pc6, count, nullptr);
-            quor_hal_gpio_add_int_callback(&pa6, count, nullptr);
-        },
-        options);
-    EXPECT_NE(r.log.find("quor_check failed"), std::string::npos) << r.log;
+    core_test::expect_crash({"SecondCallback", [] {
+                                 quor_hal_gpio_add_int_callback(&pc6, count, nullptr);
+                                 quor_hal_gpio_add_int_callback(&pa6, count, nullptr);
+                             }});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/thread_test.h"
 #include "platform/mcu/i2c_model.h"
 #include "tests/harness/harness.h"
 
@@ -193,47 +194,26 @@ TEST(QuorHalI2c, ZeroTimeoutFailsAtOnceOnAnIdleBus) {
     });
 }
 
-struct Misuse {
-    const char* name;
-    void (*body)();
-};
-
-void PrintTo(const Misuse& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class QuorHalI2cMisuse : public testing::TestWithParam<Misuse> {};
+class QuorHalI2cMisuse : public testing::TestWithParam<core_test::CrashCase> {};
 
 TEST_P(QuorHalI2cMisuse, StopsTheSystem) {
-    harness::Options options;
-    options.expect_stop = true;
-    bool returned = false;
-    harness::Result result = harness::run(
-        [&] {
-            GetParam().body();
-            returned = true;
-        },
-        options);
-    EXPECT_FALSE(returned);
-    EXPECT_TRUE(result.stop == rtos_host::Stop::Halted || result.stop == rtos_host::Stop::Reset)
-        << result.report;
-    EXPECT_NE(result.log.find("quor_check failed"), std::string::npos) << result.log;
+    core_test::expect_crash(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuorHalI2cMisuse,
-    testing::Values(Misuse{"ReleaseWithoutOwning", [] { quor_hal_i2c_release(h); }},
-                    Misuse{"TransferWithoutOwning",
-                           [] {
-                               uint8_t b = 0;
-                               quor_hal_i2c_tx(h, 0xD6, &b, 1, 50);
-                           }},
-                    Misuse{"ZeroTimeoutWrite",
-                           [] {
-                               uint8_t b = 0;
-                               quor_hal_i2c_acquire(h);
-                               quor_hal_i2c_tx(h, 0xD6, &b, 1, 0);
-                           }}),
-    [](const testing::TestParamInfo<Misuse>& i) { return std::string(i.param.name); });
+    testing::Values(core_test::CrashCase{"ReleaseWithoutOwning", [] { quor_hal_i2c_release(h); }},
+                    core_test::CrashCase{"TransferWithoutOwning",
+                                         [] {
+                                             uint8_t b = 0;
+                                             quor_hal_i2c_tx(h, 0xD6, &b, 1, 50);
+                                         }},
+                    core_test::CrashCase{"ZeroTimeoutWrite",
+                                         [] {
+                                             uint8_t b = 0;
+                                             quor_hal_i2c_acquire(h);
+                                             quor_hal_i2c_tx(h, 0xD6, &b, 1, 0);
+                                         }}),
+    core_test::crash_case_name);
 
 }  // namespace

@@ -66,6 +66,11 @@ int32_t body_thread(void*) {
     }
     start_services(session->options->services);
     session->body();
+    // Services stop wherever they stand, perhaps inside a request whose
+    // blocks only their stacks hold; the leak check cannot see those.
+    if (!session->options->services.empty()) {
+        forgive_leaks();
+    }
     rtos_host::finish();
 }
 

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "core/thread_test.h"
 #include "platform/mcu/i2c_model.h"
 #include "sim/board.h"
 #include "tests/harness/harness.h"
@@ -203,15 +204,10 @@ TEST(Bq25798, MeasurementsAndPartialReads) {
 }
 
 TEST(Bq25798, LimitAboveItsMaximumStopsTheSystem) {
-    harness::Options options;
-    options.expect_stop = true;
-    harness::Result r = harness::run(
-        [] {
-            quor_hal_i2c_acquire(h);
-            bq25798_set_input_current_limit(h, 3301);
-        },
-        options);
-    EXPECT_NE(r.log.find("quor_check failed"), std::string::npos) << r.log;
+    core_test::expect_crash({"InputLimit", [] {
+                                 quor_hal_i2c_acquire(h);
+                                 bq25798_set_input_current_limit(h, 3301);
+                             }});
 }
 
 }  // namespace

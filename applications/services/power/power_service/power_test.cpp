@@ -203,7 +203,8 @@ struct Step {
 
 TEST(PowerService, BatteryLevelStateMachine) {
     harness::run([] {
-        Power* power = (Power*)calloc(1, sizeof(Power));
+        // Kept for the process: a channel has no free.
+        static Power* power = (Power*)calloc(1, sizeof(Power));
         power->event_pubsub = quor_pubsub_alloc();
         power->battery_state = PowerBatteryStateNormal;
         Recorder rec;
