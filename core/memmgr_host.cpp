@@ -54,7 +54,7 @@ bool memmgr_host_in_image_interrupt(void) {
 
 void memmgr_host_heap_power_on(void) {
     pthread_mutex_lock(&heap_mutex);
-    memmgr_heap_host_forget();
+    memmgr_heap_forget();
     pthread_mutex_unlock(&heap_mutex);
 }
 

@@ -23,6 +23,8 @@ struct BoardConfig {
     // VBUS at the USB-C port, mV (0: nothing plugged).
     uint32_t usb_vbus_mv = 0;
     bool charger_absent = false;
+    // OTP1 record programmed with this hardware target; -1: the OTP area is blank.
+    int otp1_hw_target = -1;
 };
 
 // The board's charger and cell (created by board_setup).
@@ -36,5 +38,9 @@ bool board_setup(const BoardConfig& config, std::string* error);
 // Writes the boot chain's view of the record: a valid header, the debug flag
 // and the boot mode, keeping the other fields.
 void board_set_nvm(bool debug, int boot_mode);
+
+// Blanks the OTP area, then, for a target of 0..255, programs a valid OTP1
+// record that carries it.
+void board_set_otp1(int hw_target);
 
 }  // namespace sim

@@ -1,7 +1,8 @@
 // The virtual STM32U5 core as device models and the host see it.
 //
 // Host only. Image code never includes this: it reaches registers through
-// targets/stm32u5/reg.h and the core through platform/mcu/cpu.h.
+// targets/stm32u5/reg.h and the core through targets/hal/quor_hal_cpu.h,
+// whose host halves live here (reg_host.cpp, cpu_host.cpp, dma_host.cpp).
 //
 // Time is virtual, in nanoseconds since power-on. Device-model callbacks
 // (scheduled events, register handlers) run on the simulated core while it is
@@ -44,6 +45,16 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // During a run it ends the run (outcome Error) with a report; outside a run
 // it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
+
+// ---- DMA addresses ------------------------------------------------------------------
+
+// The 32-bit address a DMA engine is given for a host buffer
+// (quor_hal_dma_address): each buffer gets a window of its own, reused
+// round-robin, so an address stays valid for the few most recent buffers.
+uint32_t dma_address(const void* buffer);
+// The host bytes behind a DMA address, valid for len bytes; nullptr when the
+// address was never given out or the span leaves its window.
+uint8_t* dma_pointer(uint32_t address, size_t len);
 
 // ---- Virtual time -----------------------------------------------------------------
 
@@ -99,6 +110,9 @@ void bind_core_clock(const volatile uint32_t* system_core_clock);
 // the reset outcome; models keep what survives a reset (backup SRAM, card).
 // Every attached model's reset() is called.
 [[noreturn]] void system_reset();
+// Why the image is about to reset (a crash and its place, say): the next
+// reset's report names it.
+void set_reset_cause(const std::string& cause);
 
 // ---- Built-in memories and the log port --------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "targets/stm32u5/quor_hal_i2c.h"
+#include "targets/hal/quor_hal_i2c.h"
 
 #include "core/check.h"
 #include "core/critical.h"
@@ -6,6 +6,7 @@
 #include "core/mutex.h"
 #include "lib/toolbox/timers.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/quor_hal_resources.h"
 #include "targets/stm32u5/reg.h"
 
 #define TAG "QuorHalI2c"
@@ -49,9 +50,6 @@ constexpr uint32_t kRccApb1Enr1 = 0x46020C00u + 0x09Cu;
 constexpr uint32_t kRccApb1Enr1I2c1 = 1u << 21;
 constexpr uint32_t kRccCcipr1 = 0x46020C00u + 0x0E0u;
 constexpr uint32_t kRccCcipr1I2c1SelMask = 3u << 10;
-
-const GpioPin gpio_i2c_scl = {QUOR_GPIOB, 1u << 8};
-const GpioPin gpio_i2c_sda = {QUOR_GPIOB, 1u << 9};
 
 QuorMutex* quor_hal_i2c_bus_1_mutex = nullptr;
 

@@ -1,6 +1,6 @@
 // I2C1 master transfers against the I2C1 model: the bytes on the wire, the
 // chunking, and every way a transfer fails.
-#include "targets/stm32u5/quor_hal_i2c.h"
+#include "targets/hal/quor_hal_i2c.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@ TEST(StoragePowerTest, ShutdownEventSyncsOpenFilesBeforeThePublishReturns) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = {"StorageSrv", "PowerSrv"};
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     options.expect_stop = true;
     // The power service ticks on; a request left unanswered shows as the limit.
     options.until_ms = 10'000;

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "targets/stm32u5/quor_hal_i2c.h"
+#include "targets/hal/quor_hal_i2c.h"
 
 #ifdef __cplusplus
 extern "C" {

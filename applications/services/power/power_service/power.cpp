@@ -14,13 +14,11 @@
 #include "core/record.h"
 #include "lib/drivers/bq25798/bq25798.h"
 #include "lib/toolbox/dsp.h"
-#include "targets/stm32u5/quor_hal_gpio.h"
-#include "targets/stm32u5/quor_hal_i2c.h"
-#include "targets/stm32u5/quor_hal_power.h"
+#include "targets/hal/quor_hal_exti.h"
+#include "targets/hal/quor_hal_i2c.h"
+#include "targets/hal/quor_hal_power.h"
 
 #define TAG "Power"
-
-extern "C" const GpioPin gpio_bq25798_irq = {QUOR_GPIOC, 1u << 6};
 
 namespace {
 
@@ -460,8 +458,7 @@ void power_run(Power* power) {
     QUOR_LOG_I(TAG, "Configuring interrupt source");
     quor_event_loop_subscribe_semaphore(power->event_loop, power->gpio_semaphore,
                                         QuorEventLoopEventIn, on_interrupt, power);
-    quor_hal_gpio_init(&gpio_bq25798_irq, GpioModeInterruptFall, GpioPullNo, GpioSpeedLow);
-    quor_hal_gpio_add_int_callback(&gpio_bq25798_irq, gpio_isr, power);
+    quor_hal_exti_listen_falling(QuorHalExtiLineChargerIrq, gpio_isr, power);
 
     QUOR_LOG_I(TAG, "Initializing charger");
     quor_hal_i2c_acquire(kBus);

@@ -138,7 +138,7 @@ class PowerBatCalFile : public testing::Test {
     harness::Result run(std::function<void()> body) {
         harness::Options options;
         options.card_image = image_;
-        options.services = {"StorageSrv", "PowerSrv"};
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         return harness::run(std::move(body), options);
     }
     std::string image_;

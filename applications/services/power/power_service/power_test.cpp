@@ -44,7 +44,7 @@ size_t occurrences(const std::string& log, const std::string& what) {
 
 harness::Options service_options() {
     harness::Options options;
-    options.services = {"StorageSrv", "PowerSrv"};
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     return options;
 }
 

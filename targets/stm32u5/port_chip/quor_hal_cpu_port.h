@@ -1,6 +1,4 @@
-// The processor core as image code sees it: interrupt state and masking,
-// barriers, wait-for-interrupt. Plain instructions on the chip; calls into the
-// simulated core on the host.
+// The Cortex-M33's core instructions, inline (see targets/hal/quor_hal_cpu.h).
 #pragma once
 
 #include <stdint.h>
@@ -9,23 +7,6 @@
 extern "C" {
 #endif
 
-#if defined(QUOR_HOST)
-uint32_t quor_cpu_get_ipsr(void);  // active exception number, 0 in thread mode
-uint32_t quor_cpu_get_primask(void);
-void quor_cpu_set_primask(uint32_t value);
-uint32_t quor_cpu_get_basepri(void);
-void quor_cpu_set_basepri(uint32_t value);
-void quor_cpu_disable_irq(void);
-void quor_cpu_enable_irq(void);
-void quor_cpu_wfi(void);
-void quor_cpu_nop(void);
-// Stops the device for good (the crash policy "halt"); on the host the run
-// ends with the Halted outcome and the reason as its report.
-__attribute__((noreturn)) void quor_cpu_halt(const char* reason);
-static inline void quor_cpu_dsb(void) {}
-static inline void quor_cpu_isb(void) {}
-static inline void quor_cpu_dmb(void) {}
-#else
 static inline uint32_t quor_cpu_get_ipsr(void) {
     uint32_t r;
     __asm volatile("mrs %0, ipsr" : "=r"(r));
@@ -75,7 +56,17 @@ static inline void quor_cpu_isb(void) {
 static inline void quor_cpu_dmb(void) {
     __asm volatile("dmb 0xF" ::: "memory");
 }
-#endif
+
+// The crash entry takes its message in r12 and nothing else, so that the
+// caller's r0-r11 and lr reach the crash report as they were. The place
+// (file, line, condition) is not kept on the chip.
+#define QUOR_HAL_CPU_CRASH_ENTRY(name) void name(void)
+#define QUOR_HAL_CPU_CRASH_CALL(entry, message, file, line, condition) \
+    do {                                                               \
+        register const void* r12_ asm("r12") = (const void*)(message); \
+        asm volatile("bl " #entry : : "r"(r12_) : "memory");           \
+        __builtin_unreachable();                                       \
+    } while (0)
 
 #ifdef __cplusplus
 }
