@@ -158,12 +158,18 @@ void handle_reboot(Power* power, PowerRebootMode mode) {
             quor_delay_ms(100);
             quor_crash("Should never happen");
         case PowerRebootNormal:
+            quor_hal_power_reset_917(false);
+            quor_hal_power_reset();
         case PowerRebootNormalU5:
+            quor_hal_power_reset();
         case PowerRebootDfuU5:
+            // No jump into the chip's boot loader here: a plain reset.
             quor_hal_power_reset();
         case PowerRebootNormal917:
+            quor_hal_power_reset_917(false);
+            break;
         case PowerRebootDfu917:
-            QUOR_LOG_W(TAG, "Co-processor reset is not available");
+            quor_hal_power_reset_917(true);
             break;
         default:
             quor_crash("Unknown reboot mode");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "applications/services/power/power_service/power_i.h"
+#include "applications/services/storage/storage.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/record.h"
@@ -191,6 +192,24 @@ TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
     EXPECT_NE(r.log.find("ret: 0 pn: 0 rev: 0"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Charger is absent"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Charger is ready"), std::string::npos) << r.log;
+}
+
+TEST(PowerService, CoProcessorRebootLeavesStorageServing) {
+    harness::run(
+        [] {
+            Power* power = (Power*)quor_record_open(RECORD_POWER);
+            Recorder rec;
+            quor_pubsub_subscribe(power_get_pubsub(power), Recorder::callback, &rec);
+            power_reboot(power, PowerRebootNormal917);
+            EXPECT_EQ(rec.count(PowerEventShutdown), 0);
+            Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
+            // Answered (no card here): the service still serves.
+            EXPECT_EQ(storage_common_stat(storage, "/ext/x", nullptr), FSE_NOT_READY);
+            // Into the boot loader, the device is about to be updated: shutdown.
+            power_reboot(power, PowerRebootDfu917);
+            EXPECT_EQ(rec.count(PowerEventShutdown), 1);
+        },
+        service_options());
 }
 
 // The state machine alone: a service object with only its channel.
