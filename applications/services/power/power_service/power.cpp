@@ -353,13 +353,13 @@ void power_update_info(Power* power) {
     memset(&adc, 0, sizeof adc);
 
     quor_hal_i2c_acquire(kBus);
-    if (!power->state.charger_alive && power->state.charger_failing) {
-        // Absent at start: configure it once it answers.
-        power->state.charger_alive = charger_start(power);
-    }
     bool ok = bq25798_get_charger_status(kBus, &status) &&
               bq25798_get_charger_fault(kBus, &fault) && bq25798_get_adc_values(kBus, &adc) &&
               bq25798_read_charge_enabled(kBus, &enabled);
+    if (ok && !power->state.charger_alive) {
+        // Absent at start: configured once it answers.
+        power->state.charger_alive = charger_start(power);
+    }
     quor_hal_i2c_release(kBus);
     // One bus error must not stop an install: the last snapshot stays.
     if (!ok) {

@@ -189,7 +189,7 @@ TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
             EXPECT_EQ(sim::charger().input_limit_ma(), 500u);
         },
         options);
-    EXPECT_NE(r.log.find("ret: 0 pn: 0 rev: 0"), std::string::npos) << r.log;
+    EXPECT_EQ(occurrences(r.log, "ret: 0 pn: 0 rev: 0"), 1u) << r.log;
     EXPECT_NE(r.log.find("Charger is absent"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Charger is ready"), std::string::npos) << r.log;
 }
