@@ -131,7 +131,7 @@ void I2cModel::write(uint32_t offset, uint32_t value, unsigned size) {
                 break;
             }
             if (value & kCr2Start) {
-                begin(active_);
+                begin();
             } else if ((value & kCr2Stop) && active_) {
                 isr_ &= ~kIsrTc;
                 stop_condition();
@@ -182,7 +182,7 @@ void I2cModel::write(uint32_t offset, uint32_t value, unsigned size) {
     }
 }
 
-void I2cModel::begin(bool restart) {
+void I2cModel::begin() {
     if (cr2_ & kCr2Add10) {
         bus_unimplemented("I2C1 (10-bit addressing)", kBase + CR2, true);
     }
@@ -191,7 +191,6 @@ void I2cModel::begin(bool restart) {
     active_ = true;
     read_ = cr2_ & kCr2RdWrn;
     remaining_ = (cr2_ >> kCr2NbytesShift) & 0xFFu;
-    (void)restart;
     // START plus the address byte and its acknowledge.
     uint64_t t = scl_period_ns() * 10;
     schedule(t, [this] { address_phase(); });

@@ -90,7 +90,7 @@ class I2cModel : public Peripheral {
 #define QUOR_I2C_DEVICE_CALL __attribute__((no_sanitize("vptr")))
     bool clocked() const;
     void soft_reset();
-    void begin(bool restart);
+    void begin();  // START or repeated START
     QUOR_I2C_DEVICE_CALL void address_phase();
     QUOR_I2C_DEVICE_CALL void send_next();
     QUOR_I2C_DEVICE_CALL void send_done(uint8_t byte);
