@@ -10,12 +10,14 @@ cd "$(dirname "$0")/.."
 allowed() { # folder of the including file -> allowed include prefixes
     case $1 in
     applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/" ;;
-    lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h" ;;
+    lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_port.h quor_hal_dma_port.h" ;;
     targets/stm32u5/*) echo "targets/ core/ lib/ platform/rtos/rtos.h platform/rtos/port.h reg_port.h" ;;
     platform/rtos/*) echo "platform/rtos/ targets/hal/quor_hal_cpu.h" ;;
     platform/fatfs/*) echo "platform/fatfs/" ;;
+    platform/heatshrink/*) echo "platform/heatshrink/" ;;
+    platform/microtar/*) echo "platform/microtar/" ;;
     esac
 }
 
@@ -44,5 +46,5 @@ while IFS= read -r file; do
         status=1
     fi
 done < <(git ls-files 'applications/*' 'lib/*' 'core/*' 'targets/*' 'platform/rtos/*' \
-    'platform/fatfs/*' | grep -E '\.(c|cpp|h)$')
+    'platform/fatfs/*' 'platform/heatshrink/*' 'platform/microtar/*' | grep -E '\.(c|cpp|h)$')
 exit $status

@@ -10,7 +10,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools fdisk dfu-util
     valgrind python3
-    gkermit ckermit socat
+    gkermit ckermit socat tar gzip
 )
 
 missing=()

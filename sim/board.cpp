@@ -9,6 +9,7 @@
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/hal/quor_hal_clock.h"

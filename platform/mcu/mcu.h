@@ -91,6 +91,10 @@ uint8_t irq_priority(int irqn);  // 8-bit form, as in NVIC_IPR / SHPR
 // port owns those exceptions.
 using Vector = void (*)();
 void register_vector_table(uint32_t vtor, const Vector* table, size_t entries);
+// The image's SysTick handler does the kernel's tick and nothing else, so
+// idle may count quiet ticks in one step instead of taking each one. Without
+// this, a SysTick entry in the vector table is taken on every tick.
+void declare_kernel_tick_vector(Vector handler);
 // A host handler for one exception (by IRQn), taking precedence over the
 // vector table; for tests that run without an image. nullptr removes it.
 // With neither, SysTick goes straight to the kernel's tick handler and any

@@ -165,9 +165,10 @@ QUOR_WEAK_HANDLER(DebugMon_Handler)
 QUOR_WEAK_HANDLER(PendSV_Handler)
 // Until the interrupt layer supplies its own, the tick goes to the kernel
 // glue directly.
-__attribute__((weak)) void QuorSysTick_Handler(void) {
+void QuorKernelTick_Handler(void) {
     quor_hal_os_tick();
 }
+void QuorSysTick_Handler(void) __attribute__((weak, alias("QuorKernelTick_Handler")));
 
 #define QUOR_DECLARE_IRQ(name) QUOR_WEAK_HANDLER(name##_IRQHandler)
 #define QUOR_DECLARE_RESERVED()

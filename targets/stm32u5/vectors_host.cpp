@@ -14,5 +14,8 @@ void startup_port_vector_table(void) {
     mcu::register_vector_table(STARTUP_IMAGE_BASE,
                                reinterpret_cast<const mcu::Vector*>(quor_vector_table),
                                QUOR_VECTOR_COUNT);
+    // Idle may then count quiet ticks in one step; a SysTick handler of the
+    // image's own is not this one and sees every tick.
+    mcu::declare_kernel_tick_vector(QuorKernelTick_Handler);
 }
 }
