@@ -36,6 +36,11 @@ void usage(FILE* out) {
                  "  --realtime       pace virtual time to the wall clock\n"
                  "  --nvm-debug      set the debug flag in the non-volatile record\n"
                  "  --boot-mode N    set the boot mode in the non-volatile record\n"
+                 "  --battery none|MV  the cell behind the charger: none, or present with\n"
+                 "                   that open-circuit voltage in mV (default 3800)\n"
+                 "  --usb none|5v|pd-9v|pps  the source at the USB-C port (default none);\n"
+                 "                   the PD sources give their 5 V default until a contract\n"
+                 "  --summary FILE   write the run's outcome and power state as JSON\n"
                  "  --bkpsram FILE   the backup SRAM's content: read at start when FILE\n"
                  "                   exists, written back at the end (a battery that\n"
                  "                   keeps the backup domain between runs)\n"
@@ -106,12 +111,75 @@ bool save_bkpsram(const std::string& path) {
     return std::fclose(file) == 0 && n == mcu::kBkpSramSize;
 }
 
+const char* phase_name(board::Bq25798Model::Phase phase) {
+    switch (phase) {
+        case board::Bq25798Model::PhaseTrickle:
+            return "trickle";
+        case board::Bq25798Model::PhasePre:
+            return "pre-charge";
+        case board::Bq25798Model::PhaseFast:
+            return "fast";
+        case board::Bq25798Model::PhaseTaper:
+            return "taper";
+        case board::Bq25798Model::PhaseTopOff:
+            return "top-off";
+        case board::Bq25798Model::PhaseTermination:
+            return "done";
+        default:
+            return "not charging";
+    }
+}
+
+const char* outcome_name(rtos_host::Stop stop) {
+    switch (stop) {
+        case rtos_host::Stop::TimeLimit:
+            return "time_limit";
+        case rtos_host::Stop::Reset:
+            return "reset";
+        case rtos_host::Stop::Halted:
+            return "halted";
+        case rtos_host::Stop::Deadlock:
+            return "deadlock";
+        case rtos_host::Stop::Livelock:
+            return "livelock";
+        default:
+            return "error";
+    }
+}
+
+bool write_summary(const std::string& path, const rtos_host::RunResult& result,
+                   const std::string& usb) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        return false;
+    }
+    board::Bq25798Model& charger = sim::charger();
+    board::BatteryModel& cell = sim::battery();
+    charger.update();
+    std::fprintf(f,
+                 "{\n  \"outcome\": \"%s\",\n  \"seconds\": %.3f,\n  \"power\": {\n"
+                 "    \"battery\": {\"present\": %s, \"voltage_mv\": %u, \"soc_percent\": "
+                 "%.1f},\n"
+                 "    \"charging\": {\"state\": \"%s\", \"current_ma\": %d},\n"
+                 "    \"usb\": {\"source\": \"%s\", \"vbus_mv\": %u, \"contract\": \"%s\", "
+                 "\"input_limit_ma\": %u}\n  }\n}\n",
+                 outcome_name(result.stop), double(result.end_ns) / 1e9,
+                 cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
+                 cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
+                 phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(),
+                 charger.vbus_mv(), charger.vbus_mv() ? "5V default" : "none",
+                 charger.input_limit_ma());
+    return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     sim::BoardConfig board;
     rtos_host::RunOptions run;
     std::string bkpsram_file;
+    std::string summary_file;
+    std::string usb = "none";
     std::string flash_file;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -142,6 +210,34 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quor-sim: bad boot mode '%s'\n", text);
                 return kExitUsage;
             }
+        } else if (arg == "--battery") {
+            std::string text = value("--battery");
+            int mv = 0;
+            char* end = nullptr;
+            long v = std::strtol(text.c_str(), &end, 10);
+            if (text == "none") {
+                mv = 0;
+            } else if (end != text.c_str() && *end == '\0' && v >= 2000 && v <= 4400) {
+                mv = int(v);
+            } else {
+                std::fprintf(stderr, "quor-sim: bad battery '%s' (none, or 2000 to 4400 mV)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+            board.battery_mv = uint32_t(mv);
+        } else if (arg == "--usb") {
+            usb = value("--usb");
+            if (usb == "none") {
+                board.usb_vbus_mv = 0;
+            } else if (usb == "5v" || usb == "pd-9v" || usb == "pps") {
+                board.usb_vbus_mv = 5000;
+            } else {
+                std::fprintf(stderr, "quor-sim: bad USB source '%s' (none, 5v, pd-9v, pps)\n",
+                             usb.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--summary") {
+            summary_file = value("--summary");
         } else if (arg == "--bkpsram") {
             bkpsram_file = value("--bkpsram");
         } else if (arg == "--flash") {
@@ -188,6 +284,9 @@ int main(int argc, char** argv) {
     }
     if (!bkpsram_file.empty() && !save_bkpsram(bkpsram_file)) {
         std::fprintf(stderr, "quor-sim: cannot write %s\n", bkpsram_file.c_str());
+    }
+    if (!summary_file.empty() && !write_summary(summary_file, result, usb)) {
+        std::fprintf(stderr, "quor-sim: cannot write %s\n", summary_file.c_str());
     }
     double seconds = static_cast<double>(result.end_ns) / 1e9;
     switch (result.stop) {

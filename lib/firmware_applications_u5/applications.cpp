@@ -5,11 +5,12 @@
 // the start code names it and skips it.
 extern "C" {
 int32_t storage_srv(void* context);
+int32_t power_srv_app(void* context);
 }
 
 const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {storage_srv, "StorageSrv", "storage", 8192, OrvinexInternalApplicationFlagDefault},
-    {nullptr, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
+    {power_srv_app, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
     {nullptr, "BackDisplaySrv", "back_display", 4096, OrvinexInternalApplicationFlagDefault},
     {nullptr, "FrontDisplaySrv", "front_display", 4096, OrvinexInternalApplicationFlagDefault},
     {nullptr, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
