@@ -10,7 +10,8 @@ void lv_label_ext_set_max_lines(lv_obj_t* label, uint32_t max_lines) {
     const lv_font_t* font = lv_obj_get_style_text_font(label, LV_PART_MAIN);
     int32_t line_space = lv_obj_get_style_text_line_space(label, LV_PART_MAIN);
     int32_t lines = static_cast<int32_t>(max_lines);
-    lv_obj_set_style_max_height(label, lines * lv_font_get_line_height(font) + (lines - 1) * line_space,
+    lv_obj_set_style_max_height(label,
+                                lines * lv_font_get_line_height(font) + (lines - 1) * line_space,
                                 LV_PART_MAIN | LV_STATE_DEFAULT);
 }
 

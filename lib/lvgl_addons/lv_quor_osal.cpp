@@ -10,8 +10,8 @@
 namespace {
 
 const QuorThreadPriority lv_prio_map[] = {
-    QuorThreadPriorityLowest, QuorThreadPriorityLow, QuorThreadPriorityNormal,
-    QuorThreadPriorityHigh, QuorThreadPriorityHighest,
+    QuorThreadPriorityLowest, QuorThreadPriorityLow,     QuorThreadPriorityNormal,
+    QuorThreadPriorityHigh,   QuorThreadPriorityHighest,
 };
 
 int32_t lv_thread_quor_callback(void* context) {
@@ -20,7 +20,9 @@ int32_t lv_thread_quor_callback(void* context) {
     return 0;
 }
 
-lv_result_t status_result(QuorStatus s) { return s == QuorStatusOk ? LV_RESULT_OK : LV_RESULT_INVALID; }
+lv_result_t status_result(QuorStatus s) {
+    return s == QuorStatusOk ? LV_RESULT_OK : LV_RESULT_INVALID;
+}
 
 }  // namespace
 
@@ -113,7 +115,9 @@ lv_result_t lv_thread_sync_signal(lv_thread_sync_t* sync) {
     return LV_RESULT_OK;
 }
 
-lv_result_t lv_thread_sync_signal_isr(lv_thread_sync_t* sync) { return lv_thread_sync_signal(sync); }
+lv_result_t lv_thread_sync_signal_isr(lv_thread_sync_t* sync) {
+    return lv_thread_sync_signal(sync);
+}
 
 lv_result_t lv_thread_sync_delete(lv_thread_sync_t* sync) {
     quor_assert(sync != nullptr);

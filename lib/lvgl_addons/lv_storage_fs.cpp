@@ -7,9 +7,13 @@
 
 namespace {
 
-lv_fs_res_t lv_storage_fs_convert_res(bool ok) { return ok ? LV_FS_RES_OK : LV_FS_RES_HW_ERR; }
+lv_fs_res_t lv_storage_fs_convert_res(bool ok) {
+    return ok ? LV_FS_RES_OK : LV_FS_RES_HW_ERR;
+}
 
-Storage* storage_of(lv_fs_drv_t* drv) { return static_cast<Storage*>(drv->user_data); }
+Storage* storage_of(lv_fs_drv_t* drv) {
+    return static_cast<Storage*>(drv->user_data);
+}
 
 void* lv_storage_fs_open(lv_fs_drv_t* drv, const char* path, lv_fs_mode_t mode) {
     File* file = storage_file_alloc(storage_of(drv));
@@ -60,8 +64,7 @@ lv_fs_res_t lv_storage_fs_seek(lv_fs_drv_t*, void* file_p, uint32_t pos, lv_fs_w
             target = 0;
             break;
     }
-    return lv_storage_fs_convert_res(
-        storage_file_seek(file, static_cast<uint32_t>(target), true));
+    return lv_storage_fs_convert_res(storage_file_seek(file, static_cast<uint32_t>(target), true));
 }
 
 lv_fs_res_t lv_storage_fs_tell(lv_fs_drv_t*, void* file_p, uint32_t* pos_p) {
@@ -79,8 +82,8 @@ void* lv_storage_fs_dir_open(lv_fs_drv_t* drv, const char* path) {
 }
 
 lv_fs_res_t lv_storage_fs_dir_read(lv_fs_drv_t*, void* rddir_p, char* fn, uint32_t fn_len) {
-    return lv_storage_fs_convert_res(storage_dir_read(static_cast<File*>(rddir_p), nullptr, fn,
-                                                      static_cast<uint16_t>(fn_len)));
+    return lv_storage_fs_convert_res(
+        storage_dir_read(static_cast<File*>(rddir_p), nullptr, fn, static_cast<uint16_t>(fn_len)));
 }
 
 lv_fs_res_t lv_storage_fs_dir_close(lv_fs_drv_t*, void* rddir_p) {

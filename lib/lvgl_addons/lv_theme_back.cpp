@@ -12,10 +12,10 @@ using namespace lv_theme_detail;
 namespace {
 
 struct my_theme_styles_t {
-    lv_style_t screen, normal, focused, disabled, inverted, transparent, scrollbar, menu,
-        menu_item, menu_icon, menu_arrow, submenu_item, submenu_cursor, var_item,
-        var_item_editor, dialog, dialog_text_main, dialog_text_sub, dialog_cursor, dialog_option,
-        title_card_label, title_card_container, progress_bar, progress_bar_fill, qr_code_card;
+    lv_style_t screen, normal, focused, disabled, inverted, transparent, scrollbar, menu, menu_item,
+        menu_icon, menu_arrow, submenu_item, submenu_cursor, var_item, var_item_editor, dialog,
+        dialog_text_main, dialog_text_sub, dialog_cursor, dialog_option, title_card_label,
+        title_card_container, progress_bar, progress_bar_fill, qr_code_card;
 };
 
 struct my_theme_t {
@@ -25,12 +25,18 @@ struct my_theme_t {
 
 void style_init(my_theme_t* t, FontRegistry* registry) {
     my_theme_styles_t& s = t->styles;
-    lv_style_t* all[] = {&s.screen, &s.normal, &s.focused, &s.disabled, &s.inverted,
-                         &s.transparent, &s.scrollbar, &s.menu, &s.menu_item, &s.menu_icon,
-                         &s.menu_arrow, &s.submenu_item, &s.submenu_cursor, &s.var_item,
-                         &s.var_item_editor, &s.dialog, &s.dialog_text_main, &s.dialog_text_sub,
-                         &s.dialog_cursor, &s.dialog_option, &s.title_card_label,
-                         &s.title_card_container, &s.progress_bar, &s.progress_bar_fill,
+    lv_style_t* all[] = {&s.screen,           &s.normal,
+                         &s.focused,          &s.disabled,
+                         &s.inverted,         &s.transparent,
+                         &s.scrollbar,        &s.menu,
+                         &s.menu_item,        &s.menu_icon,
+                         &s.menu_arrow,       &s.submenu_item,
+                         &s.submenu_cursor,   &s.var_item,
+                         &s.var_item_editor,  &s.dialog,
+                         &s.dialog_text_main, &s.dialog_text_sub,
+                         &s.dialog_cursor,    &s.dialog_option,
+                         &s.title_card_label, &s.title_card_container,
+                         &s.progress_bar,     &s.progress_bar_fill,
                          &s.qr_code_card};
     for (lv_style_t* st : all) {
         lv_style_init(st);
@@ -113,14 +119,14 @@ void style_init(my_theme_t* t, FontRegistry* registry) {
     lv_style_set_pad_right(&s.dialog, 2);
 
     lv_style_set_flex_grow(&s.dialog_text_main, 1);
-    lv_style_set_text_font(&s.dialog_text_main,
-                           font_registry_load_font(registry, LV_THEME_FONT_DIR "zent_regular_7.font"));
+    lv_style_set_text_font(&s.dialog_text_main, font_registry_load_font(registry, LV_THEME_FONT_DIR
+                                                                        "zent_regular_7.font"));
     lv_style_set_margin_bottom(&s.dialog_text_main, 2);
 
     lv_style_set_flex_grow(&s.dialog_text_sub, 0);
     lv_style_set_max_width(&s.dialog_text_sub, LV_PCT(60));
-    lv_style_set_text_font(&s.dialog_text_sub,
-                           font_registry_load_font(registry, LV_THEME_FONT_DIR "zent_regular_7.font"));
+    lv_style_set_text_font(&s.dialog_text_sub, font_registry_load_font(registry, LV_THEME_FONT_DIR
+                                                                       "zent_regular_7.font"));
 
     lv_style_set_width(&s.dialog_cursor, LV_SIZE_CONTENT);
     lv_style_set_margin_right(&s.dialog_cursor, 0);
@@ -129,8 +135,8 @@ void style_init(my_theme_t* t, FontRegistry* registry) {
     lv_style_set_width(&s.dialog_option, LV_PCT(100));
 
     lv_style_set_text_color(&s.title_card_label, lv_color_white());
-    lv_style_set_text_font(&s.title_card_label,
-                           font_registry_load_font(registry, LV_THEME_FONT_DIR "zent_regular_14.font"));
+    lv_style_set_text_font(&s.title_card_label, font_registry_load_font(registry, LV_THEME_FONT_DIR
+                                                                        "zent_regular_14.font"));
 
     lv_style_set_layout(&s.title_card_container, LV_LAYOUT_FLEX);
     lv_style_set_flex_flow(&s.title_card_container, LV_FLEX_FLOW_ROW);

@@ -11,9 +11,9 @@ namespace {
 
 struct my_theme_styles_t {
     lv_style_t screen, normal, focused, disabled, transparent, transparent_all, scrollbar,
-        menu_item, menu_icon, menu_icon_animated, menu_sublabel, menu_arrow, submenu,
-        submenu_item, submenu_cursor, dialog, dialog_text, var_item, var_item_editor,
-        margin_right, title_card, progress_bar, progress_bar_fill;
+        menu_item, menu_icon, menu_icon_animated, menu_sublabel, menu_arrow, submenu, submenu_item,
+        submenu_cursor, dialog, dialog_text, var_item, var_item_editor, margin_right, title_card,
+        progress_bar, progress_bar_fill;
 };
 
 struct my_theme_t {
@@ -23,12 +23,18 @@ struct my_theme_t {
 
 void style_init(my_theme_t* t) {
     my_theme_styles_t& s = t->styles;
-    lv_style_t* all[] = {&s.screen, &s.normal, &s.focused, &s.disabled, &s.transparent,
-                         &s.transparent_all, &s.scrollbar, &s.menu_item, &s.menu_icon,
-                         &s.menu_icon_animated, &s.menu_sublabel, &s.menu_arrow, &s.submenu,
-                         &s.submenu_item, &s.submenu_cursor, &s.dialog, &s.dialog_text,
-                         &s.var_item, &s.var_item_editor, &s.margin_right, &s.title_card,
-                         &s.progress_bar, &s.progress_bar_fill};
+    lv_style_t* all[] = {&s.screen,           &s.normal,
+                         &s.focused,          &s.disabled,
+                         &s.transparent,      &s.transparent_all,
+                         &s.scrollbar,        &s.menu_item,
+                         &s.menu_icon,        &s.menu_icon_animated,
+                         &s.menu_sublabel,    &s.menu_arrow,
+                         &s.submenu,          &s.submenu_item,
+                         &s.submenu_cursor,   &s.dialog,
+                         &s.dialog_text,      &s.var_item,
+                         &s.var_item_editor,  &s.margin_right,
+                         &s.title_card,       &s.progress_bar,
+                         &s.progress_bar_fill};
     for (lv_style_t* st : all) {
         lv_style_init(st);
     }

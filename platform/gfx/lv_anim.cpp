@@ -93,7 +93,9 @@ void step(lv_anim_t* a, uint32_t elapsed) {
     a->act_time = -static_cast<int32_t>(a->repeat_delay);
 }
 
-void anim_timer_cb(lv_timer_t*) { lv_anim_refr_now(); }
+void anim_timer_cb(lv_timer_t*) {
+    lv_anim_refr_now();
+}
 
 }  // namespace
 
@@ -108,8 +110,12 @@ void lv_anim_init(lv_anim_t* a) {
     a->path_cb = lv_anim_path_linear;
     a->early_apply = true;
 }
-void lv_anim_set_var(lv_anim_t* a, void* var) { a->var = var; }
-void lv_anim_set_exec_cb(lv_anim_t* a, lv_anim_exec_xcb_t exec_cb) { a->exec_cb = exec_cb; }
+void lv_anim_set_var(lv_anim_t* a, void* var) {
+    a->var = var;
+}
+void lv_anim_set_exec_cb(lv_anim_t* a, lv_anim_exec_xcb_t exec_cb) {
+    a->exec_cb = exec_cb;
+}
 void lv_anim_set_custom_exec_cb(lv_anim_t* a, lv_anim_custom_exec_cb_t exec_cb) {
     a->custom_exec_cb = exec_cb;
 }
@@ -121,19 +127,39 @@ void lv_anim_set_values(lv_anim_t* a, int32_t start, int32_t end) {
 void lv_anim_set_duration(lv_anim_t* a, uint32_t duration) {
     a->duration = static_cast<int32_t>(duration);
 }
-void lv_anim_set_delay(lv_anim_t* a, uint32_t delay) { a->act_time = -static_cast<int32_t>(delay); }
-void lv_anim_set_path_cb(lv_anim_t* a, lv_anim_path_cb_t path_cb) { a->path_cb = path_cb; }
-void lv_anim_set_repeat_count(lv_anim_t* a, uint32_t cnt) { a->repeat_cnt = cnt; }
-void lv_anim_set_repeat_delay(lv_anim_t* a, uint32_t delay) { a->repeat_delay = delay; }
+void lv_anim_set_delay(lv_anim_t* a, uint32_t delay) {
+    a->act_time = -static_cast<int32_t>(delay);
+}
+void lv_anim_set_path_cb(lv_anim_t* a, lv_anim_path_cb_t path_cb) {
+    a->path_cb = path_cb;
+}
+void lv_anim_set_repeat_count(lv_anim_t* a, uint32_t cnt) {
+    a->repeat_cnt = cnt;
+}
+void lv_anim_set_repeat_delay(lv_anim_t* a, uint32_t delay) {
+    a->repeat_delay = delay;
+}
 void lv_anim_set_playback_duration(lv_anim_t* a, uint32_t duration) {
     a->playback_duration = duration;
 }
-void lv_anim_set_playback_delay(lv_anim_t* a, uint32_t delay) { a->playback_delay = delay; }
-void lv_anim_set_completed_cb(lv_anim_t* a, lv_anim_completed_cb_t cb) { a->completed_cb = cb; }
-void lv_anim_set_deleted_cb(lv_anim_t* a, lv_anim_deleted_cb_t cb) { a->deleted_cb = cb; }
-void lv_anim_set_start_cb(lv_anim_t* a, lv_anim_start_cb_t cb) { a->start_cb = cb; }
-void lv_anim_set_user_data(lv_anim_t* a, void* user_data) { a->user_data = user_data; }
-void lv_anim_set_early_apply(lv_anim_t* a, bool en) { a->early_apply = en; }
+void lv_anim_set_playback_delay(lv_anim_t* a, uint32_t delay) {
+    a->playback_delay = delay;
+}
+void lv_anim_set_completed_cb(lv_anim_t* a, lv_anim_completed_cb_t cb) {
+    a->completed_cb = cb;
+}
+void lv_anim_set_deleted_cb(lv_anim_t* a, lv_anim_deleted_cb_t cb) {
+    a->deleted_cb = cb;
+}
+void lv_anim_set_start_cb(lv_anim_t* a, lv_anim_start_cb_t cb) {
+    a->start_cb = cb;
+}
+void lv_anim_set_user_data(lv_anim_t* a, void* user_data) {
+    a->user_data = user_data;
+}
+void lv_anim_set_early_apply(lv_anim_t* a, bool en) {
+    a->early_apply = en;
+}
 
 lv_anim_t* lv_anim_start(const lv_anim_t* a) {
     if (a->exec_cb != nullptr || a->custom_exec_cb == nullptr) {
@@ -218,7 +244,9 @@ void lv_anim_refr_now(void) {
     }
 }
 
-int32_t lv_anim_path_linear(const lv_anim_t* a) { return path_value(a, progress(a)); }
+int32_t lv_anim_path_linear(const lv_anim_t* a) {
+    return path_value(a, progress(a));
+}
 int32_t lv_anim_path_ease_in(const lv_anim_t* a) {
     int64_t t = progress(a);
     return path_value(a, static_cast<int32_t>((t * t * t) >> 20));
@@ -229,7 +257,8 @@ int32_t lv_anim_path_ease_out(const lv_anim_t* a) {
 }
 int32_t lv_anim_path_ease_in_out(const lv_anim_t* a) {
     int64_t t = progress(a);
-    int64_t v = t < 512 ? (4 * t * t * t) >> 20 : 1024 - ((4 * (1024 - t) * (1024 - t) * (1024 - t)) >> 20);
+    int64_t v =
+        t < 512 ? (4 * t * t * t) >> 20 : 1024 - ((4 * (1024 - t) * (1024 - t) * (1024 - t)) >> 20);
     return path_value(a, static_cast<int32_t>(v));
 }
 int32_t lv_anim_path_step(const lv_anim_t* a) {

@@ -28,9 +28,15 @@ struct decoder_data_t {
     lv_draw_buf_t* decoded_partial;
 };
 
-bool is_rgb(uint32_t cf) { return cf >= LV_COLOR_FORMAT_RGB888 && cf <= LV_COLOR_FORMAT_RGB565A8; }
-bool is_indexed(uint32_t cf) { return lv_color_format_is_indexed(static_cast<lv_color_format_t>(cf)); }
-bool is_alpha(uint32_t cf) { return lv_color_format_is_alpha_only(static_cast<lv_color_format_t>(cf)); }
+bool is_rgb(uint32_t cf) {
+    return cf >= LV_COLOR_FORMAT_RGB888 && cf <= LV_COLOR_FORMAT_RGB565A8;
+}
+bool is_indexed(uint32_t cf) {
+    return lv_color_format_is_indexed(static_cast<lv_color_format_t>(cf));
+}
+bool is_alpha(uint32_t cf) {
+    return lv_color_format_is_alpha_only(static_cast<lv_color_format_t>(cf));
+}
 
 bool is_image_file(const void* src) {
     return strcmp(lv_fs_get_ext(static_cast<const char*>(src)), "image") == 0;
@@ -61,8 +67,10 @@ uint32_t palette_bytes(uint32_t cf) {
 
 bool file_size(lv_fs_file_t* f, uint32_t* size) {
     uint32_t keep = 0;
-    return lv_fs_tell(f, &keep) == LV_FS_RES_OK && lv_fs_seek(f, 0, LV_FS_SEEK_END) == LV_FS_RES_OK &&
-           lv_fs_tell(f, size) == LV_FS_RES_OK && lv_fs_seek(f, keep, LV_FS_SEEK_SET) == LV_FS_RES_OK;
+    return lv_fs_tell(f, &keep) == LV_FS_RES_OK &&
+           lv_fs_seek(f, 0, LV_FS_SEEK_END) == LV_FS_RES_OK &&
+           lv_fs_tell(f, size) == LV_FS_RES_OK &&
+           lv_fs_seek(f, keep, LV_FS_SEEK_SET) == LV_FS_RES_OK;
 }
 
 bool read_at(lv_fs_file_t* f, uint32_t pos, void* buf, uint32_t len, uint32_t* got) {
@@ -148,7 +156,8 @@ lv_result_t decode_indexed(lv_image_decoder_dsc_t* dsc, decoder_data_t* dd, Sour
     dd->palette = palette;
     uint32_t rows = static_cast<uint32_t>(pixel_bytes(h));
     if (dsc->args.use_indexed) {
-        lv_draw_buf_t* out = lv_draw_buf_create(h.w, h.h, static_cast<lv_color_format_t>(h.cf), h.stride);
+        lv_draw_buf_t* out =
+            lv_draw_buf_create(h.w, h.h, static_cast<lv_color_format_t>(h.cf), h.stride);
         if (out == nullptr) {
             LV_LOG_ERROR("Draw buffer alloc failed");
             return LV_RESULT_INVALID;
@@ -230,7 +239,8 @@ lv_result_t decode_alpha(lv_image_decoder_dsc_t* dsc, decoder_data_t* dd, Source
 
 lv_result_t decode_rgb(lv_image_decoder_dsc_t* dsc, decoder_data_t* dd, Source& src) {
     const lv_image_header_t& h = dsc->header;
-    lv_draw_buf_t* out = lv_draw_buf_create(h.w, h.h, static_cast<lv_color_format_t>(h.cf), h.stride);
+    lv_draw_buf_t* out =
+        lv_draw_buf_create(h.w, h.h, static_cast<lv_color_format_t>(h.cf), h.stride);
     if (out == nullptr) {
         return LV_RESULT_INVALID;
     }
@@ -256,7 +266,8 @@ lv_result_t decode_compressed(lv_image_decoder_dsc_t* dsc, decoder_data_t* dd, S
         return LV_RESULT_INVALID;
     }
     auto u32 = [&ch](int i) {
-        return static_cast<uint32_t>(ch[i] | (ch[i + 1] << 8) | (ch[i + 2] << 16) | (ch[i + 3] << 24));
+        return static_cast<uint32_t>(ch[i] | (ch[i + 1] << 8) | (ch[i + 2] << 16) |
+                                     (ch[i + 3] << 24));
     };
     dd->compressed.method = u32(0) & 0xF;
     dd->compressed.compressed_size = u32(4);
@@ -426,7 +437,8 @@ lv_result_t lv_bin_decoder_open(lv_image_decoder_t* decoder, lv_image_decoder_ds
                 uint32_t got = 0;
                 if (!src.read(kHeaderSize, dd->palette, pal_size, &got)) {
                     LV_LOG_WARN("Read palette failed: %d, with len: %lu, expected: %lu", 0,
-                                static_cast<unsigned long>(got), static_cast<unsigned long>(pal_size));
+                                static_cast<unsigned long>(got),
+                                static_cast<unsigned long>(pal_size));
                     return LV_RESULT_INVALID;
                 }
             }
@@ -499,8 +511,8 @@ lv_result_t lv_bin_decoder_get_area(lv_image_decoder_t* decoder, lv_image_decode
     }
     uint32_t w = static_cast<uint32_t>(lv_area_get_width(full_area));
     if (decoded_area->y1 == LV_COORD_MIN) {
-        lv_color_format_t cf = is_indexed(h.cf) ? LV_COLOR_FORMAT_ARGB8888
-                                                : static_cast<lv_color_format_t>(h.cf);
+        lv_color_format_t cf =
+            is_indexed(h.cf) ? LV_COLOR_FORMAT_ARGB8888 : static_cast<lv_color_format_t>(h.cf);
         lv_draw_buf_t* b = lv_draw_buf_reshape(dd->decoded_partial, cf, w, 1, 0);
         if (b == nullptr) {
             lv_draw_buf_destroy(dd->decoded_partial);

@@ -368,7 +368,8 @@ lv_font_t* lv_binfont_create(const char* path) {
     }
     uint32_t size = 0;
     bool ok = lv_fs_seek(&f, 0, LV_FS_SEEK_END) == LV_FS_RES_OK &&
-              lv_fs_tell(&f, &size) == LV_FS_RES_OK && lv_fs_seek(&f, 0, LV_FS_SEEK_SET) == LV_FS_RES_OK;
+              lv_fs_tell(&f, &size) == LV_FS_RES_OK &&
+              lv_fs_seek(&f, 0, LV_FS_SEEK_SET) == LV_FS_RES_OK;
     if (!ok || size == 0 || size > LV_BINFONT_MAX_FILE_SIZE) {
         LV_LOG_WARN("font: %s has an unusable size", path);
         lv_fs_close(&f);

@@ -21,7 +21,9 @@ uint32_t g_timer_next_due;
 
 extern "C" {
 
-void* lv_malloc(size_t size) { return malloc(size == 0 ? 1 : size); }
+void* lv_malloc(size_t size) {
+    return malloc(size == 0 ? 1 : size);
+}
 void* lv_malloc_zeroed(size_t size) {
     void* p = lv_malloc(size);
     if (p != nullptr) {
@@ -29,8 +31,12 @@ void* lv_malloc_zeroed(size_t size) {
     }
     return p;
 }
-void* lv_realloc(void* p, size_t size) { return realloc(p, size == 0 ? 1 : size); }
-void lv_free(void* p) { free(p); }
+void* lv_realloc(void* p, size_t size) {
+    return realloc(p, size == 0 ? 1 : size);
+}
+void lv_free(void* p) {
+    free(p);
+}
 char* lv_strdup(const char* s) {
     size_t n = strlen(s) + 1;
     char* d = static_cast<char*>(lv_malloc(n));
@@ -49,8 +55,12 @@ lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix) {
     return lv_color_make(m(c1.red, c2.red), m(c1.green, c2.green), m(c1.blue, c2.blue));
 }
 
-int32_t lv_area_get_width(const lv_area_t* a) { return a->x2 - a->x1 + 1; }
-int32_t lv_area_get_height(const lv_area_t* a) { return a->y2 - a->y1 + 1; }
+int32_t lv_area_get_width(const lv_area_t* a) {
+    return a->x2 - a->x1 + 1;
+}
+int32_t lv_area_get_height(const lv_area_t* a) {
+    return a->y2 - a->y1 + 1;
+}
 void lv_area_set(lv_area_t* a, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     a->x1 = x1;
     a->y1 = y1;
@@ -106,7 +116,9 @@ uint32_t lv_color_format_palette_size(lv_color_format_t cf) {
     return lv_color_format_is_indexed(cf) ? (1u << lv_color_format_get_bpp(cf)) : 0;
 }
 
-void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb) { g_log_cb = print_cb; }
+void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb) {
+    g_log_cb = print_cb;
+}
 void lv_log_add(lv_log_level_t level, const char* func, const char* format, ...) {
     if (g_log_cb == nullptr) {
         return;
@@ -123,20 +135,34 @@ void lv_log_add(lv_log_level_t level, const char* func, const char* format, ...)
     g_log_cb(level, line);
 }
 
-void lv_tick_set_cb(lv_tick_get_cb_t cb) { g_tick_cb = cb; }
-void lv_delay_set_cb(lv_delay_cb_t cb) { g_delay_cb = cb; }
-uint32_t lv_tick_get(void) { return g_tick_cb != nullptr ? g_tick_cb() : 0; }
-uint32_t lv_tick_elaps(uint32_t prev_tick) { return lv_tick_get() - prev_tick; }
+void lv_tick_set_cb(lv_tick_get_cb_t cb) {
+    g_tick_cb = cb;
+}
+void lv_delay_set_cb(lv_delay_cb_t cb) {
+    g_delay_cb = cb;
+}
+uint32_t lv_tick_get(void) {
+    return g_tick_cb != nullptr ? g_tick_cb() : 0;
+}
+uint32_t lv_tick_elaps(uint32_t prev_tick) {
+    return lv_tick_get() - prev_tick;
+}
 void lv_delay_ms(uint32_t ms) {
     if (g_delay_cb != nullptr) {
         g_delay_cb(ms);
     }
 }
 
-void lv_lock(void) { lv_mutex_lock(&g_lock); }
-void lv_unlock(void) { lv_mutex_unlock(&g_lock); }
+void lv_lock(void) {
+    lv_mutex_lock(&g_lock);
+}
+void lv_unlock(void) {
+    lv_mutex_unlock(&g_lock);
+}
 
-bool lv_is_initialized(void) { return g_inited; }
+bool lv_is_initialized(void) {
+    return g_inited;
+}
 
 void lv_init(void) {
     if (g_inited) {
@@ -189,14 +215,24 @@ void lv_timer_delete(lv_timer_t* timer) {
         }
     }
 }
-void lv_timer_pause(lv_timer_t* timer) { timer->paused = true; }
-void lv_timer_resume(lv_timer_t* timer) { timer->paused = false; }
-void lv_timer_set_period(lv_timer_t* timer, uint32_t period) { timer->period = period; }
+void lv_timer_pause(lv_timer_t* timer) {
+    timer->paused = true;
+}
+void lv_timer_resume(lv_timer_t* timer) {
+    timer->paused = false;
+}
+void lv_timer_set_period(lv_timer_t* timer, uint32_t period) {
+    timer->period = period;
+}
 void lv_timer_set_repeat_count(lv_timer_t* timer, int32_t repeat_count) {
     timer->repeat_count = repeat_count;
 }
-void lv_timer_ready(lv_timer_t* timer) { timer->last_run = lv_tick_get() - timer->period - 1; }
-void* lv_timer_get_user_data(lv_timer_t* timer) { return timer->user_data; }
+void lv_timer_ready(lv_timer_t* timer) {
+    timer->last_run = lv_tick_get() - timer->period - 1;
+}
+void* lv_timer_get_user_data(lv_timer_t* timer) {
+    return timer->user_data;
+}
 
 uint32_t lv_timer_handler(void) {
     lv_lock();
@@ -253,7 +289,9 @@ void lv_timer_periodic_handler(void) {
 
 namespace lv {
 
-int32_t clampi(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t clampi(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 void timers_deinit() {
     while (g_timers != nullptr) {

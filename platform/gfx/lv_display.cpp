@@ -52,7 +52,9 @@ void render_thread(void*) {
     }
 }
 
-void refr_timer_cb(lv_timer_t* t) { lv::display_refresh(static_cast<lv_display_t*>(t->user_data)); }
+void refr_timer_cb(lv_timer_t* t) {
+    lv::display_refresh(static_cast<lv_display_t*>(t->user_data));
+}
 
 lv_obj_t* make_layer(lv_display_t* disp, bool plain) {
     lv_display_t* prev = g_default;
@@ -124,8 +126,12 @@ void lv_display_delete(lv_display_t* disp) {
     lv_free(disp);
 }
 
-lv_display_t* lv_display_get_default(void) { return g_default; }
-void lv_display_set_default(lv_display_t* disp) { g_default = disp; }
+lv_display_t* lv_display_get_default(void) {
+    return g_default;
+}
+void lv_display_set_default(lv_display_t* disp) {
+    g_default = disp;
+}
 lv_display_t* lv_display_get_next(lv_display_t* disp) {
     return disp == nullptr ? g_displays : disp->next;
 }
@@ -139,7 +145,9 @@ void lv_display_set_color_format(lv_display_t* disp, lv_color_format_t cf) {
     disp->buf.header.cf = cf;
     disp->buf.header.stride = lv_draw_buf_width_to_stride(disp->hor_res, cf);
 }
-lv_color_format_t lv_display_get_color_format(lv_display_t* disp) { return disp->color_format; }
+lv_color_format_t lv_display_get_color_format(lv_display_t* disp) {
+    return disp->color_format;
+}
 
 void lv_display_set_buffers(lv_display_t* disp, void* buf1, void* buf2, uint32_t buf_size,
                             lv_display_render_mode_t render_mode) {
@@ -162,13 +170,21 @@ void lv_display_set_buffers(lv_display_t* disp, void* buf1, void* buf2, uint32_t
     lv_display_invalidate_area(disp, &all);
 }
 
-void lv_display_flush_ready(lv_display_t* disp) { disp->flushing = false; }
+void lv_display_flush_ready(lv_display_t* disp) {
+    disp->flushing = false;
+}
 void lv_display_set_driver_data(lv_display_t* disp, void* driver_data) {
     disp->driver_data = driver_data;
 }
-void* lv_display_get_driver_data(lv_display_t* disp) { return disp->driver_data; }
-void lv_display_set_user_data(lv_display_t* disp, void* user_data) { disp->user_data = user_data; }
-void* lv_display_get_user_data(lv_display_t* disp) { return disp->user_data; }
+void* lv_display_get_driver_data(lv_display_t* disp) {
+    return disp->driver_data;
+}
+void lv_display_set_user_data(lv_display_t* disp, void* user_data) {
+    disp->user_data = user_data;
+}
+void* lv_display_get_user_data(lv_display_t* disp) {
+    return disp->user_data;
+}
 void lv_display_set_theme(lv_display_t* disp, lv_theme_t* th) {
     disp->theme = th;
     // The screen made before the theme gets its styles now.
@@ -176,20 +192,36 @@ void lv_display_set_theme(lv_display_t* disp, lv_theme_t* th) {
         lv_theme_apply(disp->act_scr);
     }
 }
-lv_theme_t* lv_display_get_theme(lv_display_t* disp) { return disp->theme; }
+lv_theme_t* lv_display_get_theme(lv_display_t* disp) {
+    return disp->theme;
+}
 int32_t lv_display_get_horizontal_resolution(const lv_display_t* disp) {
     return disp != nullptr ? disp->hor_res : 0;
 }
 int32_t lv_display_get_vertical_resolution(const lv_display_t* disp) {
     return disp != nullptr ? disp->ver_res : 0;
 }
-lv_obj_t* lv_display_get_screen_active(lv_display_t* disp) { return disp->act_scr; }
-lv_obj_t* lv_display_get_layer_top(lv_display_t* disp) { return disp->top_layer; }
-lv_obj_t* lv_display_get_layer_sys(lv_display_t* disp) { return disp->sys_layer; }
-lv_obj_t* lv_display_get_layer_bottom(lv_display_t* disp) { return disp->bottom_layer; }
-lv_obj_t* lv_screen_active(void) { return g_default != nullptr ? g_default->act_scr : nullptr; }
-lv_obj_t* lv_layer_top(void) { return g_default != nullptr ? g_default->top_layer : nullptr; }
-lv_obj_t* lv_layer_sys(void) { return g_default != nullptr ? g_default->sys_layer : nullptr; }
+lv_obj_t* lv_display_get_screen_active(lv_display_t* disp) {
+    return disp->act_scr;
+}
+lv_obj_t* lv_display_get_layer_top(lv_display_t* disp) {
+    return disp->top_layer;
+}
+lv_obj_t* lv_display_get_layer_sys(lv_display_t* disp) {
+    return disp->sys_layer;
+}
+lv_obj_t* lv_display_get_layer_bottom(lv_display_t* disp) {
+    return disp->bottom_layer;
+}
+lv_obj_t* lv_screen_active(void) {
+    return g_default != nullptr ? g_default->act_scr : nullptr;
+}
+lv_obj_t* lv_layer_top(void) {
+    return g_default != nullptr ? g_default->top_layer : nullptr;
+}
+lv_obj_t* lv_layer_sys(void) {
+    return g_default != nullptr ? g_default->sys_layer : nullptr;
+}
 lv_obj_t* lv_layer_bottom(void) {
     return g_default != nullptr ? g_default->bottom_layer : nullptr;
 }
@@ -211,7 +243,9 @@ lv_result_t lv_display_send_event(lv_display_t* disp, lv_event_code_t code, void
     e.param = param;
     return lv::event_list_dispatch(&disp->event_list, &e);
 }
-lv_timer_t* lv_display_get_refr_timer(lv_display_t* disp) { return disp->refr_timer; }
+lv_timer_t* lv_display_get_refr_timer(lv_display_t* disp) {
+    return disp->refr_timer;
+}
 
 void lv_display_invalidate_area(lv_display_t* disp, const lv_area_t* area) {
     if (disp == nullptr) {

@@ -10,7 +10,9 @@ namespace {
 // Opacity of the object being drawn, times its ancestors'.
 lv_opa_t g_obj_opa = LV_OPA_COVER;
 
-uint8_t mul(uint32_t a, uint32_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+uint8_t mul(uint32_t a, uint32_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 // Coverage (0..255) of pixel (x, y) by a rounded rectangle.
 uint8_t rect_cov(int32_t x, int32_t y, const lv_area_t& a, int32_t r) {
@@ -52,7 +54,7 @@ uint8_t rect_cov(int32_t x, int32_t y, const lv_area_t& a, int32_t r) {
 
 int32_t clamp_radius(int32_t r, const lv_area_t& a) {
     int32_t m = (lv_area_get_width(&a) < lv_area_get_height(&a) ? lv_area_get_width(&a)
-                                                                  : lv_area_get_height(&a)) /
+                                                                : lv_area_get_height(&a)) /
                 2;
     return r > m ? m : (r < 0 ? 0 : r);
 }

@@ -53,11 +53,15 @@ uint32_t find_glyph_id(const lv_font_fmt_txt_dsc_t* fd, uint32_t letter) {
 
 extern "C" {
 
-void lv_font_set_default(const lv_font_t* font) { g_default_font = font; }
-const lv_font_t* lv_font_get_default(void) { return g_default_font; }
+void lv_font_set_default(const lv_font_t* font) {
+    g_default_font = font;
+}
+const lv_font_t* lv_font_get_default(void) {
+    return g_default_font;
+}
 
-bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc,
-                                   uint32_t letter, uint32_t letter_next) {
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc, uint32_t letter,
+                                   uint32_t letter_next) {
     const auto* fd = static_cast<const lv_font_fmt_txt_dsc_t*>(font->dsc);
     uint32_t gid = find_glyph_id(fd, letter);
     if (gid == 0) {
@@ -119,7 +123,11 @@ int32_t lv_font_get_line_height(const lv_font_t* font) {
 uint32_t lv_text_utf8_next(const char* txt, uint32_t* i) {
     auto s = reinterpret_cast<const uint8_t*>(txt);
     uint8_t c = s[*i];
-    uint32_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    uint32_t len = c < 0x80             ? 1
+                   : (c & 0xE0) == 0xC0 ? 2
+                   : (c & 0xF0) == 0xE0 ? 3
+                   : (c & 0xF8) == 0xF0 ? 4
+                                        : 1;
     uint32_t cp = len == 1 ? c : c & (0x7F >> len);
     for (uint32_t k = 1; k < len; k++) {
         uint8_t cc = s[*i + k];

@@ -31,7 +31,9 @@ lv_fs_res_t drv_seek(lv_fs_file_t* f, uint32_t pos, lv_fs_whence_t whence) {
 
 extern "C" {
 
-void lv_fs_drv_init(lv_fs_drv_t* drv) { memset(drv, 0, sizeof(*drv)); }
+void lv_fs_drv_init(lv_fs_drv_t* drv) {
+    memset(drv, 0, sizeof(*drv));
+}
 
 void lv_fs_drv_register(lv_fs_drv_t* drv) {
     for (int i = 0; i < g_driver_cnt; i++) {

@@ -118,8 +118,8 @@ void lv_draw_buf_destroy(lv_draw_buf_t* buf) {
     lv_free(buf);
 }
 
-lv_draw_buf_t* lv_draw_buf_reshape(lv_draw_buf_t* buf, lv_color_format_t cf, uint32_t w,
-                                   uint32_t h, uint32_t stride) {
+lv_draw_buf_t* lv_draw_buf_reshape(lv_draw_buf_t* buf, lv_color_format_t cf, uint32_t w, uint32_t h,
+                                   uint32_t stride) {
     if (stride == 0) {
         stride = lv_draw_buf_width_to_stride(w, cf);
     }
@@ -321,7 +321,9 @@ lv_draw_buf_t* lv_image_decoder_post_process(lv_image_decoder_dsc_t* dsc, lv_dra
     return decoded;
 }
 
-bool lv_image_cache_is_enabled(void) { return g_cache_max > 0; }
+bool lv_image_cache_is_enabled(void) {
+    return g_cache_max > 0;
+}
 void lv_image_cache_set_max_size(uint32_t bytes) {
     g_cache_max = bytes;
     for (CacheEntry& e : g_cache) {
@@ -355,9 +357,14 @@ bool lv_image_cache_add(const lv_image_decoder_dsc_t* dsc, const lv_draw_buf_t* 
             }
         }
         if (free_slot != nullptr && g_cache_bytes + size <= g_cache_max) {
-            *free_slot = {key_make(dsc->src, dsc->src_type), dsc->src_type,
-                          const_cast<lv_draw_buf_t*>(decoded), dsc->decoder, dsc->header, size,
-                          ++g_use_counter, true};
+            *free_slot = {key_make(dsc->src, dsc->src_type),
+                          dsc->src_type,
+                          const_cast<lv_draw_buf_t*>(decoded),
+                          dsc->decoder,
+                          dsc->header,
+                          size,
+                          ++g_use_counter,
+                          true};
             g_cache_bytes += size;
             return true;
         }
@@ -390,7 +397,9 @@ void lv_image_cache_drop(const void* src) {
     }
 }
 
-uint32_t lv_image_cache_get_size(void) { return g_cache_bytes; }
+uint32_t lv_image_cache_get_size(void) {
+    return g_cache_bytes;
+}
 
 }  // extern "C"
 

@@ -13,6 +13,8 @@ void draw_obj_tree(lv_layer_t* layer, lv_obj_t* obj);
 void draw_obj_background(lv_obj_t* obj, lv_layer_t* layer);
 // Size of the label's text as laid out for its current width.
 void label_refresh_text(lv_obj_t* obj);
+// The width a style or the class gives (LV_SIZE_CONTENT when none does).
+int32_t obj_style_width(const lv_obj_t* obj);
 // The layout pass over a tree.
 void layout_update(lv_obj_t* obj);
 // Calls a class's constructors (base first) and destructors (derived first).

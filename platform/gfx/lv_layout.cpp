@@ -10,7 +10,8 @@ int32_t pad(const lv_obj_t* o, lv_style_prop_t p) {
 }
 
 bool in_layout(const lv_obj_t* c) {
-    return (c->flags & (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING)) == 0;
+    return (c->flags & (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING)) ==
+           0;
 }
 
 int32_t style_size(const lv_obj_t* obj, bool hor) {
@@ -98,8 +99,7 @@ int32_t calc_size(lv_obj_t* obj, bool hor, int32_t ref) {
 }
 
 void align_point(lv_align_t align, const lv_area_t& base, bool base_is_parent, int32_t pl,
-                 int32_t pt, int32_t pr, int32_t pb, int32_t w, int32_t h, int32_t* x,
-                 int32_t* y) {
+                 int32_t pt, int32_t pr, int32_t pb, int32_t w, int32_t h, int32_t* x, int32_t* y) {
     // Inside alignments use the base's content box, outside ones its border box.
     int32_t bx1 = base.x1 + (base_is_parent ? pl : 0);
     int32_t by1 = base.y1 + (base_is_parent ? pt : 0);
@@ -400,14 +400,22 @@ void lv_obj_set_pos(lv_obj_t* obj, int32_t x, int32_t y) {
     lv_obj_set_x(obj, x);
     lv_obj_set_y(obj, y);
 }
-void lv_obj_set_x(lv_obj_t* obj, int32_t x) { lv_obj_set_style_x(obj, x, 0); }
-void lv_obj_set_y(lv_obj_t* obj, int32_t y) { lv_obj_set_style_y(obj, y, 0); }
+void lv_obj_set_x(lv_obj_t* obj, int32_t x) {
+    lv_obj_set_style_x(obj, x, 0);
+}
+void lv_obj_set_y(lv_obj_t* obj, int32_t y) {
+    lv_obj_set_style_y(obj, y, 0);
+}
 void lv_obj_set_size(lv_obj_t* obj, int32_t w, int32_t h) {
     lv_obj_set_width(obj, w);
     lv_obj_set_height(obj, h);
 }
-void lv_obj_set_width(lv_obj_t* obj, int32_t w) { lv_obj_set_style_width(obj, w, 0); }
-void lv_obj_set_height(lv_obj_t* obj, int32_t h) { lv_obj_set_style_height(obj, h, 0); }
+void lv_obj_set_width(lv_obj_t* obj, int32_t w) {
+    lv_obj_set_style_width(obj, w, 0);
+}
+void lv_obj_set_height(lv_obj_t* obj, int32_t h) {
+    lv_obj_set_style_height(obj, h, 0);
+}
 void lv_obj_set_align(lv_obj_t* obj, lv_align_t align) {
     obj->align_base = nullptr;
     lv_obj_set_style_align(obj, align, 0);
@@ -423,24 +431,31 @@ void lv_obj_align_to(lv_obj_t* obj, const lv_obj_t* base, lv_align_t align, int3
     obj->align_base = base;
     lv_obj_update_layout(obj);
 }
-void lv_obj_center(lv_obj_t* obj) { lv_obj_align(obj, LV_ALIGN_CENTER, 0, 0); }
+void lv_obj_center(lv_obj_t* obj) {
+    lv_obj_align(obj, LV_ALIGN_CENTER, 0, 0);
+}
 
-void lv_obj_get_coords(const lv_obj_t* obj, lv_area_t* coords) { *coords = obj->coords; }
+void lv_obj_get_coords(const lv_obj_t* obj, lv_area_t* coords) {
+    *coords = obj->coords;
+}
 int32_t lv_obj_get_x(const lv_obj_t* obj) {
     return obj->parent == nullptr ? obj->coords.x1 : obj->coords.x1 - obj->parent->coords.x1;
 }
 int32_t lv_obj_get_y(const lv_obj_t* obj) {
     return obj->parent == nullptr ? obj->coords.y1 : obj->coords.y1 - obj->parent->coords.y1;
 }
-int32_t lv_obj_get_width(const lv_obj_t* obj) { return lv_area_get_width(&obj->coords); }
-int32_t lv_obj_get_height(const lv_obj_t* obj) { return lv_area_get_height(&obj->coords); }
+int32_t lv_obj_get_width(const lv_obj_t* obj) {
+    return lv_area_get_width(&obj->coords);
+}
+int32_t lv_obj_get_height(const lv_obj_t* obj) {
+    return lv_area_get_height(&obj->coords);
+}
 int32_t lv_obj_get_content_width(const lv_obj_t* obj) {
     int32_t v = lv_obj_get_width(obj) - pad(obj, LV_STYLE_PAD_LEFT) - pad(obj, LV_STYLE_PAD_RIGHT);
     return v > 0 ? v : 0;
 }
 int32_t lv_obj_get_content_height(const lv_obj_t* obj) {
-    int32_t v =
-        lv_obj_get_height(obj) - pad(obj, LV_STYLE_PAD_TOP) - pad(obj, LV_STYLE_PAD_BOTTOM);
+    int32_t v = lv_obj_get_height(obj) - pad(obj, LV_STYLE_PAD_TOP) - pad(obj, LV_STYLE_PAD_BOTTOM);
     return v > 0 ? v : 0;
 }
 
@@ -458,6 +473,10 @@ int32_t lv_obj_get_self_height(const lv_obj_t* obj) {
 }  // extern "C"
 
 namespace lv {
+
+int32_t obj_style_width(const lv_obj_t* obj) {
+    return style_size(obj, true);
+}
 
 void layout_update(lv_obj_t* scr) {
     lv_display_t* d = lv_obj_get_display(scr);

@@ -77,7 +77,9 @@ void delete_core(lv_obj_t* obj) {
     lv_free(obj);
 }
 
-bool can_scroll(lv_obj_t* obj) { return (obj->flags & LV_OBJ_FLAG_SCROLLABLE) != 0; }
+bool can_scroll(lv_obj_t* obj) {
+    return (obj->flags & LV_OBJ_FLAG_SCROLLABLE) != 0;
+}
 
 void move_children(lv_obj_t* obj, int32_t dx, int32_t dy) {
     for (uint32_t i = 0; i < obj->child_cnt; i++) {
@@ -97,9 +99,18 @@ void move_children(lv_obj_t* obj, int32_t dx, int32_t dy) {
 
 extern "C" {
 
-const lv_obj_class_t lv_obj_class = {
-    nullptr, obj_constructor, nullptr, obj_event_cb, nullptr, "obj", 100, 100,
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_TRUE, sizeof(lv_obj_t), 0};
+const lv_obj_class_t lv_obj_class = {nullptr,
+                                     obj_constructor,
+                                     nullptr,
+                                     obj_event_cb,
+                                     nullptr,
+                                     "obj",
+                                     100,
+                                     100,
+                                     LV_OBJ_CLASS_EDITABLE_FALSE,
+                                     LV_OBJ_CLASS_GROUP_DEF_TRUE,
+                                     sizeof(lv_obj_t),
+                                     0};
 
 lv_obj_t* lv_obj_class_create_obj(const lv_obj_class_t* class_p, lv_obj_t* parent) {
     LV_ASSERT_NULL(class_p);
@@ -172,8 +183,12 @@ void lv_obj_clean(lv_obj_t* obj) {
     }
 }
 
-bool lv_obj_is_valid(const lv_obj_t* obj) { return obj != nullptr && !obj->being_deleted; }
-const lv_obj_class_t* lv_obj_get_class(const lv_obj_t* obj) { return obj->class_p; }
+bool lv_obj_is_valid(const lv_obj_t* obj) {
+    return obj != nullptr && !obj->being_deleted;
+}
+const lv_obj_class_t* lv_obj_get_class(const lv_obj_t* obj) {
+    return obj->class_p;
+}
 bool lv_obj_check_type(const lv_obj_t* obj, const lv_obj_class_t* class_p) {
     return obj != nullptr && obj->class_p == class_p;
 }
@@ -185,7 +200,9 @@ bool lv_obj_has_class(const lv_obj_t* obj, const lv_obj_class_t* class_p) {
     }
     return false;
 }
-lv_obj_t* lv_obj_get_parent(const lv_obj_t* obj) { return obj->parent; }
+lv_obj_t* lv_obj_get_parent(const lv_obj_t* obj) {
+    return obj->parent;
+}
 lv_obj_t* lv_obj_get_screen(const lv_obj_t* obj) {
     const lv_obj_t* o = obj;
     while (o->parent != nullptr) {
@@ -204,7 +221,9 @@ lv_obj_t* lv_obj_get_child(const lv_obj_t* obj, int32_t id) {
     }
     return id >= 0 && id < n ? obj->children[id] : nullptr;
 }
-uint32_t lv_obj_get_child_count(const lv_obj_t* obj) { return obj->child_cnt; }
+uint32_t lv_obj_get_child_count(const lv_obj_t* obj) {
+    return obj->child_cnt;
+}
 int32_t lv_obj_get_index(const lv_obj_t* obj) {
     if (obj->parent == nullptr) {
         return -1;
@@ -216,8 +235,12 @@ int32_t lv_obj_get_index(const lv_obj_t* obj) {
     }
     return -1;
 }
-void lv_obj_set_user_data(lv_obj_t* obj, void* user_data) { obj->user_data = user_data; }
-void* lv_obj_get_user_data(lv_obj_t* obj) { return obj->user_data; }
+void lv_obj_set_user_data(lv_obj_t* obj, void* user_data) {
+    obj->user_data = user_data;
+}
+void* lv_obj_get_user_data(lv_obj_t* obj) {
+    return obj->user_data;
+}
 
 void lv_obj_add_flag(lv_obj_t* obj, uint32_t f) {
     LV_ASSERT_NULL(obj);
@@ -235,7 +258,9 @@ void lv_obj_remove_flag(lv_obj_t* obj, uint32_t f) {
         lv_obj_invalidate(obj);
     }
 }
-bool lv_obj_has_flag(const lv_obj_t* obj, uint32_t f) { return (obj->flags & f) == f; }
+bool lv_obj_has_flag(const lv_obj_t* obj, uint32_t f) {
+    return (obj->flags & f) == f;
+}
 
 void lv_obj_add_state(lv_obj_t* obj, lv_state_t state) {
     lv_state_t s = obj->state | state;
@@ -254,7 +279,9 @@ void lv_obj_remove_state(lv_obj_t* obj, lv_state_t state) {
 bool lv_obj_has_state(const lv_obj_t* obj, lv_state_t state) {
     return (obj->state & state) == state;
 }
-lv_state_t lv_obj_get_state(const lv_obj_t* obj) { return obj->state; }
+lv_state_t lv_obj_get_state(const lv_obj_t* obj) {
+    return obj->state;
+}
 
 // ---- Events ---------------------------------------------------------------------------------
 
@@ -266,8 +293,7 @@ void lv_obj_add_event_cb(lv_obj_t* obj, lv_event_cb_t event_cb, lv_event_code_t 
 bool lv_obj_remove_event_cb(lv_obj_t* obj, lv_event_cb_t event_cb) {
     return lv::event_list_remove(&obj->event_list, event_cb, nullptr, false);
 }
-bool lv_obj_remove_event_cb_with_user_data(lv_obj_t* obj, lv_event_cb_t event_cb,
-                                           void* user_data) {
+bool lv_obj_remove_event_cb_with_user_data(lv_obj_t* obj, lv_event_cb_t event_cb, void* user_data) {
     return lv::event_list_remove(&obj->event_list, event_cb, user_data, true);
 }
 uint32_t lv_obj_get_event_count(lv_obj_t* obj) {
@@ -306,24 +332,36 @@ lv_result_t lv_obj_event_base(const lv_obj_class_t* class_p, lv_event_t* e) {
     return LV_RESULT_OK;
 }
 
-void* lv_event_get_target(lv_event_t* e) { return e->original_target; }
-void* lv_event_get_current_target(lv_event_t* e) { return e->current_target; }
+void* lv_event_get_target(lv_event_t* e) {
+    return e->original_target;
+}
+void* lv_event_get_current_target(lv_event_t* e) {
+    return e->current_target;
+}
 lv_obj_t* lv_event_get_target_obj(lv_event_t* e) {
     return static_cast<lv_obj_t*>(e->original_target);
 }
 lv_obj_t* lv_event_get_current_target_obj(lv_event_t* e) {
     return static_cast<lv_obj_t*>(e->current_target);
 }
-lv_event_code_t lv_event_get_code(lv_event_t* e) { return e->code; }
-void* lv_event_get_param(lv_event_t* e) { return e->param; }
-void* lv_event_get_user_data(lv_event_t* e) { return e->user_data; }
+lv_event_code_t lv_event_get_code(lv_event_t* e) {
+    return e->code;
+}
+void* lv_event_get_param(lv_event_t* e) {
+    return e->param;
+}
+void* lv_event_get_user_data(lv_event_t* e) {
+    return e->user_data;
+}
 lv_layer_t* lv_event_get_layer(lv_event_t* e) {
     if (e->code >= LV_EVENT_DRAW_MAIN_BEGIN && e->code <= LV_EVENT_DRAW_POST_END) {
         return static_cast<lv_layer_t*>(e->param);
     }
     return nullptr;
 }
-void lv_event_stop_processing(lv_event_t* e) { e->stop_processing = true; }
+void lv_event_stop_processing(lv_event_t* e) {
+    e->stop_processing = true;
+}
 
 // ---- Groups -----------------------------------------------------------------------------------
 
@@ -428,9 +466,15 @@ static void group_step(lv_group_t* g, int32_t dir) {
     }
     group_focus_index(g, idx);
 }
-void lv_group_focus_next(lv_group_t* group) { group_step(group, 1); }
-void lv_group_focus_prev(lv_group_t* group) { group_step(group, -1); }
-void lv_group_set_wrap(lv_group_t* group, bool en) { group->wrap = en; }
+void lv_group_focus_next(lv_group_t* group) {
+    group_step(group, 1);
+}
+void lv_group_focus_prev(lv_group_t* group) {
+    group_step(group, -1);
+}
+void lv_group_set_wrap(lv_group_t* group, bool en) {
+    group->wrap = en;
+}
 void lv_group_set_editing(lv_group_t* group, bool edit) {
     group->editing = edit;
     lv_obj_t* f = lv_group_get_focused(group);
@@ -445,8 +489,12 @@ void lv_group_set_editing(lv_group_t* group, bool edit) {
 lv_obj_t* lv_group_get_focused(const lv_group_t* group) {
     return group->focused >= 0 ? group->objs[group->focused] : nullptr;
 }
-uint32_t lv_group_get_obj_count(lv_group_t* group) { return group->cnt; }
-lv_group_t* lv_obj_get_group(const lv_obj_t* obj) { return obj->group; }
+uint32_t lv_group_get_obj_count(lv_group_t* group) {
+    return group->cnt;
+}
+lv_group_t* lv_obj_get_group(const lv_obj_t* obj) {
+    return obj->group;
+}
 
 // ---- Scrolling ----------------------------------------------------------------------------------
 
@@ -466,10 +514,18 @@ void lv_obj_set_scroll_snap_y(lv_obj_t* obj, lv_scroll_snap_t align) {
 lv_scroll_snap_t lv_obj_get_scroll_snap_y(const lv_obj_t* obj) {
     return static_cast<lv_scroll_snap_t>(obj->scroll_snap_y);
 }
-int32_t lv_obj_get_scroll_x(const lv_obj_t* obj) { return obj->scroll_x; }
-int32_t lv_obj_get_scroll_y(const lv_obj_t* obj) { return obj->scroll_y; }
-int32_t lv_obj_get_scroll_top(lv_obj_t* obj) { return obj->scroll_y; }
-int32_t lv_obj_get_scroll_left(lv_obj_t* obj) { return obj->scroll_x; }
+int32_t lv_obj_get_scroll_x(const lv_obj_t* obj) {
+    return obj->scroll_x;
+}
+int32_t lv_obj_get_scroll_y(const lv_obj_t* obj) {
+    return obj->scroll_y;
+}
+int32_t lv_obj_get_scroll_top(lv_obj_t* obj) {
+    return obj->scroll_y;
+}
+int32_t lv_obj_get_scroll_left(lv_obj_t* obj) {
+    return obj->scroll_x;
+}
 
 int32_t lv_obj_get_scroll_bottom(lv_obj_t* obj) {
     lv_obj_update_layout(obj);

@@ -85,7 +85,7 @@ bool lv_style_prop_is_inherited(lv_style_prop_t prop) {
 
 lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop) {
     lv_style_value_t v;
-    v.num = 0;
+    memset(&v, 0, sizeof(v));
     switch (prop) {
         case LV_STYLE_TEXT_OPA:
         case LV_STYLE_OPA:
@@ -111,24 +111,26 @@ lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop) {
     return v;
 }
 
-#define LV_DEFINE_STYLE_NUM(name, PROP, type)                   \
-    void lv_style_set_##name(lv_style_t* style, type value) {   \
-        lv_style_value_t v;                                     \
-        v.num = static_cast<int32_t>(value);                    \
-        lv_style_set_prop(style, LV_STYLE_##PROP, v);           \
+#define LV_DEFINE_STYLE_NUM(name, PROP, type)                 \
+    void lv_style_set_##name(lv_style_t* style, type value) { \
+        lv_style_value_t v;                                   \
+        memset(&v, 0, sizeof(v));                             \
+        v.num = static_cast<int32_t>(value);                  \
+        lv_style_set_prop(style, LV_STYLE_##PROP, v);         \
     }
-#define LV_DEFINE_STYLE_COLOR(name, PROP)                            \
-    void lv_style_set_##name(lv_style_t* style, lv_color_t value) {  \
-        lv_style_value_t v;                                          \
-        v.num = 0;                                                   \
-        v.color = value;                                             \
-        lv_style_set_prop(style, LV_STYLE_##PROP, v);                \
+#define LV_DEFINE_STYLE_COLOR(name, PROP)                           \
+    void lv_style_set_##name(lv_style_t* style, lv_color_t value) { \
+        lv_style_value_t v;                                         \
+        memset(&v, 0, sizeof(v));                                   \
+        v.color = value;                                            \
+        lv_style_set_prop(style, LV_STYLE_##PROP, v);               \
     }
-#define LV_DEFINE_STYLE_PTR(name, PROP, type)                   \
-    void lv_style_set_##name(lv_style_t* style, type value) {   \
-        lv_style_value_t v;                                     \
-        v.ptr = value;                                          \
-        lv_style_set_prop(style, LV_STYLE_##PROP, v);           \
+#define LV_DEFINE_STYLE_PTR(name, PROP, type)                 \
+    void lv_style_set_##name(lv_style_t* style, type value) { \
+        lv_style_value_t v;                                   \
+        memset(&v, 0, sizeof(v));                             \
+        v.ptr = value;                                        \
+        lv_style_set_prop(style, LV_STYLE_##PROP, v);         \
     }
 LV_STYLE_SETTERS_NUM(LV_DEFINE_STYLE_NUM)
 LV_STYLE_SETTERS_COLOR(LV_DEFINE_STYLE_COLOR)
@@ -217,12 +219,12 @@ void lv_obj_set_local_style_prop(lv_obj_t* obj, lv_style_prop_t prop, lv_style_v
     style_changed(obj);
 }
 
-lv_style_value_t lv_obj_get_style_prop(const lv_obj_t* obj, lv_part_t part,
-                                       lv_style_prop_t prop) {
+lv_style_value_t lv_obj_get_style_prop(const lv_obj_t* obj, lv_part_t part, lv_style_prop_t prop) {
     for (const lv_obj_t* o = obj; o != nullptr; o = o->parent) {
         int32_t best_state = -1;
         bool best_local = false;
-        lv_style_value_t best{};
+        lv_style_value_t best;
+        memset(&best, 0, sizeof(best));
         for (int32_t i = static_cast<int32_t>(o->style_cnt) - 1; i >= 0; i--) {
             const lv_obj_style_t& s = o->styles[i];
             lv_part_t spart = s.selector & 0xFF0000u;
@@ -269,33 +271,35 @@ void lv_obj_report_style_change(lv_style_t* style) {
     }
 }
 
-#define LV_DEFINE_OBJ_STYLE_NUM(name, PROP, type)                                            \
+#define LV_DEFINE_OBJ_STYLE_NUM(name, PROP, type)                                           \
     void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector) { \
-        lv_style_value_t v;                                                                  \
-        v.num = static_cast<int32_t>(value);                                                 \
-        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                      \
-    }                                                                                        \
-    type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                      \
-        return static_cast<type>(lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).num);     \
+        lv_style_value_t v;                                                                 \
+        memset(&v, 0, sizeof(v));                                                           \
+        v.num = static_cast<int32_t>(value);                                                \
+        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                     \
+    }                                                                                       \
+    type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                     \
+        return static_cast<type>(lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).num);    \
     }
-#define LV_DEFINE_OBJ_STYLE_COLOR(name, PROP)                                                      \
+#define LV_DEFINE_OBJ_STYLE_COLOR(name, PROP)                                                     \
     void lv_obj_set_style_##name(lv_obj_t* obj, lv_color_t value, lv_style_selector_t selector) { \
-        lv_style_value_t v;                                                                        \
-        v.num = 0;                                                                                 \
-        v.color = value;                                                                           \
-        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                            \
-    }                                                                                              \
-    lv_color_t lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                      \
-        return lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).color;                            \
+        lv_style_value_t v;                                                                       \
+        memset(&v, 0, sizeof(v));                                                                 \
+        v.color = value;                                                                          \
+        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                           \
+    }                                                                                             \
+    lv_color_t lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                     \
+        return lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).color;                           \
     }
-#define LV_DEFINE_OBJ_STYLE_PTR(name, PROP, type)                                            \
+#define LV_DEFINE_OBJ_STYLE_PTR(name, PROP, type)                                           \
     void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector) { \
-        lv_style_value_t v;                                                                  \
-        v.ptr = value;                                                                       \
-        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                      \
-    }                                                                                        \
-    type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                      \
-        return static_cast<type>(lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).ptr);     \
+        lv_style_value_t v;                                                                 \
+        memset(&v, 0, sizeof(v));                                                           \
+        v.ptr = value;                                                                      \
+        lv_obj_set_local_style_prop(obj, LV_STYLE_##PROP, v, selector);                     \
+    }                                                                                       \
+    type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part) {                     \
+        return static_cast<type>(lv_obj_get_style_prop(obj, part, LV_STYLE_##PROP).ptr);    \
     }
 LV_STYLE_SETTERS_NUM(LV_DEFINE_OBJ_STYLE_NUM)
 LV_STYLE_SETTERS_COLOR(LV_DEFINE_OBJ_STYLE_COLOR)
@@ -334,7 +338,9 @@ void lv_obj_set_flex_grow(lv_obj_t* obj, uint8_t grow) {
         lv_obj_mark_layout_as_dirty(obj->parent);
     }
 }
-void lv_obj_set_layout(lv_obj_t* obj, uint32_t layout) { lv_obj_set_style_layout(obj, layout, 0); }
+void lv_obj_set_layout(lv_obj_t* obj, uint32_t layout) {
+    lv_obj_set_style_layout(obj, layout, 0);
+}
 
 // ---- Themes -----------------------------------------------------------------------------
 

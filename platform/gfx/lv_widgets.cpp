@@ -6,10 +6,12 @@
 
 namespace {
 
-constexpr int32_t kScrollGapChars = 3;  // spaces between the ends of a circular scroll
+constexpr int32_t kScrollGapChars = 3;   // spaces between the ends of a circular scroll
 constexpr int32_t kDefScrollSpeed = 25;  // px per second without an animation duration
 
-lv_label_t* as_label(const lv_obj_t* obj) { return reinterpret_cast<lv_label_t*>(const_cast<lv_obj_t*>(obj)); }
+lv_label_t* as_label(const lv_obj_t* obj) {
+    return reinterpret_cast<lv_label_t*>(const_cast<lv_obj_t*>(obj));
+}
 
 void content_area(const lv_obj_t* obj, lv_area_t* a) {
     *a = obj->coords;
@@ -19,7 +21,9 @@ void content_area(const lv_obj_t* obj, lv_area_t* a) {
     a->y2 -= lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN);
 }
 
-int32_t space_w(const lv_font_t* font) { return lv_font_get_glyph_width(font, ' ', ' '); }
+int32_t space_w(const lv_font_t* font) {
+    return lv_font_get_glyph_width(font, ' ', ' ');
+}
 
 void label_offset_cb(void* var, int32_t v) {
     auto* l = static_cast<lv_label_t*>(var);
@@ -125,16 +129,17 @@ void label_event(const lv_obj_class_t* c, lv_event_t* e) {
         int32_t letter = lv_obj_get_style_text_letter_space(obj, LV_PART_MAIN);
         int32_t line_space = lv_obj_get_style_text_line_space(obj, LV_PART_MAIN);
         int32_t wrap_w = LV_COORD_MAX;
-        if (l->long_mode == LV_LABEL_LONG_WRAP && lv_obj_get_style_width(obj, 0) != LV_SIZE_CONTENT) {
-            wrap_w = lv_obj_get_content_width(obj);
+        bool content_w = lv::obj_style_width(obj) == LV_SIZE_CONTENT;
+        if (l->long_mode == LV_LABEL_LONG_WRAP || l->long_mode == LV_LABEL_LONG_DOT) {
+            int32_t mw = lv_obj_get_style_max_width(obj, 0);
+            if (!content_w) {
+                wrap_w = lv_obj_get_content_width(obj);
+            } else if (!LV_COORD_IS_PCT(mw) && mw < LV_COORD_MAX) {
+                wrap_w = mw;
+            }
         }
         lv_point_t sz;
         lv_text_get_size(&sz, l->text != nullptr ? l->text : "", font, letter, line_space, wrap_w);
-        int32_t mw = lv_obj_get_style_max_width(obj, 0);
-        if (l->long_mode == LV_LABEL_LONG_WRAP && !LV_COORD_IS_PCT(mw) && mw < sz.x &&
-            lv_obj_get_style_width(obj, 0) == LV_SIZE_CONTENT) {
-            lv_text_get_size(&sz, l->text, font, letter, line_space, mw);
-        }
         p->x = sz.x > p->x ? sz.x : p->x;
         p->y = sz.y > p->y ? sz.y : p->y;
     } else if (code == LV_EVENT_SIZE_CHANGED || code == LV_EVENT_STYLE_CHANGED) {
@@ -160,8 +165,8 @@ void label_event(const lv_obj_class_t* c, lv_event_t* e) {
                 d.text = dots;
             }
         }
-        bool scrolling = l->long_mode == LV_LABEL_LONG_SCROLL ||
-                         l->long_mode == LV_LABEL_LONG_SCROLL_CIRCULAR;
+        bool scrolling =
+            l->long_mode == LV_LABEL_LONG_SCROLL || l->long_mode == LV_LABEL_LONG_SCROLL_CIRCULAR;
         if (scrolling && l->offset != 0) {
             d.align = LV_TEXT_ALIGN_LEFT;
         }
@@ -186,7 +191,9 @@ void label_text_changed(lv_obj_t* obj) {
 
 // ---- Image ----------------------------------------------------------------------------------
 
-lv_image_t* as_image(const lv_obj_t* obj) { return reinterpret_cast<lv_image_t*>(const_cast<lv_obj_t*>(obj)); }
+lv_image_t* as_image(const lv_obj_t* obj) {
+    return reinterpret_cast<lv_image_t*>(const_cast<lv_obj_t*>(obj));
+}
 
 void image_free_src(lv_image_t* img) {
     if (img->src_type == LV_IMAGE_SRC_FILE || img->src_type == LV_IMAGE_SRC_SYMBOL) {
@@ -201,7 +208,9 @@ void image_constructor(const lv_obj_class_t*, lv_obj_t* obj) {
     as_image(obj)->src_type = LV_IMAGE_SRC_UNKNOWN;
     lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
 }
-void image_destructor(const lv_obj_class_t*, lv_obj_t* obj) { image_free_src(as_image(obj)); }
+void image_destructor(const lv_obj_class_t*, lv_obj_t* obj) {
+    image_free_src(as_image(obj));
+}
 
 void image_event(const lv_obj_class_t* c, lv_event_t* e) {
     lv_obj_event_base(c, e);
@@ -255,9 +264,10 @@ void bar_event(const lv_obj_class_t* c, lv_event_t* e) {
     content_area(obj, &area);
     int32_t range = b->max_value - b->min_value;
     int32_t w = lv_area_get_width(&area);
-    int32_t fill = range > 0 ? static_cast<int32_t>(
-                                   (static_cast<int64_t>(b->cur_value - b->min_value) * w) / range)
-                             : 0;
+    int32_t fill =
+        range > 0
+            ? static_cast<int32_t>((static_cast<int64_t>(b->cur_value - b->min_value) * w) / range)
+            : 0;
     if (fill <= 0) {
         return;
     }
@@ -273,21 +283,54 @@ void canvas_constructor(const lv_obj_class_t*, lv_obj_t*) {}
 
 extern "C" {
 
-const lv_obj_class_t lv_label_class = {
-    &lv_obj_class, label_constructor, label_destructor, label_event, nullptr, "label",
-    LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    sizeof(lv_label_t), 0};
-const lv_obj_class_t lv_image_class = {
-    &lv_obj_class, image_constructor, image_destructor, image_event, nullptr, "image",
-    LV_SIZE_CONTENT, LV_SIZE_CONTENT, LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    sizeof(lv_image_t), 0};
-const lv_obj_class_t lv_bar_class = {
-    &lv_obj_class, bar_constructor, nullptr, bar_event, nullptr, "bar", 100, 10,
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_bar_t), 0};
-const lv_obj_class_t lv_canvas_class = {
-    &lv_image_class, canvas_constructor, nullptr, nullptr, nullptr, "canvas", LV_SIZE_CONTENT,
-    LV_SIZE_CONTENT, LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    sizeof(lv_canvas_t), 0};
+const lv_obj_class_t lv_label_class = {&lv_obj_class,
+                                       label_constructor,
+                                       label_destructor,
+                                       label_event,
+                                       nullptr,
+                                       "label",
+                                       LV_SIZE_CONTENT,
+                                       LV_SIZE_CONTENT,
+                                       LV_OBJ_CLASS_EDITABLE_FALSE,
+                                       LV_OBJ_CLASS_GROUP_DEF_FALSE,
+                                       sizeof(lv_label_t),
+                                       0};
+const lv_obj_class_t lv_image_class = {&lv_obj_class,
+                                       image_constructor,
+                                       image_destructor,
+                                       image_event,
+                                       nullptr,
+                                       "image",
+                                       LV_SIZE_CONTENT,
+                                       LV_SIZE_CONTENT,
+                                       LV_OBJ_CLASS_EDITABLE_FALSE,
+                                       LV_OBJ_CLASS_GROUP_DEF_FALSE,
+                                       sizeof(lv_image_t),
+                                       0};
+const lv_obj_class_t lv_bar_class = {&lv_obj_class,
+                                     bar_constructor,
+                                     nullptr,
+                                     bar_event,
+                                     nullptr,
+                                     "bar",
+                                     100,
+                                     10,
+                                     LV_OBJ_CLASS_EDITABLE_FALSE,
+                                     LV_OBJ_CLASS_GROUP_DEF_FALSE,
+                                     sizeof(lv_bar_t),
+                                     0};
+const lv_obj_class_t lv_canvas_class = {&lv_image_class,
+                                        canvas_constructor,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        "canvas",
+                                        LV_SIZE_CONTENT,
+                                        LV_SIZE_CONTENT,
+                                        LV_OBJ_CLASS_EDITABLE_FALSE,
+                                        LV_OBJ_CLASS_GROUP_DEF_FALSE,
+                                        sizeof(lv_canvas_t),
+                                        0};
 
 lv_obj_t* lv_label_create(lv_obj_t* parent) {
     lv_obj_t* o = lv_obj_class_create_obj(&lv_label_class, parent);
@@ -345,7 +388,9 @@ void lv_label_set_text_static(lv_obj_t* obj, const char* text) {
     label_text_changed(obj);
 }
 
-const char* lv_label_get_text(const lv_obj_t* obj) { return as_label(obj)->text; }
+const char* lv_label_get_text(const lv_obj_t* obj) {
+    return as_label(obj)->text;
+}
 void lv_label_set_long_mode(lv_obj_t* obj, lv_label_long_mode_t long_mode) {
     as_label(obj)->long_mode = long_mode;
     label_text_changed(obj);
@@ -389,7 +434,9 @@ void lv_image_set_src(lv_obj_t* obj, const void* src) {
     lv_obj_invalidate(obj);
 }
 
-const void* lv_image_get_src(lv_obj_t* obj) { return as_image(obj)->src; }
+const void* lv_image_get_src(lv_obj_t* obj) {
+    return as_image(obj)->src;
+}
 
 lv_obj_t* lv_bar_create(lv_obj_t* parent) {
     lv_obj_t* o = lv_obj_class_create_obj(&lv_bar_class, parent);

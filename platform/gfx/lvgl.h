@@ -23,8 +23,8 @@ extern "C" {
 #define LVGL_VERSION_MAJOR 9
 #define LVGL_VERSION_MINOR 2
 #define LVGL_VERSION_PATCH 0
-#define LV_VERSION_CHECK(x, y, z)                                      \
-    (x == LVGL_VERSION_MAJOR &&                                        \
+#define LV_VERSION_CHECK(x, y, z) \
+    (x == LVGL_VERSION_MAJOR &&   \
      (y < LVGL_VERSION_MINOR || (y == LVGL_VERSION_MINOR && z <= LVGL_VERSION_PATCH)))
 #define LV_ATTRIBUTE_LARGE_CONST
 #define LV_UNUSED(x) ((void)x)
@@ -71,11 +71,13 @@ enum { LV_OPA_TRANSP = 0, LV_OPA_0 = 0, LV_OPA_20 = 51, LV_OPA_50 = 127, LV_OPA_
 #define LV_PCT_STORED_MAX 1000
 #define LV_PCT(x) (LV_COORD_SET_SPEC(((x) < 0 ? (LV_PCT_STORED_MAX - (x)) : (x))))
 #define LV_COORD_IS_PCT(x) (LV_COORD_IS_SPEC(x) && ((x) & ~LV_COORD_TYPE_MASK) <= 2000)
-#define LV_COORD_GET_PCT(x)                                                          \
-    ((((x) & ~LV_COORD_TYPE_MASK) > LV_PCT_STORED_MAX)                               \
-         ? (LV_PCT_STORED_MAX - (int32_t)((x) & ~LV_COORD_TYPE_MASK))                \
+#define LV_COORD_GET_PCT(x)                                           \
+    ((((x) & ~LV_COORD_TYPE_MASK) > LV_PCT_STORED_MAX)                \
+         ? (LV_PCT_STORED_MAX - (int32_t)((x) & ~LV_COORD_TYPE_MASK)) \
          : (int32_t)((x) & ~LV_COORD_TYPE_MASK))
-static inline int32_t lv_pct(int32_t x) { return LV_PCT(x); }
+static inline int32_t lv_pct(int32_t x) {
+    return LV_PCT(x);
+}
 
 static inline lv_color_t lv_color_make(uint8_t r, uint8_t g, uint8_t b) {
     lv_color_t c;
@@ -87,8 +89,12 @@ static inline lv_color_t lv_color_make(uint8_t r, uint8_t g, uint8_t b) {
 static inline lv_color_t lv_color_hex(uint32_t c) {
     return lv_color_make((uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c);
 }
-static inline lv_color_t lv_color_black(void) { return lv_color_make(0, 0, 0); }
-static inline lv_color_t lv_color_white(void) { return lv_color_make(255, 255, 255); }
+static inline lv_color_t lv_color_black(void) {
+    return lv_color_make(0, 0, 0);
+}
+static inline lv_color_t lv_color_white(void) {
+    return lv_color_make(255, 255, 255);
+}
 uint8_t lv_color_luminance(lv_color_t c);
 lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix);
 
@@ -148,11 +154,11 @@ void lv_log_add(lv_log_level_t level, const char* func, const char* format, ...)
 // Provided by the system: logs the failure and never returns.
 __attribute__((noreturn)) void lv_assert_handler(const char* func, const char* expr,
                                                  const char* msg);
-#define LV_ASSERT_MSG(expr, msg)                        \
-    do {                                                \
-        if (!(expr)) {                                  \
-            lv_assert_handler(__func__, #expr, msg);    \
-        }                                               \
+#define LV_ASSERT_MSG(expr, msg)                     \
+    do {                                             \
+        if (!(expr)) {                               \
+            lv_assert_handler(__func__, #expr, msg); \
+        }                                            \
     } while (0)
 #define LV_ASSERT_NULL(p) LV_ASSERT_MSG((p) != NULL, "NULL pointer")
 #define LV_ASSERT_MALLOC(p) LV_ASSERT_MSG((p) != NULL, "Out of memory")
@@ -314,11 +320,11 @@ typedef enum { LV_FONT_KERNING_NORMAL = 0, LV_FONT_KERNING_NONE } lv_font_kernin
 struct lv_font_t;
 typedef struct {
     const struct lv_font_t* resolved_font;
-    uint16_t adv_w;   // whole pixels
+    uint16_t adv_w;  // whole pixels
     uint16_t box_w;
     uint16_t box_h;
     int16_t ofs_x;
-    int16_t ofs_y;    // bottom of the box above the base line
+    int16_t ofs_y;  // bottom of the box above the base line
     uint8_t bpp;
     uint32_t gid;
 } lv_font_glyph_dsc_t;
@@ -391,8 +397,8 @@ typedef struct {
     uint16_t kern_classes : 1;
     uint16_t bitmap_format : 2;
 } lv_font_fmt_txt_dsc_t;
-bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc,
-                                   uint32_t letter, uint32_t letter_next);
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* dsc, uint32_t letter,
+                                   uint32_t letter_next);
 bool lv_font_get_bitmap_fmt_txt(const lv_font_glyph_dsc_t* dsc, uint8_t* a8_out);
 
 // Tries the font, then its fallbacks. A missing glyph yields false.
@@ -441,8 +447,7 @@ struct lv_fs_drv_t {
     bool (*ready_cb)(lv_fs_drv_t* drv);
     void* (*open_cb)(lv_fs_drv_t* drv, const char* path, lv_fs_mode_t mode);
     lv_fs_res_t (*close_cb)(lv_fs_drv_t* drv, void* file_p);
-    lv_fs_res_t (*read_cb)(lv_fs_drv_t* drv, void* file_p, void* buf, uint32_t btr,
-                           uint32_t* br);
+    lv_fs_res_t (*read_cb)(lv_fs_drv_t* drv, void* file_p, void* buf, uint32_t btr, uint32_t* br);
     lv_fs_res_t (*write_cb)(lv_fs_drv_t* drv, void* file_p, const void* buf, uint32_t btw,
                             uint32_t* bw);
     lv_fs_res_t (*seek_cb)(lv_fs_drv_t* drv, void* file_p, uint32_t pos, lv_fs_whence_t whence);
@@ -453,8 +458,8 @@ struct lv_fs_drv_t {
     void* user_data;
 };
 typedef struct {
-    uint32_t start;   // file offset of the cached bytes
-    uint32_t end;     // exclusive
+    uint32_t start;  // file offset of the cached bytes
+    uint32_t end;    // exclusive
     uint32_t file_position;
     uint8_t* buffer;
     bool valid;
@@ -524,8 +529,8 @@ typedef struct {
 // Stride 0: the format's natural stride.
 lv_draw_buf_t* lv_draw_buf_create(uint32_t w, uint32_t h, lv_color_format_t cf, uint32_t stride);
 void lv_draw_buf_destroy(lv_draw_buf_t* buf);
-lv_draw_buf_t* lv_draw_buf_reshape(lv_draw_buf_t* buf, lv_color_format_t cf, uint32_t w,
-                                   uint32_t h, uint32_t stride);
+lv_draw_buf_t* lv_draw_buf_reshape(lv_draw_buf_t* buf, lv_color_format_t cf, uint32_t w, uint32_t h,
+                                   uint32_t stride);
 uint32_t lv_draw_buf_width_to_stride(uint32_t w, lv_color_format_t cf);
 // Premultiplies in place when the header asks for it; LV_RESULT_OK otherwise too.
 lv_result_t lv_draw_buf_premultiply(lv_draw_buf_t* buf);
@@ -765,61 +770,61 @@ lv_result_t lv_style_get_prop(const lv_style_t* style, lv_style_prop_t prop,
 bool lv_style_prop_is_inherited(lv_style_prop_t prop);
 lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop);
 
-#define LV_STYLE_SETTERS_NUM(M)                         \
-    M(width, WIDTH, int32_t)                            \
-    M(height, HEIGHT, int32_t)                          \
-    M(min_width, MIN_WIDTH, int32_t)                    \
-    M(max_width, MAX_WIDTH, int32_t)                    \
-    M(min_height, MIN_HEIGHT, int32_t)                  \
-    M(max_height, MAX_HEIGHT, int32_t)                  \
-    M(length, LENGTH, int32_t)                          \
-    M(x, X, int32_t)                                    \
-    M(y, Y, int32_t)                                    \
-    M(align, ALIGN, int32_t)                            \
-    M(radius, RADIUS, int32_t)                          \
-    M(pad_top, PAD_TOP, int32_t)                        \
-    M(pad_bottom, PAD_BOTTOM, int32_t)                  \
-    M(pad_left, PAD_LEFT, int32_t)                      \
-    M(pad_right, PAD_RIGHT, int32_t)                    \
-    M(pad_row, PAD_ROW, int32_t)                        \
-    M(pad_column, PAD_COLUMN, int32_t)                  \
-    M(margin_top, MARGIN_TOP, int32_t)                  \
-    M(margin_bottom, MARGIN_BOTTOM, int32_t)            \
-    M(margin_left, MARGIN_LEFT, int32_t)                \
-    M(margin_right, MARGIN_RIGHT, int32_t)              \
-    M(bg_opa, BG_OPA, lv_opa_t)                         \
-    M(bg_grad_dir, BG_GRAD_DIR, lv_grad_dir_t)          \
-    M(bg_main_opa, BG_MAIN_OPA, lv_opa_t)               \
-    M(bg_grad_opa, BG_GRAD_OPA, lv_opa_t)               \
-    M(outline_width, OUTLINE_WIDTH, int32_t)            \
-    M(outline_opa, OUTLINE_OPA, lv_opa_t)               \
-    M(outline_pad, OUTLINE_PAD, int32_t)                \
-    M(image_opa, IMAGE_OPA, lv_opa_t)                   \
-    M(image_recolor_opa, IMAGE_RECOLOR_OPA, lv_opa_t)   \
-    M(text_opa, TEXT_OPA, lv_opa_t)                     \
-    M(text_letter_space, TEXT_LETTER_SPACE, int32_t)    \
-    M(text_line_space, TEXT_LINE_SPACE, int32_t)        \
-    M(text_align, TEXT_ALIGN, lv_text_align_t)          \
-    M(opa, OPA, lv_opa_t)                               \
-    M(anim_duration, ANIM_DURATION, uint32_t)           \
-    M(blend_mode, BLEND_MODE, lv_blend_mode_t)          \
-    M(translate_x, TRANSLATE_X, int32_t)                \
-    M(translate_y, TRANSLATE_Y, int32_t)                \
-    M(layout, LAYOUT, uint32_t)                         \
-    M(flex_flow, FLEX_FLOW, lv_flex_flow_t)             \
-    M(flex_main_place, FLEX_MAIN_PLACE, lv_flex_align_t) \
+#define LV_STYLE_SETTERS_NUM(M)                            \
+    M(width, WIDTH, int32_t)                               \
+    M(height, HEIGHT, int32_t)                             \
+    M(min_width, MIN_WIDTH, int32_t)                       \
+    M(max_width, MAX_WIDTH, int32_t)                       \
+    M(min_height, MIN_HEIGHT, int32_t)                     \
+    M(max_height, MAX_HEIGHT, int32_t)                     \
+    M(length, LENGTH, int32_t)                             \
+    M(x, X, int32_t)                                       \
+    M(y, Y, int32_t)                                       \
+    M(align, ALIGN, int32_t)                               \
+    M(radius, RADIUS, int32_t)                             \
+    M(pad_top, PAD_TOP, int32_t)                           \
+    M(pad_bottom, PAD_BOTTOM, int32_t)                     \
+    M(pad_left, PAD_LEFT, int32_t)                         \
+    M(pad_right, PAD_RIGHT, int32_t)                       \
+    M(pad_row, PAD_ROW, int32_t)                           \
+    M(pad_column, PAD_COLUMN, int32_t)                     \
+    M(margin_top, MARGIN_TOP, int32_t)                     \
+    M(margin_bottom, MARGIN_BOTTOM, int32_t)               \
+    M(margin_left, MARGIN_LEFT, int32_t)                   \
+    M(margin_right, MARGIN_RIGHT, int32_t)                 \
+    M(bg_opa, BG_OPA, lv_opa_t)                            \
+    M(bg_grad_dir, BG_GRAD_DIR, lv_grad_dir_t)             \
+    M(bg_main_opa, BG_MAIN_OPA, lv_opa_t)                  \
+    M(bg_grad_opa, BG_GRAD_OPA, lv_opa_t)                  \
+    M(outline_width, OUTLINE_WIDTH, int32_t)               \
+    M(outline_opa, OUTLINE_OPA, lv_opa_t)                  \
+    M(outline_pad, OUTLINE_PAD, int32_t)                   \
+    M(image_opa, IMAGE_OPA, lv_opa_t)                      \
+    M(image_recolor_opa, IMAGE_RECOLOR_OPA, lv_opa_t)      \
+    M(text_opa, TEXT_OPA, lv_opa_t)                        \
+    M(text_letter_space, TEXT_LETTER_SPACE, int32_t)       \
+    M(text_line_space, TEXT_LINE_SPACE, int32_t)           \
+    M(text_align, TEXT_ALIGN, lv_text_align_t)             \
+    M(opa, OPA, lv_opa_t)                                  \
+    M(anim_duration, ANIM_DURATION, uint32_t)              \
+    M(blend_mode, BLEND_MODE, lv_blend_mode_t)             \
+    M(translate_x, TRANSLATE_X, int32_t)                   \
+    M(translate_y, TRANSLATE_Y, int32_t)                   \
+    M(layout, LAYOUT, uint32_t)                            \
+    M(flex_flow, FLEX_FLOW, lv_flex_flow_t)                \
+    M(flex_main_place, FLEX_MAIN_PLACE, lv_flex_align_t)   \
     M(flex_cross_place, FLEX_CROSS_PLACE, lv_flex_align_t) \
     M(flex_track_place, FLEX_TRACK_PLACE, lv_flex_align_t) \
     M(flex_grow, FLEX_GROW, uint8_t)
-#define LV_STYLE_SETTERS_COLOR(M)               \
-    M(bg_color, BG_COLOR)                       \
-    M(bg_grad_color, BG_GRAD_COLOR)             \
-    M(outline_color, OUTLINE_COLOR)             \
-    M(image_recolor, IMAGE_RECOLOR)             \
+#define LV_STYLE_SETTERS_COLOR(M)   \
+    M(bg_color, BG_COLOR)           \
+    M(bg_grad_color, BG_GRAD_COLOR) \
+    M(outline_color, OUTLINE_COLOR) \
+    M(image_recolor, IMAGE_RECOLOR) \
     M(text_color, TEXT_COLOR)
-#define LV_STYLE_SETTERS_PTR(M)                         \
-    M(bg_grad, BG_GRAD, const lv_grad_dsc_t*)           \
-    M(text_font, TEXT_FONT, const lv_font_t*)           \
+#define LV_STYLE_SETTERS_PTR(M)               \
+    M(bg_grad, BG_GRAD, const lv_grad_dsc_t*) \
+    M(text_font, TEXT_FONT, const lv_font_t*) \
     M(anim, ANIM, const lv_anim_t*)
 
 #define LV_DECLARE_STYLE_NUM(name, PROP, type) \
@@ -920,7 +925,11 @@ struct lv_obj_class_t {
     uint32_t theme_inheritable : 1;
 };
 enum { LV_OBJ_CLASS_EDITABLE_INHERIT = 0, LV_OBJ_CLASS_EDITABLE_TRUE, LV_OBJ_CLASS_EDITABLE_FALSE };
-enum { LV_OBJ_CLASS_GROUP_DEF_INHERIT = 0, LV_OBJ_CLASS_GROUP_DEF_TRUE, LV_OBJ_CLASS_GROUP_DEF_FALSE };
+enum {
+    LV_OBJ_CLASS_GROUP_DEF_INHERIT = 0,
+    LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE
+};
 enum { LV_OBJ_CLASS_THEME_INHERITABLE_FALSE = 0, LV_OBJ_CLASS_THEME_INHERITABLE_TRUE };
 
 typedef enum {
@@ -1092,19 +1101,18 @@ bool lv_obj_remove_style(lv_obj_t* obj, const lv_style_t* style, lv_style_select
 void lv_obj_remove_style_all(lv_obj_t* obj);
 void lv_obj_set_local_style_prop(lv_obj_t* obj, lv_style_prop_t prop, lv_style_value_t value,
                                  lv_style_selector_t selector);
-lv_style_value_t lv_obj_get_style_prop(const lv_obj_t* obj, lv_part_t part,
-                                       lv_style_prop_t prop);
+lv_style_value_t lv_obj_get_style_prop(const lv_obj_t* obj, lv_part_t part, lv_style_prop_t prop);
 void lv_obj_refresh_style(lv_obj_t* obj, lv_part_t part, lv_style_prop_t prop);
 void lv_obj_report_style_change(lv_style_t* style);
 
-#define LV_DECLARE_OBJ_STYLE_NUM(name, PROP, type)                                             \
-    void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector);    \
+#define LV_DECLARE_OBJ_STYLE_NUM(name, PROP, type)                                         \
+    void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector); \
     type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part);
-#define LV_DECLARE_OBJ_STYLE_COLOR(name, PROP)                                                 \
+#define LV_DECLARE_OBJ_STYLE_COLOR(name, PROP)                                                   \
     void lv_obj_set_style_##name(lv_obj_t* obj, lv_color_t value, lv_style_selector_t selector); \
     lv_color_t lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part);
-#define LV_DECLARE_OBJ_STYLE_PTR(name, PROP, type)                                             \
-    void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector);    \
+#define LV_DECLARE_OBJ_STYLE_PTR(name, PROP, type)                                         \
+    void lv_obj_set_style_##name(lv_obj_t* obj, type value, lv_style_selector_t selector); \
     type lv_obj_get_style_##name(const lv_obj_t* obj, lv_part_t part);
 LV_STYLE_SETTERS_NUM(LV_DECLARE_OBJ_STYLE_NUM)
 LV_STYLE_SETTERS_COLOR(LV_DECLARE_OBJ_STYLE_COLOR)
@@ -1124,8 +1132,7 @@ void lv_obj_add_event_cb(lv_obj_t* obj, lv_event_cb_t event_cb, lv_event_code_t 
                          void* user_data);
 // Safe during dispatch. True when one was removed.
 bool lv_obj_remove_event_cb(lv_obj_t* obj, lv_event_cb_t event_cb);
-bool lv_obj_remove_event_cb_with_user_data(lv_obj_t* obj, lv_event_cb_t event_cb,
-                                           void* user_data);
+bool lv_obj_remove_event_cb_with_user_data(lv_obj_t* obj, lv_event_cb_t event_cb, void* user_data);
 uint32_t lv_obj_get_event_count(lv_obj_t* obj);
 lv_result_t lv_obj_send_event(lv_obj_t* obj, lv_event_code_t event_code, void* param);
 lv_result_t lv_obj_event_base(const lv_obj_class_t* class_p, lv_event_t* e);
@@ -1171,7 +1178,8 @@ lv_theme_t* lv_theme_get_from_obj(lv_obj_t* obj);
 void lv_theme_apply(lv_obj_t* obj);
 const lv_font_t* lv_theme_get_font_normal(lv_obj_t* obj);
 
-// ---- Displays ------------------------------------------------------------------------------------
+// ---- Displays
+// ------------------------------------------------------------------------------------
 typedef enum {
     LV_DISPLAY_RENDER_MODE_PARTIAL = 0,
     LV_DISPLAY_RENDER_MODE_DIRECT = 1,
@@ -1241,7 +1249,8 @@ lv_obj_t* lv_layer_bottom(void);
 // Renders every display's invalid areas now (with the lock held by the caller).
 void lv_refr_now(lv_display_t* disp);
 
-// ---- Drawing ---------------------------------------------------------------------------------------
+// ---- Drawing
+// ---------------------------------------------------------------------------------------
 struct lv_layer_t {
     lv_draw_buf_t* draw_buf;
     lv_area_t buf_area;    // screen area the buffer covers
@@ -1300,7 +1309,8 @@ void lv_obj_init_draw_image_dsc(lv_obj_t* obj, lv_part_t part, lv_draw_image_dsc
 // Starts the software draw unit and its render thread "swdraw".
 void lv_draw_sw_init(void);
 
-// ---- Widgets -----------------------------------------------------------------------------------------
+// ---- Widgets
+// -----------------------------------------------------------------------------------------
 typedef struct {
     lv_obj_t obj;
     char* text;

@@ -36,3 +36,10 @@ bin() {  # font size bpp output
 }
 bin "$dejavu" 14 4 assets/fonts/zent_regular_14.font
 bin "$dejavu_bold" 10 4 assets/fonts/zent_bold_10.font
+
+# Test fonts: the other bit depths, and the binary twin of a compiled font.
+for bpp in 2 8; do
+    bin "$dejavu" 12 "$bpp" platform/gfx/testdata/dejavu_12_bpp$bpp.font
+done
+"$conv" --font "$dejavu" -r "$ranges" --font "$unifont" -r 0xFF0F --size 9 --bpp 1 \
+    --no-compress --no-kerning --format bin -o platform/gfx/testdata/zent_regular_9.font >/dev/null

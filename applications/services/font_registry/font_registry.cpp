@@ -55,8 +55,12 @@ struct FontRegistry {
 
 namespace {
 
-void lock(FontRegistry* r) { quor_check(quor_mutex_acquire(r->mutex, QuorWaitForever) == QuorStatusOk); }
-void unlock(FontRegistry* r) { quor_check(quor_mutex_release(r->mutex) == QuorStatusOk); }
+void lock(FontRegistry* r) {
+    quor_check(quor_mutex_acquire(r->mutex, QuorWaitForever) == QuorStatusOk);
+}
+void unlock(FontRegistry* r) {
+    quor_check(quor_mutex_release(r->mutex) == QuorStatusOk);
+}
 
 void font_registry_cache_evict(FontRegistry* r) {
     ptrdiff_t n = shlen(r->loaded_fonts);
