@@ -37,9 +37,14 @@ bin() {  # font size bpp output
 bin "$dejavu" 14 4 assets/fonts/zent_regular_14.font
 bin "$dejavu_bold" 10 4 assets/fonts/zent_bold_10.font
 
-# Test fonts: the other bit depths, and the binary twin of a compiled font.
+# Test fonts: the other bit depths, and one monospaced font in both formats
+# (its advance is whole pixels in both, so both render the same).
 for bpp in 2 8; do
     bin "$dejavu" 12 "$bpp" platform/gfx/testdata/dejavu_12_bpp$bpp.font
 done
-"$conv" --font "$dejavu" -r "$ranges" --font "$unifont" -r 0xFF0F --size 9 --bpp 1 \
-    --no-compress --no-kerning --format bin -o platform/gfx/testdata/zent_regular_9.font >/dev/null
+mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+"$conv" --font "$mono" -r "$ranges" --size 9 --bpp 4 --no-compress --no-kerning --format bin \
+    -o platform/gfx/testdata/mono_9.font >/dev/null
+"$conv" --font "$mono" -r "$ranges" --size 9 --bpp 4 --no-compress --no-kerning --format lvgl \
+    --lv-font-name lv_font_test_mono_9 -o platform/gfx/testdata/lv_font_test_mono_9.c >/dev/null
+sed -i "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" platform/gfx/testdata/lv_font_test_mono_9.c
