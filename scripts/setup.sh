@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-dev
@@ -10,6 +11,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools fdisk
     valgrind python3
+    fonts-dejavu-core fonts-unifont
 )
 
 missing=()
@@ -26,4 +28,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+fi
+
+# The font converter the asset tool and the font script run (npm registry).
+if [ ! -x tools/assets/node_modules/.bin/lv_font_conv ]; then
+    if ! command -v npm >/dev/null; then
+        sudo_cmd=""
+        if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+        DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
+            nodejs npm >/dev/null
+    fi
+    (cd tools/assets && npm ci --no-audit --no-fund --silent)
 fi
