@@ -18,6 +18,7 @@ struct DrawUnit {
     const lv_area_t* areas;
     uint32_t area_cnt;
     bool started;
+    bool threaded;
 };
 DrawUnit g_unit;
 
@@ -310,8 +311,10 @@ void lv_draw_sw_init(void) {
     }
     lv_thread_sync_init(&g_unit.work);
     lv_thread_sync_init(&g_unit.done);
-    lv_thread_init(&g_unit.thread, "swdraw", LV_THREAD_PRIO_HIGH, render_thread,
-                   LV_DRAW_THREAD_STACK_SIZE, nullptr);
+    // Without a render thread (an OS layer that has none) frames are drawn
+    // by the caller.
+    g_unit.threaded = lv_thread_init(&g_unit.thread, "swdraw", LV_THREAD_PRIO_HIGH, render_thread,
+                                     LV_DRAW_THREAD_STACK_SIZE, nullptr) == LV_RESULT_OK;
     g_unit.started = true;
 }
 
@@ -334,11 +337,15 @@ void display_refresh(lv_display_t* disp) {
     memcpy(areas, disp->inv_areas, cnt * sizeof(lv_area_t));
     disp->inv_p = 0;
     lv_display_send_event(disp, LV_EVENT_RENDER_START, nullptr);
-    g_unit.disp = disp;
-    g_unit.areas = areas;
-    g_unit.area_cnt = cnt;
-    lv_thread_sync_signal(&g_unit.work);
-    lv_thread_sync_wait(&g_unit.done);
+    if (g_unit.threaded) {
+        g_unit.disp = disp;
+        g_unit.areas = areas;
+        g_unit.area_cnt = cnt;
+        lv_thread_sync_signal(&g_unit.work);
+        lv_thread_sync_wait(&g_unit.done);
+    } else {
+        render_areas(disp, areas, cnt);
+    }
     disp->frames_rendered++;
     lv_display_send_event(disp, LV_EVENT_RENDER_READY, nullptr);
     lv_area_t all = areas[0];

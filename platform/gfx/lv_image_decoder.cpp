@@ -309,7 +309,8 @@ lv_result_t lv_image_decoder_get_area(lv_image_decoder_dsc_t* dsc, const lv_area
 }
 
 void lv_image_decoder_close(lv_image_decoder_dsc_t* dsc) {
-    if (dsc->decoder != nullptr && !dsc->cached && dsc->decoder->close_cb != nullptr) {
+    // A decoder frees what it opened also when the cache took the image.
+    if (dsc->decoder != nullptr && dsc->decoder->close_cb != nullptr) {
         dsc->decoder->close_cb(dsc->decoder, dsc);
     }
     dsc->decoder = nullptr;
