@@ -2,6 +2,7 @@
 // timers and animations, file paths, binary fonts and the image decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +226,23 @@ TEST(GfxFs, DriveLetters) {
         EXPECT_STREQ(buf, "hi");
         lv_fs_close(&f);
         EXPECT_EQ(lv_fs_open(&f, "D:/a.txt", LV_FS_MODE_RD), LV_FS_RES_NOT_EX);
+    });
+}
+
+std::vector<std::string> g_lines;
+
+TEST(GfxLog, EveryLineEndsInOneLineBreakEvenWhenCut) {
+    gfx_test::run([] {
+        lv_log_register_print_cb([](lv_log_level_t, const char* line) { g_lines.push_back(line); });
+        LV_LOG_WARN("short %d", 1);
+        LV_LOG_WARN("%s", std::string(400, 'x').c_str());
+        lv_log_register_print_cb(nullptr);
+        ASSERT_EQ(g_lines.size(), 2u);
+        EXPECT_NE(g_lines[0].find("short 1\n"), std::string::npos);
+        for (const std::string& l : g_lines) {
+            EXPECT_EQ(l.back(), '\n');
+            EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1);
+        }
     });
 }
 

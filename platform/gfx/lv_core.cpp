@@ -129,9 +129,13 @@ void lv_log_add(lv_log_level_t level, const char* func, const char* format, ...)
     vsnprintf(msg, sizeof(msg), format, args);
     va_end(args);
     static const char* const names[] = {"Trace", "Info", "Warn", "Error", "User"};
+    // The line always ends in its line break, also when the text is cut.
     char line[256];
-    snprintf(line, sizeof(line), "[%s] %s: %s\n", level < LV_LOG_LEVEL_NONE ? names[level] : "?",
-             func, msg);
+    int n = snprintf(line, sizeof(line) - 1, "[%s] %s: %s",
+                     level < LV_LOG_LEVEL_NONE ? names[level] : "?", func, msg);
+    size_t len = n < 0 ? 0 : (static_cast<size_t>(n) < sizeof(line) - 1 ? n : sizeof(line) - 2);
+    line[len] = '\n';
+    line[len + 1] = '\0';
     g_log_cb(level, line);
 }
 
