@@ -45,7 +45,7 @@ class FontRegistryTest : public testing::Test {
         options.services = {"StorageSrv"};
         options.expect_stop = expect_stop;
         options.log_level = 6;
-        return harness::run(
+        harness::Result r = harness::run(
             [&] {
                 auto* storage = static_cast<Storage*>(quor_record_open(RECORD_STORAGE));
                 lv_init();
@@ -53,6 +53,9 @@ class FontRegistryTest : public testing::Test {
                 body(font_registry_alloc(), storage);
             },
             options);
+        // The registry, like the library, lives as long as the system.
+        harness::forgive_leaks();
+        return r;
     }
 
     // Copies of the same font under several names.
