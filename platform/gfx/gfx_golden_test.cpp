@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/kernel.h"
 #include "lib/lvgl_addons/lv_fonts.h"
 #include "lib/lvgl_addons/lv_images.h"
 #include "platform/gfx/gfx_test_support.h"
@@ -351,6 +352,35 @@ TEST(GfxGolden, BackBarColumnGradientAndLayers) {
         lv_obj_update_layout(col);
         EXPECT_EQ(lv_obj_get_height(box), 70 - 8 - 11 - 2 * 3);
         EXPECT_TRUE(gfx_test::matches_golden(d, "back_bar_column_layers"));
+    });
+}
+
+TEST(GfxGolden, BackLabelLongModes) {
+    gfx_test::run([] {
+        Display* d = gfx_test::make_display(160, 80, LV_COLOR_FORMAT_L8);
+        lv_obj_t* col = column(black_screen(d), 3);
+        const char* text = "A long line that does not fit in its box";
+        const lv_label_long_mode_t modes[] = {LV_LABEL_LONG_CLIP, LV_LABEL_LONG_DOT,
+                                              LV_LABEL_LONG_WRAP, LV_LABEL_LONG_SCROLL_CIRCULAR};
+        lv_obj_t* circular = nullptr;
+        for (lv_label_long_mode_t m : modes) {
+            lv_obj_t* l = label(col, text, &lv_font_zent_regular_9, 0xFFFFFF);
+            lv_obj_set_size(l, 90, m == LV_LABEL_LONG_WRAP ? 26 : 13);
+            lv_obj_set_style_outline_width(l, 1, 0);
+            lv_obj_set_style_outline_color(l, lv_color_hex(0x606060), 0);
+            lv_label_set_long_mode(l, m);
+            circular = l;
+        }
+        lv_obj_set_style_anim_duration(circular, 2000, 0);
+        lv_obj_send_event(circular, LV_EVENT_STYLE_CHANGED, nullptr);
+        // A quarter of the way through its 2 s scroll.
+        for (int i = 0; i < 50; i++) {
+            quor_delay_ms(10);
+            lv_timer_periodic_handler();
+        }
+        EXPECT_LT(reinterpret_cast<lv_label_t*>(circular)->offset, -20);
+        gfx_test::render(d);
+        EXPECT_TRUE(gfx_test::matches_golden(d, "back_label_long_modes"));
     });
 }
 

@@ -282,6 +282,27 @@ TEST(GfxBinfont, SameGlyphsAsTheCompiledTwin) {
             checked++;
         }
         EXPECT_EQ(checked, 236);  // DejaVu Sans Mono lacks U+FF0F
+        // And the same text through both is the same picture.
+        std::vector<uint8_t> pictures[2];
+        const lv_font_t* fonts[2] = {compiled, bin};
+        for (int i = 0; i < 2; i++) {
+            Display* d = gfx_test::make_display(160, 80, LV_COLOR_FORMAT_L8);
+            lv_obj_t* l = lv_label_create(lv_display_get_screen_active(d->disp));
+            lv_obj_set_style_text_font(l, fonts[i], 0);
+            lv_obj_set_style_text_color(l, lv_color_white(), 0);
+            lv_obj_set_width(l, 150);
+            lv_label_set_text(
+                l,
+                "Mono 9: Hello, \xD0\x9C\xD0\xB8\xD1\x80! \xE2\x82\xAC\xE2\x86\x92 0123 "
+                "wrapped onto the next line");
+            gfx_test::render(d);
+            pictures[i] = d->buffer;
+            lv_display_delete(d->disp);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]);
+        EXPECT_GT(
+            std::count_if(pictures[0].begin(), pictures[0].end(), [](uint8_t v) { return v > 0; }),
+            200);
         lv_binfont_destroy(bin);
     });
 }
