@@ -11,7 +11,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools fdisk
     valgrind python3
-    fonts-dejavu-core fonts-unifont
+    fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()

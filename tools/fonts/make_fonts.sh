@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the compiled-in fonts (lib/lvgl_addons/fonts) and the ".font"
 # files the themes load (assets/fonts) from DejaVu Sans (fonts-dejavu-core),
-# with U+FF0F, which DejaVu lacks, from Unifont (fonts-unifont). Licences:
+# with U+FF0F, which DejaVu lacks, from Droid Sans Fallback
+# (fonts-droid-fallback). Licences:
 # assets/fonts/LICENSE.md. Needs lv_font_conv (scripts/setup.sh installs it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/../.."
 conv=tools/assets/node_modules/.bin/lv_font_conv
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 dejavu_bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-unifont=/usr/share/fonts/opentype/unifont/unifont.otf
+fallback=/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
 
 # Printable ASCII without the backtick, Latin-1 signs, Cyrillic, signs.
 ranges="0x20-0x5F,0x61-0x7E,0xA0,0xA1,0xA3,0xA5,0xA6,0xA7,0xA9,0xAB,0xAE,0xB0,0xB1,0xB2,0xB3"
@@ -24,14 +25,14 @@ for spec in "5 9" "7 11" "9 13"; do
     set -- $spec
     name=lv_font_zent_regular_$1
     out=lib/lvgl_addons/fonts/$name.c
-    "$conv" --font "$dejavu" -r "$ranges" --font "$unifont" -r 0xFF0F --size "$1" --bpp 1 \
+    "$conv" --font "$dejavu" -r "$ranges" --font "$fallback" -r 0xFF0F --size "$1" --bpp 1 \
         --no-compress --no-kerning --format lvgl --lv-font-name "$name" -o "$out" >/dev/null
     sed -i -e "s/^\(    \.line_height = \)[0-9]*,/\1$2,/" -e "s/^\(    \.base_line = \)[0-9]*,/\12,/" \
         -e "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" "$out"
 done
 
 bin() {  # font size bpp output
-    "$conv" --font "$1" -r "$ranges" --font "$unifont" -r 0xFF0F --size "$2" --bpp "$3" \
+    "$conv" --font "$1" -r "$ranges" --font "$fallback" -r 0xFF0F --size "$2" --bpp "$3" \
         --no-compress --no-kerning --format bin -o "$4" >/dev/null
 }
 bin "$dejavu" 14 4 assets/fonts/zent_regular_14.font

@@ -731,7 +731,7 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x3f, 0x30,
 
     /* U+FF0F "／" */
-    0x29, 0xb1, 0x80
+    0x29, 0x40
 };
 
 
@@ -977,7 +977,7 @@ static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {
     {.bitmap_index = 392, .adv_w = 67, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = 0},
     {.bitmap_index = 394, .adv_w = 62, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = -1},
     {.bitmap_index = 396, .adv_w = 62, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 398, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = -1}
+    {.bitmap_index = 398, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0}
 };
 
 /*---------------------

@@ -731,7 +731,7 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x0, 0xde, 0xf1, 0x80,
 
     /* U+FF0F "／" */
-    0x16, 0x71, 0xc7, 0xc, 0x0
+    0x29, 0x48
 };
 
 
@@ -977,7 +977,7 @@ static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {
     {.bitmap_index = 568, .adv_w = 94, .box_w = 4, .box_h = 5, .ofs_x = 1, .ofs_y = 0},
     {.bitmap_index = 571, .adv_w = 86, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
     {.bitmap_index = 575, .adv_w = 86, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 579, .adv_w = 112, .box_w = 7, .box_h = 5, .ofs_x = 0, .ofs_y = -1}
+    {.bitmap_index = 579, .adv_w = 112, .box_w = 3, .box_h = 5, .ofs_x = 2, .ofs_y = 0}
 };
 
 /*---------------------

@@ -732,7 +732,7 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x2, 0x1c, 0xff, 0xf3, 0xe1, 0xc0, 0x80,
 
     /* U+FF0F "／" */
-    0x6, 0x3c, 0x71, 0xce, 0x18, 0x0
+    0x10, 0x88, 0x44, 0x40
 };
 
 
@@ -978,7 +978,7 @@ static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {
     {.bitmap_index = 884, .adv_w = 121, .box_w = 6, .box_h = 5, .ofs_x = 1, .ofs_y = 0},
     {.bitmap_index = 888, .adv_w = 111, .box_w = 7, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
     {.bitmap_index = 895, .adv_w = 111, .box_w = 7, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 902, .adv_w = 144, .box_w = 7, .box_h = 6, .ofs_x = 1, .ofs_y = 0}
+    {.bitmap_index = 902, .adv_w = 144, .box_w = 5, .box_h = 6, .ofs_x = 2, .ofs_y = 0}
 };
 
 /*---------------------
