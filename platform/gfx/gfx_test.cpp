@@ -184,6 +184,41 @@ TEST(GfxLayout, FlexPlacementAndLayoutChangedEvent) {
     });
 }
 
+TEST(GfxLayout, FocusGroupScrollsSnappedRowsToTheCentre) {
+    gfx_test::run([] {
+        gfx_test::make_display(160, 80, LV_COLOR_FORMAT_L8);
+        lv_obj_t* list = lv_obj_create(lv_screen_active());
+        lv_obj_remove_style_all(list);
+        lv_obj_set_size(list, 100, 40);
+        lv_obj_set_flex_flow(list, LV_FLEX_FLOW_COLUMN);
+        lv_obj_set_scroll_snap_y(list, LV_SCROLL_SNAP_CENTER);
+        lv_group_t* g = lv_group_create();
+        lv_group_set_wrap(g, false);
+        for (int i = 0; i < 6; i++) {
+            lv_obj_t* row = lv_obj_create(list);
+            lv_obj_remove_style_all(row);
+            lv_obj_set_size(row, LV_PCT(100), 10);
+            lv_group_add_obj(g, row);
+        }
+        lv_obj_update_layout(list);
+        EXPECT_TRUE(lv_obj_has_state(lv_obj_get_child(list, 0), LV_STATE_FOCUSED));
+        EXPECT_EQ(lv_obj_get_scroll_top(list), 0);  // the first row cannot be centred
+        lv_group_focus_next(g);
+        lv_group_focus_next(g);
+        lv_group_focus_next(g);
+        // Row 3 spans 30..39 of the content: its centre at the list's centre (20).
+        EXPECT_EQ(lv_obj_get_scroll_top(list), 15);
+        EXPECT_FALSE(lv_obj_has_state(lv_obj_get_child(list, 0), LV_STATE_FOCUSED));
+        lv_group_focus_next(g);
+        lv_group_focus_next(g);
+        lv_group_focus_next(g);  // no wrap: stays on the last row
+        EXPECT_EQ(lv_group_get_focused(g), lv_obj_get_child(list, 5));
+        EXPECT_EQ(lv_obj_get_scroll_top(list), 20);  // bounded by the content
+        EXPECT_EQ(lv_obj_get_scroll_bottom(list), 0);
+        lv_group_delete(g);
+    });
+}
+
 TEST(GfxTimer, PeriodicTimersAndAnimationsFollowTheTick) {
     gfx_test::run([] {
         static int fired;
