@@ -196,7 +196,7 @@ target_link_options(${QUOR_IMAGE_ELF} PRIVATE
     -Wl,--undefined=Reset_Handler -Wl,--undefined=quor_vector_table
     ${wrap_options}
     -Wl,-Map=${CMAKE_BINARY_DIR}/quor_updater.map -Wl,--cref)
-target_link_libraries(${QUOR_IMAGE_ELF} PRIVATE quor_image_all)
+target_link_libraries(${QUOR_IMAGE_ELF} PRIVATE quor_startup)
 add_custom_command(TARGET ${QUOR_IMAGE_ELF} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DMODE=size -DELF=$<TARGET_FILE:${QUOR_IMAGE_ELF}>
             -DSIZE=${CMAKE_SIZE} -DNM=${CMAKE_NM} -DBUDGET=${QUOR_IMAGE_BUDGET} -DTOP=20

@@ -5,11 +5,17 @@ set(QUOR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 add_library(quor_options INTERFACE)
 target_compile_options(quor_options INTERFACE ${QUOR_WARNINGS})
 target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# The side being built: the target's port headers for it (the seam headers in
+# targets/hal include them by name). This is the one place the side is chosen.
 if(QUOR_HOST)
     target_compile_definitions(quor_options INTERFACE QUOR_HOST=1)
+    target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR}/targets/stm32u5/port_host)
 else()
     target_compile_definitions(quor_options INTERFACE QUOR_TARGET_ARM=1)
+    target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR}/targets/stm32u5/port_chip)
 endif()
+# Failures name sources relative to the tree, the same in every checkout.
+target_compile_options(quor_options INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 # Image code: no exceptions, no RTTI, also on the host.
 add_library(quor_image_options INTERFACE)
@@ -33,18 +39,71 @@ if(QUOR_HOST)
     include(GoogleTest)
 endif()
 
-# quor_image_library(NAME SOURCES... [LIBS ...])
-# A library of image code: builds for the host and for the chip.
+# ---- The module graph ------------------------------------------------------------------
+#
+# Every library names its sources and the libraries it uses; a listed file that
+# does not exist stops the configure step with its name, so nothing drops out
+# of the build silently. Adding a module is one call in its folder's
+# CMakeLists.txt:
+#
+#   quor_image_library(quor_tar
+#       SOURCES tar/tar_archive.cpp
+#       HOST_SOURCES tar/tar_port_host.cpp   # only where host and chip differ,
+#       CHIP_SOURCES tar/tar_port_chip.cpp   # behind one small header
+#       LIBS quor_runtime quor_storage)      # what its code calls
+#   quor_test(tar_archive_test SOURCES tar/tar_archive_test.cpp LIBS quor_tar quor_harness)
+#
+# A module's test links the module, what it declares and, where it needs
+# them, fakes or the harness; never the whole image. Modules that call each
+# other both ways form one declared cycle (quor_image_cycle), linked as a
+# group; everything else links in plain dependency order.
+
+# Fails the configure step for a listed file that is missing.
+function(quor_require_sources owner)
+    foreach(src IN LISTS ARGN)
+        if(IS_ABSOLUTE "${src}")
+            set(path "${src}")
+        else()
+            set(path "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+        endif()
+        if(NOT EXISTS "${path}")
+            file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} "${path}")
+            message(FATAL_ERROR "${owner}: source ${shown} is listed but does not exist")
+        endif()
+    endforeach()
+endfunction()
+
+# quor_image_library(NAME SOURCES... [HOST_SOURCES ...] [CHIP_SOURCES ...]
+#                    [LIBS ...] [HOST_LIBS ...])
+# A library of image code: builds for the host and for the chip. HOST_* and
+# CHIP_* name the side's port files (<module>_host.cpp, <module>_chip.cpp).
 function(quor_image_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_link_libraries(${name} PUBLIC quor_image_options ${ARG_LIBS})
+    cmake_parse_arguments(ARG "" "" "SOURCES;HOST_SOURCES;CHIP_SOURCES;LIBS;HOST_LIBS" ${ARGN})
+    quor_require_sources(${name} ${ARG_SOURCES} ${ARG_HOST_SOURCES} ${ARG_CHIP_SOURCES})
+    if(QUOR_HOST)
+        add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HOST_SOURCES})
+        target_link_libraries(${name} PUBLIC quor_image_options ${ARG_LIBS} ${ARG_HOST_LIBS})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES} ${ARG_CHIP_SOURCES})
+        target_link_libraries(${name} PUBLIC quor_image_options ${ARG_LIBS})
+    endif()
+endfunction()
+
+# quor_image_cycle(NAME LIBS...)
+# Image libraries that call each other both ways, as one INTERFACE target that
+# links them as a re-scanned group. Link NAME, never its members one by one.
+function(quor_image_cycle name)
+    cmake_parse_arguments(ARG "" "" "LIBS;THEN" ${ARGN})
+    string(JOIN "," members ${ARG_LIBS})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_GROUP:RESCAN,${members}>" ${ARG_THEN})
 endfunction()
 
 # quor_host_library(NAME SOURCES... [LIBS ...])
 # Host-only code (simulator, device models, tools): exceptions and RTTI allowed.
 function(quor_host_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    quor_require_sources(${name} ${ARG_SOURCES})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC quor_options Threads::Threads ${ARG_LIBS})
 endfunction()
@@ -60,6 +119,7 @@ function(quor_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
+    quor_require_sources(${name} ${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quor_options ${ARG_LIBS} GTest::gtest GTest::gmock
                           Threads::Threads)
@@ -71,30 +131,3 @@ function(quor_test name)
         PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 
-# quor_glob_image_library(NAME DIRS...)
-# One image library from every .c/.cpp under the given folders (recursively),
-# and one test executable per *_test.cpp there. New files need no CMake edit.
-# Tests link the whole image (quor_image_all) and the test support libraries.
-function(quor_glob_image_library name)
-    set(sources)
-    set(tests)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-             ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
-        list(APPEND sources ${found})
-    endforeach()
-    set(tests ${sources})
-    list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
-    list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
-    # Host-only sources (models, host ports) are named *_host.cpp.
-    if(NOT QUOR_HOST)
-        list(FILTER sources EXCLUDE REGEX "_host\\.cpp$")
-    endif()
-    if(sources)
-        quor_image_library(${name} SOURCES ${sources})
-    endif()
-    foreach(t IN LISTS tests)
-        get_filename_component(base ${t} NAME_WE)
-        quor_test(${base} SOURCES ${t} LIBS quor_test_support)
-    endforeach()
-endfunction()

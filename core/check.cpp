@@ -2,19 +2,14 @@
 
 #include <stdint.h>
 
+#include "core/check_port.h"
 #include "core/log.h"
 #include "core/memmgr_heap.h"
-#include "platform/mcu/cpu.h"
 #include "platform/rtos/rtos.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
-#include "targets/stm32u5/quor_hal_memory.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
-#include "targets/stm32u5/quor_hal_power.h"
-
-#if defined(QUOR_HOST)
-// The simulated device's halt (check_host.cpp).
-extern "C" QUOR_NORETURN void quor_crash_host_halt(const char* message);
-#endif
+#include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cpu.h"
+#include "targets/hal/quor_hal_memory.h"
+#include "targets/hal/quor_hal_nvm.h"
 
 #define CRASH_FLASH_BASE 0x08000000u
 
@@ -28,13 +23,9 @@ static const char crash_fault_text[] = "Check serial logs";
 static volatile bool crash_in_progress = false;
 static const char* crash_first_message = NULL;
 
-// The host keeps this program's data across simulated resets: the next boot
-// must report its own first crash again.
-static void crash_end(void) {
-#if defined(QUOR_HOST)
+extern "C" void check_forget(void) {
     crash_in_progress = false;
     crash_first_message = NULL;
-#endif
 }
 
 extern "C" {
@@ -117,33 +108,7 @@ QUOR_NORETURN static void crash_halt(bool debugger) {
     quor_log_puts("\r\nSystem halted. Connect debugger for more info\r\n");
     quor_log_puts("\x1b[0m\r\n");
     quor_hal_debug_enable();
-#if defined(QUOR_HOST)
-    (void)debugger;
-    const char* message = __quor_check_message;
-    crash_end();
-    quor_crash_host_halt(message);
-#else
-    // A debugger should see the registers as they were at the crash.
-    if (debugger) {
-        asm volatile(
-            "movw r12, #:lower16:__quor_check_registers\n"
-            "movt r12, #:upper16:__quor_check_registers\n"
-            "ldmia r12, {r0-r11}\n"
-            "1:\n"
-            "bkpt 0x00\n"
-            "wfi\n"
-            "b 1b\n");
-    } else {
-        asm volatile(
-            "movw r12, #:lower16:__quor_check_registers\n"
-            "movt r12, #:upper16:__quor_check_registers\n"
-            "ldmia r12, {r0-r11}\n"
-            "1:\n"
-            "wfi\n"
-            "b 1b\n");
-    }
-    __builtin_unreachable();
-#endif
+    check_port_halt(__quor_check_message, debugger);
 }
 
 QUOR_NORETURN static void crash_reboot(const char* message) {
@@ -151,8 +116,7 @@ QUOR_NORETURN static void crash_reboot(const char* message) {
     quor_hal_nvm_set_fault_data(quor_hal_memory_device_address(fault));
     quor_log_puts("\r\nRebooting system.\r\n");
     quor_log_puts("\x1b[0m\r\n");
-    crash_end();
-    quor_hal_power_reset();
+    check_port_reboot();
 }
 
 // Runs with interrupts disabled and the message and registers already saved.
@@ -177,35 +141,6 @@ extern "C" QUOR_NORETURN void __quor_crash_continue(void) {
     crash_halt(debugger);
 }
 
-#if defined(QUOR_TARGET_ARM) && !defined(QUOR_HOST)
-// Message in r12; saves r0-r11 and lr before anything can touch them.
-extern "C" __attribute__((naked, noreturn)) void __quor_crash_implementation(void) {
-    asm volatile(
-        "cpsid i\n"
-        "push {r0}\n"
-        "movw r0, #:lower16:__quor_check_message\n"
-        "movt r0, #:upper16:__quor_check_message\n"
-        "str r12, [r0]\n"
-        "movw r12, #:lower16:__quor_check_registers\n"
-        "movt r12, #:upper16:__quor_check_registers\n"
-        "pop {r0}\n"
-        "stmia r12, {r0-r11, lr}\n"
-        "b __quor_crash_continue\n");
-}
-#else
-extern "C" QUOR_NORETURN void __quor_crash_implementation(const char* message) {
-    quor_cpu_disable_irq();
-    __quor_check_message = message;
-    // The host has no r0-r11; the return address at least locates the caller,
-    // as a device address so that the report is the same from run to run.
-    for (uint32_t n = 0; n < 12; n++) {
-        __quor_check_registers[n] = 0;
-    }
-    __quor_check_registers[12] = quor_hal_memory_device_address(__builtin_return_address(0));
-    __quor_crash_continue();
-}
-#endif
-
 bool quor_crash_handler(bool debug) {
     if (debug) {
         return false;
@@ -214,15 +149,6 @@ bool quor_crash_handler(bool debug) {
 }
 
 void __wrap___assert_func(const char* file, int line, const char* func, const char* e) {
-    QUOR_UNUSED(file);
-    QUOR_UNUSED(line);
     QUOR_UNUSED(func);
-    __quor_crash(e);
+    __quor_crash_from(e, file, line, NULL);
 }
-
-#if !defined(QUOR_HOST)
-// The C library's abort ends in the same report.
-extern "C" void abort(void) {
-    quor_crash("AbortHandler");
-}
-#endif

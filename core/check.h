@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "core/core_defines.h"
+#include "targets/hal/quor_hal_cpu.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -21,14 +22,11 @@ extern "C" {
 extern const char* volatile __quor_check_message;
 extern volatile uint32_t __quor_check_registers[13];  // r0..r11, lr
 
-// The single crash entry; use the macros below. On the chip the message
-// travels in r12 so that the caller's r0-r11 and lr reach the report
-// untouched; on the host it is an ordinary argument.
-#if defined(QUOR_TARGET_ARM) && !defined(QUOR_HOST)
-QUOR_NORETURN void __quor_crash_implementation(void);
-#else
-QUOR_NORETURN void __quor_crash_implementation(const char* message);
-#endif
+// The single crash entry; use the macros below. The core's port says how it
+// is called: on the chip the message travels in r12 so that the caller's
+// r0-r11 and lr reach the report untouched; on the host the place (file,
+// line, failed condition) comes along for the run's report.
+QUOR_NORETURN QUOR_HAL_CPU_CRASH_ENTRY(__quor_crash_implementation);
 
 // Crash policy: true reboots, false halts. debug: a debugger is attached.
 bool quor_crash_handler(bool debug);
@@ -37,16 +35,9 @@ bool quor_crash_handler(bool debug);
 QUOR_NORETURN void __wrap___assert_func(const char* file, int line, const char* func,
                                         const char* e);
 
-#if defined(QUOR_TARGET_ARM) && !defined(QUOR_HOST)
-#define __quor_crash(message)                                                    \
-    do {                                                                         \
-        register const void* r12_ asm("r12") = (const void*)(message);           \
-        asm volatile("bl __quor_crash_implementation" : : "r"(r12_) : "memory"); \
-        __builtin_unreachable();                                                 \
-    } while (0)
-#else
-#define __quor_crash(message) __quor_crash_implementation((const char*)(message))
-#endif
+#define __quor_crash_from(message, file, line, condition) \
+    QUOR_HAL_CPU_CRASH_CALL(__quor_crash_implementation, message, file, line, condition)
+#define __quor_crash(message) __quor_crash_from(message, __FILE__, __LINE__, NULL)
 
 #define __quor_crash_0() __quor_crash(QUOR_CRASH_MESSAGE_FATAL)
 #define __quor_crash_1(message) __quor_crash(message)
@@ -56,11 +47,11 @@ QUOR_NORETURN void __wrap___assert_func(const char* file, int line, const char* 
     __quor_crash_select(_0 __VA_OPT__(, ) __VA_ARGS__, __quor_crash_1, __quor_crash_0)(__VA_ARGS__)
 
 // Always evaluated, also in release builds.
-#define quor_check(condition)                       \
-    do {                                            \
-        if (!(condition)) {                         \
-            __quor_crash(QUOR_CRASH_MESSAGE_CHECK); \
-        }                                           \
+#define quor_check(condition)                                                            \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
+            __quor_crash_from(QUOR_CRASH_MESSAGE_CHECK, __FILE__, __LINE__, #condition); \
+        }                                                                                \
     } while (0)
 
 #define quor_assert(condition)                       \

@@ -3,6 +3,7 @@
 // with the fault record it leaves.
 #include "core/check.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <link.h>
@@ -18,9 +19,9 @@
 #include "platform/rtos/host.h"
 #include "platform/rtos/rtos.h"
 #include "sim/board.h"
-#include "targets/stm32u5/quor_hal.h"
-#include "targets/stm32u5/quor_hal_memory.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/hal/quor_hal_memory.h"
+#include "targets/hal/quor_hal_nvm.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_P(CrashReport, NamesThePlaceAndMessageAndShowsRegistersStackAndHeap) {
         },
         true, c.thread);
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, c.message);
+    EXPECT_TRUE(harness::is_crash_report(result.report, c.message));
 
     const std::string head = crash_head(c.thread, c.message);
     const size_t at = result.log.find(head);
@@ -194,6 +195,83 @@ TEST(CrashPlace, BeforeAnyTaskRunsThePlaceIsMain) {
     EXPECT_NE(log.find(crash_head("main", "quor_check failed")), std::string::npos) << log;
     EXPECT_EQ(log.find("stack watermark"), std::string::npos);
     EXPECT_NE(log.find(kHaltNotice), std::string::npos);
+}
+
+// ---- Where, on the host -------------------------------------------------------------------
+// The device prints the message alone; the run's report adds the source and
+// line of the failure and, for a check, the condition that failed.
+
+// Each sets its line just before the failure, so that layout cannot move it.
+int check_line = 0;
+void failing_check() {
+    check_line = __LINE__ + 1;
+    quor_check(2 + 2 == 5);
+}
+int assert_line = 0;
+void failing_assert() {
+    assert_line = __LINE__ + 1;
+    quor_assert(sizeof(int) == 0);
+}
+const int container_line = 42;  // fail_container_assertion's
+
+struct PlaceCase {
+    const char* name;
+    void (*crash)();
+    const char* message;
+    const char* file;
+    const int* line;
+    const char* condition;  // null: none in the report
+};
+
+class CrashPlaceOnTheHost : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(CrashPlaceOnTheHost, TheReportNamesSourceLineAndCondition) {
+    static PlaceCase c;
+    c = GetParam();
+    harness::Result result = run_crash([] { c.crash(); });
+    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
+    std::string expected = std::string(c.message) + " at " + c.file + ":" + std::to_string(*c.line);
+    if (c.condition != nullptr) {
+        expected += std::string(": ") + c.condition;
+    }
+    EXPECT_EQ(result.report, expected);
+    // The device's own text stays as it was.
+    EXPECT_NE(result.log.find(crash_head("TestBody", c.message)), std::string::npos) << result.log;
+    EXPECT_EQ(result.log.find(std::string(" at ") + c.file), std::string::npos) << result.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CrashPlaceOnTheHost,
+    ::testing::Values(PlaceCase{"Check", failing_check, "quor_check failed", "core/check_test.cpp",
+                                &check_line, "2 + 2 == 5"},
+                      PlaceCase{"Assert", failing_assert, "quor_assert failed",
+                                "core/check_test.cpp", &assert_line, nullptr},
+                      PlaceCase{"ContainerAssertion", fail_container_assertion, "size <= capacity",
+                                "string.c", &container_line, nullptr}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+TEST(CrashPlaceOnTheHost, AKernelAssertionNamesTheKernelSource) {
+    harness::Result result = run_crash([] { xQueueGenericSend(nullptr, nullptr, 0, pdFALSE); });
+    EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
+    EXPECT_TRUE(harness::is_crash_report(result.report, "FreeRTOS Assert"));
+    EXPECT_EQ(result.report.find("FreeRTOS Assert at platform/rtos/queue.cpp:"), 0u)
+        << result.report;
+}
+
+// A test whose body fails a check, unexpectedly, fails with the check's
+// source and line.
+TEST(CrashPlaceOnTheHost, AnUnexpectedFailedCheckFailsTheTestWithItsPlace) {
+    // The line is known once the body has run; the failure is checked after.
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        harness::run(failing_check);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string place = "core/check_test.cpp:" + std::to_string(check_line) + ": 2 + 2 == 5";
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(place), std::string::npos)
+        << failures.GetTestPartResult(0).message();
 }
 
 // ---- Policy --------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "core/log.h"
 #include "core/record.h"
 #include "core/thread.h"
-#include "platform/mcu/cpu.h"
 #include "platform/rtos/rtos.h"
+#include "targets/hal/quor_hal_cpu.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/check.h"
 #include "platform/rtos/rtos.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
 
 bool quor_kernel_is_irq_or_masked(void) {
     if (xPortIsInsideInterrupt()) {

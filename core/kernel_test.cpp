@@ -8,12 +8,12 @@
 #include "core/critical.h"
 #include "core/thread.h"
 #include "core/thread_test.h"
-#include "platform/mcu/cpu.h"
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
 #include "platform/rtos/rtos.h"
 #include "sim/board.h"
-#include "targets/stm32u5/quor_hal.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/hal/quor_hal_cpu.h"
 #include "tests/harness/harness.h"
 
 namespace {

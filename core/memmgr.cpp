@@ -1,7 +1,7 @@
 #include "core/memmgr.h"
 
 #include "core/memmgr_i.h"
-#include "targets/stm32u5/quor_hal_memory.h"
+#include "targets/hal/quor_hal_memory.h"
 
 extern "C" {
 
@@ -9,49 +9,5 @@ void* memmgr_alloc_from_pool(size_t size) {
     void* ptr = quor_hal_memory_alloc(size);
     return ptr != NULL ? ptr : pvPortMalloc(size);
 }
-
-#if !defined(QUOR_HOST)
-// The C library's names; on the host core/memmgr_host.cpp routes them.
-
-void* malloc(size_t size) {
-    return pvPortMalloc(size);
-}
-
-void free(void* ptr) {
-    vPortFree(ptr);
-}
-
-void* calloc(size_t count, size_t size) {
-    return memmgr_heap_calloc(count, size);
-}
-
-void* realloc(void* ptr, size_t size) {
-    return memmgr_heap_realloc(ptr, size);
-}
-
-char* strdup(const char* s) {
-    return memmgr_heap_strdup(s);
-}
-
-void* __wrap__malloc_r(struct _reent* r, size_t size) {
-    (void)r;
-    return pvPortMalloc(size);
-}
-
-void __wrap__free_r(struct _reent* r, void* ptr) {
-    (void)r;
-    vPortFree(ptr);
-}
-
-void* __wrap__calloc_r(struct _reent* r, size_t count, size_t size) {
-    (void)r;
-    return memmgr_heap_calloc(count, size);
-}
-
-void* __wrap__realloc_r(struct _reent* r, void* ptr, size_t size) {
-    (void)r;
-    return memmgr_heap_realloc(ptr, size);
-}
-#endif
 
 }  // extern "C"

@@ -19,8 +19,7 @@ extern "C" {
 // the heap. Never null.
 void* memmgr_alloc_from_pool(size_t size);
 
-#ifndef QUOR_HOST
-// The platform C library's reentrant entry points, linked with
+// On the chip: the platform C library's reentrant entry points, linked with
 // --wrap=_malloc_r,_free_r,_calloc_r,_realloc_r so that the library itself
 // allocates from the heap. The reentrancy argument is ignored.
 struct _reent;
@@ -28,7 +27,6 @@ void* __wrap__malloc_r(struct _reent* r, size_t size);
 void __wrap__free_r(struct _reent* r, void* ptr);
 void* __wrap__calloc_r(struct _reent* r, size_t count, size_t size);
 void* __wrap__realloc_r(struct _reent* r, void* ptr, size_t size);
-#endif
 
 #ifdef __cplusplus
 }

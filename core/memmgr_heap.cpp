@@ -6,11 +6,8 @@
 #include "core/memmgr_heap_region.h"
 #include "core/memmgr_i.h"
 #include "platform/rtos/rtos.h"
-#include "targets/stm32u5/quor_hal_memory.h"
 
-#if defined(QUOR_HOST)
-#include "core/memmgr_host.h"
-#endif
+#include "core/memmgr_heap_port.h"
 
 // Open addressing with linear probing; keys are never null. Used for both
 // levels of the accounting: thread id -> record, block address -> size.
@@ -35,65 +32,19 @@ static MemmgrHeapThreadDict memmgr_heap_thread_dict;
 static uint32_t memmgr_heap_thread_trace_depth = 0;
 
 // ---- Context and exclusion ---------------------------------------------------
-
-// On the host the image's tasks and interrupts share the heap with host
-// threads that free image blocks; a host lock excludes them all, and the
-// heap makes no kernel call that could re-enter it. On the chip suspending
-// the scheduler is enough: interrupts never allocate.
-static bool heap_in_isr(void) {
-#if defined(QUOR_HOST)
-    return memmgr_host_in_image_interrupt();
-#else
-    return xPortIsInsideInterrupt() != pdFALSE;
-#endif
-}
-
-static void heap_enter(void) {
-#if defined(QUOR_HOST)
-    memmgr_host_heap_lock();
-#else
-    if (xTaskGetSchedulerState() != taskSCHEDULER_NOT_STARTED) {
-        vTaskSuspendAll();
-    }
-#endif
-}
-
-static void heap_exit(void) {
-#if defined(QUOR_HOST)
-    memmgr_host_heap_unlock();
-#else
-    if (xTaskGetSchedulerState() != taskSCHEDULER_NOT_STARTED) {
-        (void)xTaskResumeAll();
-    }
-#endif
-}
+// The side's answers come from memmgr_heap_port.h (memmgr_heap_chip.cpp,
+// memmgr_heap_host.cpp).
 
 // The calling task, or null from interrupts, before the scheduler and (on the
 // host) from threads that are not the image's.
 static QuorThreadId heap_current_thread(void) {
-#if defined(QUOR_HOST)
-    if (!memmgr_host_in_image_task()) {
+    if (!memmgr_heap_port_in_task()) {
         return NULL;
     }
-#else
-    if (xPortIsInsideInterrupt() != pdFALSE) {
-        return NULL;
-    }
-#endif
     if (xTaskGetSchedulerState() == taskSCHEDULER_NOT_STARTED) {
         return NULL;
     }
     return (QuorThreadId)xTaskGetCurrentTaskHandle();
-}
-
-// The region as the hardware layer reports it. On the host that is the
-// static array itself, read directly so that no constructor order matters.
-static QuorHalMemoryRegion heap_region(void) {
-#if defined(QUOR_HOST)
-    return QuorHalMemoryRegion{__heap_start__, memmgr_host_heap_size};
-#else
-    return *quor_hal_memory_get_region(0);
-#endif
 }
 
 // Asked before the heap is locked: a kernel call is a point where the host
@@ -106,19 +57,19 @@ static void heap_take_region(void) {
     if (heap_taken) {
         return;
     }
-    const QuorHalMemoryRegion region = heap_region();
+    const QuorHalMemoryRegion region = memmgr_heap_port_region();
     memmgr_heap_region_init(&heap, region.start, region.size_bytes);
     memset(&memmgr_heap_thread_dict, 0, sizeof(memmgr_heap_thread_dict));
     heap_taken = true;
 }
 
-#if defined(QUOR_HOST)
-extern "C" void memmgr_heap_host_forget(void) {
+// Back to the state before the first allocation (a power-on of the simulated
+// device; see memmgr_host.h).
+extern "C" void memmgr_heap_forget(void) {
     heap_taken = false;
     memset(&memmgr_heap_thread_dict, 0, sizeof(memmgr_heap_thread_dict));
     memmgr_heap_thread_trace_depth = 0;
 }
-#endif
 
 // ---- Accounting dictionaries ----------------------------------------------------
 // Their storage comes from the region directly: the lock is already held.
@@ -269,11 +220,11 @@ QUOR_NORETURN static void heap_fail(MemmgrHeapStatus status) {
 extern "C" {
 
 void* pvPortMalloc(size_t xWantedSize) {
-    if (heap_in_isr()) {
+    if (memmgr_heap_port_in_isr()) {
         quor_crash("memmgt in ISR");
     }
     const QuorThreadId thread_id = heap_tracing_thread();
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     MemmgrHeapStatus status;
     void* ptr = memmgr_heap_region_alloc(&heap, xWantedSize, &status);
@@ -281,7 +232,7 @@ void* pvPortMalloc(size_t xWantedSize) {
         status = MemmgrHeapStatusOutOfMemory;
         ptr = NULL;
     }
-    heap_exit();
+    memmgr_heap_port_exit();
     if (ptr == NULL) {
         heap_fail(status);
     }
@@ -289,31 +240,31 @@ void* pvPortMalloc(size_t xWantedSize) {
 }
 
 void vPortFree(void* pv) {
-    if (heap_in_isr()) {
+    if (memmgr_heap_port_in_isr()) {
         quor_crash("memmgt in ISR");
     }
     if (pv == NULL) {
         return;
     }
     const QuorThreadId thread_id = heap_tracing_thread();
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     MemmgrHeapStatus status = memmgr_heap_region_free(&heap, pv);
     if (status == MemmgrHeapStatusOk) {
         heap_record_free(thread_id, pv);
     }
-    heap_exit();
+    memmgr_heap_port_exit();
     if (status != MemmgrHeapStatusOk) {
         heap_fail(status);
     }
 }
 
 void* memmgr_heap_realloc(void* ptr, size_t size) {
-    if (heap_in_isr()) {
+    if (memmgr_heap_port_in_isr()) {
         quor_crash("memmgt in ISR");
     }
     const QuorThreadId thread_id = heap_tracing_thread();
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     MemmgrHeapStatus status;
     void* moved = memmgr_heap_region_realloc(&heap, ptr, size, &status);
@@ -325,7 +276,7 @@ void* memmgr_heap_realloc(void* ptr, size_t size) {
             status = MemmgrHeapStatusOutOfMemory;
         }
     }
-    heap_exit();
+    memmgr_heap_port_exit();
     if (status != MemmgrHeapStatusOk) {
         heap_fail(status);
     }
@@ -349,7 +300,7 @@ char* memmgr_heap_strdup(const char* s) {
 }
 
 bool memmgr_heap_contains(const void* ptr) {
-    const QuorHalMemoryRegion region = heap_region();
+    const QuorHalMemoryRegion region = memmgr_heap_port_region();
     const uint8_t* start = (const uint8_t*)region.start;
     return (const uint8_t*)ptr >= start && (const uint8_t*)ptr < start + region.size_bytes;
 }
@@ -360,7 +311,7 @@ size_t memmgr_heap_usable_size(const void* ptr) {
 
 size_t xPortGetTotalHeapSize(void) {
     // Not asserted: the crash report reads it, also before the first allocation.
-    return heap_region().size_bytes;
+    return memmgr_heap_port_region().size_bytes;
 }
 
 size_t xPortGetFreeHeapSize(void) {
@@ -372,7 +323,7 @@ size_t xPortGetMinimumEverFreeHeapSize(void) {
 }
 
 void memmgr_heap_enable_thread_trace(QuorThreadId thread_id) {
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     memmgr_heap_thread_trace_depth++;
     bool traced = heap_thread_record(thread_id) != NULL;
@@ -387,7 +338,7 @@ void memmgr_heap_enable_thread_trace(QuorThreadId thread_id) {
         }
     }
     memmgr_heap_thread_trace_depth--;
-    heap_exit();
+    memmgr_heap_port_exit();
     quor_check(!traced);
     if (!stored) {
         quor_crash("out of memory");
@@ -395,7 +346,7 @@ void memmgr_heap_enable_thread_trace(QuorThreadId thread_id) {
 }
 
 void memmgr_heap_disable_thread_trace(QuorThreadId thread_id) {
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     memmgr_heap_thread_trace_depth++;
     MemmgrHeapAllocDict* record = heap_thread_record(thread_id);
@@ -408,12 +359,12 @@ void memmgr_heap_disable_thread_trace(QuorThreadId thread_id) {
         }
     }
     memmgr_heap_thread_trace_depth--;
-    heap_exit();
+    memmgr_heap_port_exit();
     quor_check(record != NULL);
 }
 
 size_t memmgr_heap_get_thread_memory(QuorThreadId thread_id) {
-    heap_enter();
+    memmgr_heap_port_enter();
     heap_take_region();
     memmgr_heap_thread_trace_depth++;
     size_t total = (size_t)-1;
@@ -429,7 +380,7 @@ size_t memmgr_heap_get_thread_memory(QuorThreadId thread_id) {
         }
     }
     memmgr_heap_thread_trace_depth--;
-    heap_exit();
+    memmgr_heap_port_exit();
     return total;
 }
 

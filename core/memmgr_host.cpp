@@ -20,6 +20,13 @@ pthread_mutex_t heap_mutex = PTHREAD_MUTEX_INITIALIZER;
 // initial-exec: reaching it must never allocate (we are inside malloc).
 __attribute__((tls_model("initial-exec"))) thread_local unsigned host_allocator_depth = 0;
 
+// Tasks share one host thread: each keeps its own depth across switches.
+unsigned* host_allocator_depth_slot() {
+    return &host_allocator_depth;
+}
+[[maybe_unused]] const bool depth_per_task =
+    (rtos_host::keep_per_fiber(host_allocator_depth_slot), true);
+
 enum class Context { Host, Task, Interrupt };
 
 // The image runs only on the thread that holds the simulated core, and only
@@ -54,7 +61,7 @@ bool memmgr_host_in_image_interrupt(void) {
 
 void memmgr_host_heap_power_on(void) {
     pthread_mutex_lock(&heap_mutex);
-    memmgr_heap_host_forget();
+    memmgr_heap_forget();
     pthread_mutex_unlock(&heap_mutex);
 }
 

@@ -1,4 +1,4 @@
-// Inside the heap: what the C library's names (core/memmgr.cpp on the chip,
+// Inside the heap: what the C library's names (core/memmgr_chip.cpp on the chip,
 // core/memmgr_host.cpp on the host) are built from.
 #pragma once
 
@@ -19,10 +19,8 @@ bool memmgr_heap_contains(const void* ptr);
 // Block size less the header of an allocated heap block.
 size_t memmgr_heap_usable_size(const void* ptr);
 
-#if defined(QUOR_HOST)
-// Back to the state before the first allocation (core/memmgr_host.cpp).
-void memmgr_heap_host_forget(void);
-#endif
+// Back to the state before the first allocation (a simulated power-on).
+void memmgr_heap_forget(void);
 
 #ifdef __cplusplus
 }

@@ -441,9 +441,9 @@ int quor_sprintf(char* buffer, const char* fmt, ...) {
 
 }  // extern "C"
 
-#if defined(QUOR_TARGET_ARM)
-// The C library's own sprintf family, linked with --wrap so that library
-// code and ours print alike and no second formatter is linked in.
+// The C library's own sprintf family, for the chip's link with --wrap, so
+// that library code and ours print alike and no second formatter is linked
+// in (unreferenced elsewhere).
 extern "C" {
 
 int __wrap_vsnprintf(char* buffer, size_t size, const char* fmt, va_list args)
@@ -455,4 +455,3 @@ int __wrap_vsprintf(char* buffer, const char* fmt, va_list args)
 int __wrap_sprintf(char* buffer, const char* fmt, ...) __attribute__((alias("quor_sprintf")));
 
 }  // extern "C"
-#endif

@@ -3,7 +3,7 @@
 #include "core/check.h"
 #include "core/memmgr.h"
 #include "platform/rtos/rtos.h"
-#include "targets/stm32u5/quor_hal_mpu.h"
+#include "targets/hal/quor_hal_mpu.h"
 
 #define IDLE_TASK_STACK_WORDS 128u   // 512 bytes
 #define TIMER_TASK_STACK_WORDS 256u  // 1024 bytes
@@ -22,10 +22,10 @@ void vApplicationGetTimerTaskMemory(StaticTask_t** tcb, StackType_t** stack, uin
     *words = TIMER_TASK_STACK_WORDS;
 }
 
+// The kernel's place goes into the host's report; the device prints the
+// message alone.
 void vApplicationAssertFailed(const char* file, int line) {
-    QUOR_UNUSED(file);
-    QUOR_UNUSED(line);
-    quor_crash("FreeRTOS Assert");
+    __quor_crash_from("FreeRTOS Assert", file, line, NULL);
 }
 
 void vApplicationTaskSwitchedIn(TaskHandle_t task, StackType_t* stack_bottom) {

@@ -471,8 +471,8 @@ void quor_string_trim(QuorString* v, const char* charac) {
     m_string_set_size(v, end - begin);
 }
 
-#if defined(QUOR_HOST)
-// The representation is hidden from callers; the host tests check it.
+// The representation is hidden from callers; the host tests check it (and
+// the chip's linker drops these).
 size_t quor_string_capacity_host(const QuorString* v) {
     m_string_contract(v);
     return m_string_capacity(v);
@@ -482,6 +482,5 @@ bool quor_string_is_inline_host(const QuorString* v) {
     m_string_contract(v);
     return m_string_inline(v);
 }
-#endif
 
 }  // extern "C"

@@ -12,7 +12,7 @@
 #include "core/message_queue.h"
 #include "core/string.h"
 #include "platform/rtos/rtos.h"
-#include "targets/stm32u5/quor_hal_memory.h"
+#include "targets/hal/quor_hal_memory.h"
 
 #define TAG "QuorThread"
 

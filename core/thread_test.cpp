@@ -475,7 +475,7 @@ TEST_P(ThreadCrash, StopsTheSystemWithItsReport) {
     c = GetParam();
     harness::Result result = core_test::run_crash([] { c.body(); }, true, "TestBody", c.priority);
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted) << result.report;
-    EXPECT_EQ(result.report, c.message);
+    EXPECT_TRUE(harness::is_crash_report(result.report, c.message));
     if (c.place) {
         EXPECT_NE(result.log.find(core_test::crash_head(c.place, c.message)), std::string::npos)
             << result.log;

@@ -64,7 +64,7 @@ inline void expect_crash(const CrashCase& c) {
     body = c.body;
     harness::Result result = run_crash([] { body(); });
     EXPECT_EQ(result.stop, rtos_host::Stop::Halted);
-    EXPECT_EQ(result.report, c.message) << result.log;
+    EXPECT_TRUE(harness::is_crash_report(result.report, c.message)) << result.log;
 }
 
 inline std::string crash_case_name(const ::testing::TestParamInfo<CrashCase>& info) {

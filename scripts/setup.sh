@@ -9,8 +9,9 @@ packages=(
     zlib1g-dev libcjson-dev libstb-dev
     gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
     binutils-arm-none-eabi qemu-system-arm
-    exfatprogs dosfstools mtools fdisk
+    exfatprogs dosfstools mtools fdisk dfu-util
     valgrind python3
+    gkermit ckermit socat tar gzip
     fonts-dejavu-core fonts-droid-fallback
 )
 

@@ -3,12 +3,16 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/board/siwx917_model.h"
+#include "platform/mcu/flash_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
-#include "targets/stm32u5/quor_hal_clock.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_clock.h"
+#include "targets/hal/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_version.h"
 
 namespace sim {
 
@@ -28,6 +32,10 @@ void attach_system_blocks() {
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
     mcu::gpio_model();
+    mcu::flash_model();
+    mcu::icache_model();
+    // The co-processor on USART2, its reset and boot-select lines.
+    board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.
     mcu::bind_core_clock(&SystemCoreClock);
 }
@@ -45,6 +53,7 @@ bool board_setup(const BoardConfig& config, std::string* error) {
             return false;
         }
     }
+    board_set_otp1(config.otp1_hw_target);
     if (config.nvm_debug || config.boot_mode >= 0) {
         board_set_nvm(config.nvm_debug, config.boot_mode);
     }
@@ -66,6 +75,26 @@ void board_set_nvm(bool debug, int boot_mode) {
         record.boot_mode = static_cast<uint8_t>(boot_mode);
     }
     std::memcpy(mcu::bkpsram(), &record, sizeof(record));
+}
+
+void board_set_otp1(int hw_target) {
+    uint8_t* otp = mcu::flash_model().otp();
+    std::memset(otp, 0xFF, mcu::FlashModel::kOtpSize);
+    if (hw_target < 0 || hw_target > 255) {
+        return;
+    }
+    Otp1Data record;
+    std::memset(&record, 0, sizeof record);
+    record.header.magic = QUOR_HAL_VERSION_OTP_MAGIC;
+    record.header.index = 1;
+    record.header.version = 1;
+    record.hw_timestamp = 1766534400u;
+    const uint8_t mac[6] = {0x0C, 0xFA, 0x22, 0x51, 0x00, 0x13};
+    std::memcpy(record.u5_usb_mac, mac, sizeof mac);
+    std::memcpy(record.hw_model, "QSIM-U5 ", sizeof record.hw_model);
+    record.hw_version = 1;
+    record.hw_target = static_cast<uint8_t>(hw_target);
+    std::memcpy(otp, &record, sizeof record);
 }
 
 }  // namespace sim

@@ -16,6 +16,8 @@ struct BoardConfig {
     // Non-volatile record as the boot chain leaves it in the backup SRAM.
     bool nvm_debug = false;
     int boot_mode = -1;  // -1: leave the record as it is
+    // OTP1 record programmed with this hardware target; -1: the OTP area is blank.
+    int otp1_hw_target = -1;
 };
 
 // Puts every model on the register bus (once per process) and the card in
@@ -25,5 +27,9 @@ bool board_setup(const BoardConfig& config, std::string* error);
 // Writes the boot chain's view of the record: a valid header, the debug flag
 // and the boot mode, keeping the other fields.
 void board_set_nvm(bool debug, int boot_mode);
+
+// Blanks the OTP area, then, for a target of 0..255, programs a valid OTP1
+// record that carries it.
+void board_set_otp1(int hw_target);
 
 }  // namespace sim

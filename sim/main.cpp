@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/mcu/flash_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
 #include "sim/board.h"
@@ -36,6 +39,10 @@ void usage(FILE* out) {
                  "  --bkpsram FILE   the backup SRAM's content: read at start when FILE\n"
                  "                   exists, written back at the end (a battery that\n"
                  "                   keeps the backup domain between runs)\n"
+                 "  --flash FILE     the internal flash's content: read at start when FILE\n"
+                 "                   exists, written back at the end\n"
+                 "  --otp1-target N  program the OTP1 record with hardware target N\n"
+                 "                   (default: blank OTP)\n"
                  "exit status: 0 time limit reached, 10 device reset, 11 device halted,\n"
                  "             12 deadlock, 13 livelock, 14 simulator error, 2 usage\n");
 }
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
     sim::BoardConfig board;
     rtos_host::RunOptions run;
     std::string bkpsram_file;
+    std::string flash_file;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -136,6 +144,15 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--bkpsram") {
             bkpsram_file = value("--bkpsram");
+        } else if (arg == "--flash") {
+            flash_file = value("--flash");
+        } else if (arg == "--otp1-target") {
+            const char* text = value("--otp1-target");
+            if (!parse_int(text, &board.otp1_hw_target) || board.otp1_hw_target < 0 ||
+                board.otp1_hw_target > 255) {
+                std::fprintf(stderr, "quor-sim: bad hardware target '%s'\n", text);
+                return kExitUsage;
+            }
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -157,8 +174,18 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (!flash_file.empty() && access(flash_file.c_str(), F_OK) == 0) {
+        if (!mcu::flash_model().load(flash_file, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+
     rtos_host::RunResult result = rtos_host::run(boot, nullptr, run);
     std::fflush(stdout);
+    if (!flash_file.empty() && !mcu::flash_model().save(flash_file, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+    }
     if (!bkpsram_file.empty() && !save_bkpsram(bkpsram_file)) {
         std::fprintf(stderr, "quor-sim: cannot write %s\n", bkpsram_file.c_str());
     }
@@ -168,7 +195,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\nquor-sim: time limit reached at %.3f s\n", seconds);
             return kExitTimeLimit;
         case rtos_host::Stop::Reset:
-            std::fprintf(stderr, "\nquor-sim: device reset at %.3f s\n", seconds);
+            // The report names who asked, and after a crash where it failed.
+            std::fprintf(stderr, "\nquor-sim: device reset at %.3f s\n%s\n", seconds,
+                         result.report.c_str());
             return kExitReset;
         case rtos_host::Stop::Halted:
             std::fprintf(stderr, "\nquor-sim: device halted at %.3f s\n%s\n", seconds,

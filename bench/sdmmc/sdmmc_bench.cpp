@@ -12,7 +12,7 @@
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/sdmmc_model.h"
-#include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/hal/quor_hal_sdmmc.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -18,7 +18,7 @@ uint32_t crc32_calc_buffer(uint32_t crc, const void* buffer, size_t size);
 
 // The file CRC needs the storage API; programs that measure the buffer CRC
 // alone define CRC32_CALC_BUFFER_ONLY.
-#if __has_include("applications/services/storage/storage.h") && !defined(CRC32_CALC_BUFFER_ONLY)
+#if !defined(CRC32_CALC_BUFFER_ONLY)
 #define CRC32_CALC_HAS_FILE 1
 #include "applications/services/storage/storage.h"
 

@@ -55,4 +55,20 @@ void path_concat(const char* path, const char* suffix, QuorString* out_path) {
     path_append(out_path, suffix);
 }
 
+bool path_has_parent_component(const char* path) {
+    quor_check(path);
+    const char* part = path;
+    for (const char* p = path;; p++) {
+        if (*p == '/' || *p == '\\' || *p == 0) {
+            if (p - part == 2 && part[0] == '.' && part[1] == '.') {
+                return true;
+            }
+            if (*p == 0) {
+                return false;
+            }
+            part = p + 1;
+        }
+    }
+}
+
 }  // extern "C"

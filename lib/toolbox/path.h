@@ -20,6 +20,10 @@ void path_append(QuorString* path, const char* suffix);
 // out_path = path, then path_append(out_path, suffix).
 void path_concat(const char* path, const char* suffix, QuorString* out_path);
 
+// True when a component of path is "..": joined to a folder, it would reach
+// outside. "/" and "\\" both separate, as the file system takes them.
+bool path_has_parent_component(const char* path);
+
 #ifdef __cplusplus
 }
 #endif

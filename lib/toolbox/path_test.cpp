@@ -81,4 +81,18 @@ TEST(Path, AppendAndConcat) {
     }
 }
 
+TEST(Path, ParentComponents) {
+    const struct {
+        const char* path;
+        bool parent;
+    } cases[] = {
+        {"..", true},       {"../a", true},   {"a/../b", true}, {"a/..", true},
+        {"a\\..\\b", true}, {"/..", true},    {"...", false},   {"a..b/c", false},
+        {"..a/b..", false}, {"./a/.", false}, {"", false},      {"a/b/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(path_has_parent_component(c.path), c.parent) << c.path;
+    }
+}
+
 }  // namespace

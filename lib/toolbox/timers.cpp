@@ -1,7 +1,7 @@
 #include "lib/toolbox/timers.h"
 
 #include "core/check.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
 
 extern "C" {
 

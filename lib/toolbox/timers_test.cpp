@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/sdmmc_model.h"
-#include "targets/stm32u5/quor_hal_rcc.h"
+#include "targets/hal/quor_hal_rcc.h"
 #include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 

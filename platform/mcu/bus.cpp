@@ -1,14 +1,11 @@
-// The register bus: address windows to models, the image's accessor, and the
-// core intrinsics of cpu.h as the host runs them.
+// The register bus: address windows to models.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/mcu/core.h"
-#include "platform/mcu/cpu.h"
 #include "platform/mcu/mcu.h"
-#include "targets/stm32u5/reg.h"
 
 namespace mcu {
 namespace {
@@ -152,6 +149,17 @@ void bus_unimplemented(const char* model, uint32_t address, bool write) {
               ": register not implemented by model " + model);
 }
 
+namespace {
+std::string& reset_cause() {
+    static auto* cause = new std::string();
+    return *cause;
+}
+}  // namespace
+
+void set_reset_cause(const std::string& cause) {
+    reset_cause() = cause;
+}
+
 void system_reset() {
     for (const Window& w : windows()) {
         core::HostScope host;
@@ -160,60 +168,15 @@ void system_reset() {
     if (core::running() && core::hooks().stop) {
         core::HostScope host_scope;
         std::string who = core::hooks().who ? core::hooks().who() : "host code";
-        core::hooks().stop(core::Stop::Reset, "system reset requested by " + who);
+        std::string report = "system reset requested by " + who;
+        if (!reset_cause().empty()) {
+            report += " after " + reset_cause();
+            reset_cause().clear();
+        }
+        core::hooks().stop(core::Stop::Reset, report);
     }
     std::fprintf(stderr, "mcu: system reset outside a run\n");
     std::abort();
 }
 
 }  // namespace mcu
-
-extern "C" {
-
-uint32_t quor_bus_read(uint32_t address, unsigned size) {
-    return mcu::bus_read(address, size);
-}
-
-void quor_bus_write(uint32_t address, uint32_t value, unsigned size) {
-    mcu::bus_write(address, value, size);
-}
-
-uint32_t quor_cpu_get_ipsr(void) {
-    return mcu::core::ipsr();
-}
-uint32_t quor_cpu_get_primask(void) {
-    return mcu::core::primask();
-}
-void quor_cpu_set_primask(uint32_t value) {
-    mcu::check_caller("PRIMASK write");
-    mcu::core::set_primask(value);
-}
-uint32_t quor_cpu_get_basepri(void) {
-    return mcu::core::basepri();
-}
-void quor_cpu_set_basepri(uint32_t value) {
-    mcu::check_caller("BASEPRI write");
-    mcu::core::set_basepri(value);
-}
-void quor_cpu_disable_irq(void) {
-    quor_cpu_set_primask(1);
-}
-void quor_cpu_enable_irq(void) {
-    quor_cpu_set_primask(0);
-}
-void quor_cpu_wfi(void) {
-    mcu::check_caller("WFI");
-    mcu::core::wfi();
-}
-void quor_cpu_nop(void) {}
-
-void quor_cpu_halt(const char* reason) {
-    mcu::check_caller("halt");
-    if (mcu::core::running() && mcu::core::hooks().stop) {
-        mcu::core::HostScope host_scope;
-        mcu::core::hooks().stop(mcu::core::Stop::Halted, reason != nullptr ? reason : "halted");
-    }
-    std::fprintf(stderr, "mcu: halt outside a run: %s\n", reason != nullptr ? reason : "");
-    std::abort();
-}
-}

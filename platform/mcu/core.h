@@ -3,7 +3,8 @@
 // through which the core reports to whoever runs it.
 //
 // Host only; used by platform/rtos/port_host and by the built-in models.
-// Everything here runs on the thread that currently holds the core.
+// Everything here runs on whoever currently holds the core (a task, the
+// boot code or an interrupt, each a fiber of the run).
 #pragma once
 
 #include <cstdint>
@@ -15,14 +16,14 @@ enum class Stop { Reset, Halted, Deadlock, Livelock, TimeLimit, Finished, Error 
 
 // Set by the host port when a run starts.
 struct Hooks {
-    // Checks that the calling thread holds the core (a loud error otherwise).
+    // Checks that the caller holds the core (a loud error otherwise).
     void (*check_caller)(const char* what) = nullptr;
     // PendSV: the port's context switch.
     void (*pendsv)() = nullptr;
     // SysTick with no handler installed: the kernel's tick.
     void (*default_systick)() = nullptr;
     // Ends the run; never returns to the caller.
-    [[noreturn]] void (*stop)(Stop why, const std::string& report) = nullptr;
+    void (*stop)(Stop why, const std::string& report) = nullptr;
     // Who runs now, for reports ("task 'X'", "boot code").
     std::string (*who)() = nullptr;
 };
@@ -37,7 +38,7 @@ bool running();
 void begin_run(bool resume);
 void end_run();
 
-// Host code running on a core thread (models, the port's own bookkeeping):
+// Host code running on the core (models, the port's own bookkeeping):
 // while one is alive, allocations belong to the host, not the image.
 class HostScope {
   public:
@@ -47,6 +48,8 @@ class HostScope {
     HostScope& operator=(const HostScope&) = delete;
 };
 bool in_host_scope();
+// The calling thread's scope depth, for the port to keep it per task.
+unsigned* host_scope_depth();
 
 // ---- CPU registers -------------------------------------------------------------
 uint32_t ipsr();
@@ -71,6 +74,16 @@ void exception_return(int exception_number);
 // ---- Virtual time ---------------------------------------------------------------
 // Runs the events due up to t (in order) and moves the clock to t.
 void advance_to(uint64_t t);
+// Tickless idle: moves time over up to max_ticks SysTick periods in one
+// step, as if each underflow had been taken, when nothing else would happen
+// in them: no other event is due before the last one, no exception is
+// pending, the core runs in thread mode unmasked, a taken SysTick does only
+// the kernel's tick (no host handler; no vector, or the declared kernel tick
+// vector), and the time limit is not passed. Returns how many it counted (0:
+// step as usual); the caller counts as many kernel ticks.
+uint64_t skip_quiet_ticks(uint64_t max_ticks);
+// How many ticks skip_quiet_ticks has counted since the run began.
+uint64_t skipped_ticks();
 // A busy-wait step: a little time, more the longer the wait goes on, never
 // past the next event.
 void spin_step();

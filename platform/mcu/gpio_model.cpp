@@ -52,12 +52,11 @@ void GpioModel::set_odr(unsigned port, uint32_t value) {
     Port& p = ports_[port];
     uint32_t changed = (p.odr ^ value) & 0xFFFFu;
     p.odr = value & 0xFFFFu;
-    if (!on_output_) {
-        return;
-    }
     for (unsigned n = 0; n < 16; ++n) {
         if ((changed & (1u << n)) && ((p.moder >> (2 * n)) & 3u) == Output) {
-            on_output_(port, n, (p.odr >> n) & 1u);
+            for (auto& listener : on_output_) {
+                listener(port, n, (p.odr >> n) & 1u);
+            }
         }
     }
 }
@@ -163,7 +162,7 @@ void GpioModel::drive_input(unsigned port, unsigned n, bool level) {
 }
 
 void GpioModel::on_output(std::function<void(unsigned, unsigned, bool)> cb) {
-    on_output_ = std::move(cb);
+    on_output_.push_back(std::move(cb));
 }
 
 GpioModel& gpio_model() {

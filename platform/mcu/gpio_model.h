@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/mcu/mcu.h"
 
@@ -54,7 +55,7 @@ class GpioModel : public Peripheral {
     // Level a device drives onto an input pin (pins without a driver read
     // their pull: high with pull-up, else low).
     void drive_input(unsigned port, unsigned pin, bool level);
-    // Called whenever an output pin changes level.
+    // Adds a listener called whenever an output pin changes level.
     void on_output(std::function<void(unsigned port, unsigned pin, bool level)> cb);
 
   private:
@@ -65,7 +66,7 @@ class GpioModel : public Peripheral {
     void set_odr(unsigned port, uint32_t value);
     uint32_t idr(unsigned port) const;
     Port ports_[kPorts];
-    std::function<void(unsigned, unsigned, bool)> on_output_;
+    std::vector<std::function<void(unsigned, unsigned, bool)>> on_output_;
 };
 
 // The board's GPIO ports, attached to the bus on first use.

@@ -1,7 +1,8 @@
 // The virtual STM32U5 core as device models and the host see it.
 //
 // Host only. Image code never includes this: it reaches registers through
-// targets/stm32u5/reg.h and the core through platform/mcu/cpu.h.
+// targets/stm32u5/reg.h and the core through targets/hal/quor_hal_cpu.h,
+// whose host halves live here (reg_host.cpp, cpu_host.cpp, dma_host.cpp).
 //
 // Time is virtual, in nanoseconds since power-on. Device-model callbacks
 // (scheduled events, register handlers) run on the simulated core while it is
@@ -45,6 +46,16 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
 
+// ---- DMA addresses ------------------------------------------------------------------
+
+// The 32-bit address a DMA engine is given for a host buffer
+// (quor_hal_dma_address): each buffer gets a window of its own, reused
+// round-robin, so an address stays valid for the few most recent buffers.
+uint32_t dma_address(const void* buffer);
+// The host bytes behind a DMA address, valid for len bytes; nullptr when the
+// address was never given out or the span leaves its window.
+uint8_t* dma_pointer(uint32_t address, size_t len);
+
 // ---- Virtual time -----------------------------------------------------------------
 
 using EventId = uint64_t;
@@ -80,6 +91,10 @@ uint8_t irq_priority(int irqn);  // 8-bit form, as in NVIC_IPR / SHPR
 // port owns those exceptions.
 using Vector = void (*)();
 void register_vector_table(uint32_t vtor, const Vector* table, size_t entries);
+// The image's SysTick handler does the kernel's tick and nothing else, so
+// idle may count quiet ticks in one step instead of taking each one. Without
+// this, a SysTick entry in the vector table is taken on every tick.
+void declare_kernel_tick_vector(Vector handler);
 // A host handler for one exception (by IRQn), taking precedence over the
 // vector table; for tests that run without an image. nullptr removes it.
 // With neither, SysTick goes straight to the kernel's tick handler and any
@@ -99,6 +114,9 @@ void bind_core_clock(const volatile uint32_t* system_core_clock);
 // the reset outcome; models keep what survives a reset (backup SRAM, card).
 // Every attached model's reset() is called.
 [[noreturn]] void system_reset();
+// Why the image is about to reset (a crash and its place, say): the next
+// reset's report names it.
+void set_reset_cause(const std::string& cause);
 
 // ---- Built-in memories and the log port --------------------------------------------
 

@@ -57,8 +57,7 @@ void SdmmcModel::reset() {
     power_ = clkcr_ = arg_ = cmdr_ = respcmd_ = 0;
     std::memset(resp_, 0, sizeof resp_);
     dtimer_ = dlen_ = dctrl_ = dcount_ = sta_ = mask_ = 0;
-    idmactrl_ = idmabsize_ = idmabase_ = idmabase_hi_ = 0;
-    idmabase_hi_valid_ = false;
+    idmactrl_ = idmabsize_ = idmabase_ = 0;
     cpsm_active_ = dpsm_active_ = false;
     fifo_.clear();
     backlog_.clear();
@@ -163,15 +162,15 @@ void SdmmcModel::update_irq() {
 }
 
 uint8_t* SdmmcModel::idma_pointer(size_t offset, size_t len) {
-    if (!idmabase_hi_valid_ && sizeof(void*) > 4) {
-        bus_unimplemented("SDMMC1 (IDMA base upper half not written)", kBase + IDMABASER_HI, true);
-    }
-    uint64_t a = (uint64_t(idmabase_hi_) << 32) | idmabase_;
-    if (a == 0) {
+    if (idmabase_ == 0) {
         bus_unimplemented("SDMMC1 (IDMA base is null)", kBase + IDMABASER, true);
     }
-    (void)len;
-    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a)) + offset;
+    uint8_t* p = dma_pointer(idmabase_, offset + len);
+    if (p == nullptr) {
+        bus_unimplemented("SDMMC1 (IDMA base is no DMA address given out)", kBase + IDMABASER,
+                          true);
+    }
+    return p + offset;
 }
 
 uint32_t SdmmcModel::read(uint32_t offset, unsigned size) {
@@ -228,8 +227,6 @@ uint32_t SdmmcModel::read(uint32_t offset, unsigned size) {
             return idmabsize_;
         case IDMABASER:
             return idmabase_;
-        case IDMABASER_HI:
-            return idmabase_hi_;
         default:
             bus_unimplemented("SDMMC1", kBase + offset, false);
     }
@@ -300,12 +297,6 @@ void SdmmcModel::write(uint32_t offset, uint32_t value, unsigned size) {
             break;
         case IDMABASER:
             idmabase_ = value;
-            idmabase_hi_ = 0;
-            idmabase_hi_valid_ = false;
-            break;
-        case IDMABASER_HI:
-            idmabase_hi_ = value;
-            idmabase_hi_valid_ = true;
             break;
         default:
             bus_unimplemented("SDMMC1", kBase + offset, true);

@@ -7,11 +7,9 @@
 // clock on, power on and the pins routed to alternate function 12 (CK PC12,
 // CMD PD2, D0-D3 PC8-PC11) to reach the card.
 //
-// Host pointers are 64 bits wide, the IDMA base register 32 bits. On the
-// host the image writes the upper half of the buffer address to a host-only
-// extension register at offset 0x3F0 (IDMABASER_HI, reserved on the chip)
-// after IDMABASER; a write to IDMABASER clears it. A transfer started
-// without it is a loud error.
+// The IDMA base register holds a 32-bit DMA address, as on the chip; the
+// model maps it back to the host buffer it was given out for (dma_pointer in
+// mcu.h). A transfer from an address nobody gave out is a loud error.
 #pragma once
 
 #include <cstddef>
@@ -83,7 +81,6 @@ class SdmmcModel : public Peripheral {
         IDMABSIZER = 0x54,
         IDMABASER = 0x58,
         FIFOR = 0x80,
-        IDMABASER_HI = 0x3F0,  // host-only extension, see above
     };
 
     SdmmcModel();
@@ -134,8 +131,7 @@ class SdmmcModel : public Peripheral {
 
     uint32_t power_ = 0, clkcr_ = 0, arg_ = 0, cmdr_ = 0, respcmd_ = 0, resp_[4] = {};
     uint32_t dtimer_ = 0, dlen_ = 0, dctrl_ = 0, dcount_ = 0, sta_ = 0, mask_ = 0;
-    uint32_t idmactrl_ = 0, idmabsize_ = 0, idmabase_ = 0, idmabase_hi_ = 0;
-    bool idmabase_hi_valid_ = false;
+    uint32_t idmactrl_ = 0, idmabsize_ = 0, idmabase_ = 0;
 
     bool cpsm_active_ = false;
     bool dpsm_active_ = false;

@@ -39,8 +39,10 @@ struct RunResult {
 // tasks and starts the scheduler. Returns when the run ends: the device
 // resets (mcu::system_reset), halts (halt), deadlocks or livelocks, the time
 // limit passes, finish() is called, or a loud error (bus error, a kernel
-// call from a foreign thread) stops it. Every host thread of the run has
-// ended when it returns, so it can be called again in the same process.
+// call from a foreign thread) stops it. The boot code and the tasks run as
+// fibers on the calling thread; when it returns they have been left for
+// good (nothing unwinds through them) and their stacks are freed, so it can
+// be called again in the same process.
 RunResult run(void (*boot)(void*), void* arg, const RunOptions& options = {});
 
 // From a task or interrupt of the run: end the run with Stop::Finished.
@@ -49,6 +51,12 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options = {});
 // From anywhere on the core: the device stops for good (the crash policy
 // "halt"). The run ends with Stop::Halted and this report.
 [[noreturn]] void halt(const std::string& report);
+
+// A thread_local counter of host code (a scope depth, say) that must belong
+// to the task it was raised on: every fiber keeps its own value across
+// switches. where() gives the counter's address on the calling thread.
+// Register before the run (a static initialiser will do).
+void keep_per_fiber(unsigned* (*where)());
 
 // How a run ended, in words: "device reset", "deadlock", ...
 const char* stop_name(Stop stop);

@@ -23,7 +23,7 @@ extern "C" {
 // stack_bottom is the lowest word of the task's stack, stack_words its depth.
 // The result is stored as the first word of the task's control block
 // (rtos_port_context_of) and is the port's own: the saved stack pointer on
-// the chip, the host thread's context on the host. If entry ever returns the
+// the chip, the task's fiber on the host. If entry ever returns the
 // port calls rtos_kernel_task_returned().
 void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t stack_words,
                           TaskFunction_t entry, void* parameter);
@@ -37,7 +37,7 @@ void rtos_port_task_deleted(TaskHandle_t task);
 
 // Starts the tick source (1 kHz from the core clock) and switches to
 // rtos_current_task. Returns only if the scheduler cannot start (pdFAIL);
-// on the host the calling thread is parked for the rest of the run instead.
+// on the host the boot code's fiber is left there for the rest of the run.
 BaseType_t rtos_port_start_scheduler(void);
 
 // Called at the start of every kernel entry point. The host port checks the
@@ -76,6 +76,22 @@ void rtos_port_tick_from_isr(void);
 
 // A task function returned (a programming error): fails a kernel assertion.
 void rtos_kernel_task_returned(void);
+
+// pdTRUE once the scheduler has started. Callable from anywhere on the core,
+// without the checks of a kernel entry.
+BaseType_t rtos_kernel_scheduler_running(void);
+
+// The task's name, for the port's reports; no kernel entry checks.
+const char* rtos_kernel_task_name(TaskHandle_t task);
+
+// Tickless idle. How many of the coming ticks would do nothing but count:
+// the idle task runs alone, the scheduler is not suspended, and no timed
+// wait ends before the tick after them. 0 when that does not hold now;
+// UINT64_MAX when no timed wait is left.
+uint64_t rtos_kernel_quiet_ticks(void);
+// Counts `ticks` such ticks at once (at most rtos_kernel_quiet_ticks()), as
+// that many calls of rtos_port_tick_from_isr would.
+void rtos_kernel_skip_ticks(uint64_t ticks);
 
 #ifdef __cplusplus
 }

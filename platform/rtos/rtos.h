@@ -1,8 +1,8 @@
 // The kernel's interface: a FreeRTOS-style API over our own kernel.
 //
 // One body of scheduling code serves two ports: the host port (one simulated
-// core in virtual time, every task a host thread of which only one runs at a
-// time) and the Cortex-M33 port. The image only sees this header.
+// core in virtual time, every task a fiber on one host thread, so only one
+// runs at a time) and the Cortex-M33 port. The image only sees this header.
 //
 // Units: every time-out and delay counts ticks; one tick is one millisecond.
 // Contexts: functions without "FromISR" are for tasks; "FromISR" ones are for

@@ -829,6 +829,33 @@ UBaseType_t rtos_kernel_task_info(RtosTaskInfo* out, UBaseType_t max) {
     return n;
 }
 
+BaseType_t rtos_kernel_scheduler_running(void) {
+    return scheduler_running;
+}
+
+const char* rtos_kernel_task_name(TaskHandle_t task) {
+    return tcb_of(task)->name;
+}
+
+uint64_t rtos_kernel_quiet_ticks(void) {
+    Critical cs;
+    if (scheduler_running == pdFALSE || scheduler_suspended != 0 || pended_ticks != 0 ||
+        current() != idle_task || top_ready_priority() != 0 || ready[0].count != 1) {
+        return 0;
+    }
+    if (list_empty(&delayed)) {
+        return UINT64_MAX;
+    }
+    uint64_t wake = delayed.head->value;
+    return wake > tick_count + 1 ? wake - tick_count - 1 : 0;
+}
+
+void rtos_kernel_skip_ticks(uint64_t ticks) {
+    Critical cs;
+    RTOS_ASSERT(ticks <= rtos_kernel_quiet_ticks());
+    tick_count += ticks;
+}
+
 BaseType_t rtos_kernel_has_timed_waiters(void) {
     Critical cs;
     return list_empty(&delayed) ? pdFALSE : pdTRUE;

@@ -5,8 +5,8 @@
 #include "core/log.h"
 #include "core/thread.h"
 #include "lib/firmware_applications_u5/svc_startup.h"
-#include "targets/stm32u5/quor_hal.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/hal/quor_hal_nvm.h"
 
 #define TAG "Orvinex"
 

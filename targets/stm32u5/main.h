@@ -5,11 +5,8 @@
 
 #include "lib/version/version.h"
 
-#if defined(QUOR_HOST)
-// The host program (simulator, tests) owns main(); the reset handler calls the
-// image's under this name.
-#define main quor_image_main
-#endif
+// On the host the program (simulator, tests) owns main(); the build renames
+// the image's to quor_image_main there.
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,7 +1,7 @@
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
 
-#include "platform/mcu/cpu.h"
-#include "targets/stm32u5/quor_hal_clock.h"
+#include "targets/hal/quor_hal_clock.h"
+#include "targets/hal/quor_hal_cpu.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 

@@ -1,4 +1,4 @@
-#include "targets/stm32u5/quor_hal_interrupt.h"
+#include "targets/hal/quor_hal_interrupt.h"
 
 #include "core/check.h"
 #include "core/kernel.h"

@@ -1,6 +1,6 @@
 // Registration of shared peripheral interrupts and their dispatch through the
 // vector table.
-#include "targets/stm32u5/quor_hal_interrupt.h"
+#include "targets/hal/quor_hal_interrupt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "targets/stm32u5/quor_hal_mpu.h"
+#include "targets/hal/quor_hal_mpu.h"
 
 #include "core/check.h"
 #include "core/log.h"
-#include "platform/mcu/cpu.h"
-#include "targets/stm32u5/quor_hal_memory.h"
+#include "targets/hal/quor_hal_cpu.h"
+#include "targets/hal/quor_hal_memory.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 

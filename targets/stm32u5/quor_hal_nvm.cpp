@@ -1,11 +1,11 @@
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_nvm.h"
 
 #include <stddef.h>
 
 #include "core/log.h"
 #include "lib/version/version.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
-#include "targets/stm32u5/quor_hal_memory.h"
+#include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_memory.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 

@@ -1,4 +1,4 @@
-#include "targets/stm32u5/quor_hal_os.h"
+#include "targets/hal/quor_hal_os.h"
 
 #include "core/log.h"
 #include "platform/rtos/port.h"

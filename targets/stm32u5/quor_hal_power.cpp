@@ -1,6 +1,6 @@
-#include "targets/stm32u5/quor_hal_power.h"
+#include "targets/hal/quor_hal_power.h"
 
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
 
 namespace {
 // Nothing in this image asks for insomnia; kept for the boot chain's layout.

@@ -1,4 +1,4 @@
-#include "targets/stm32u5/quor_hal_rcc.h"
+#include "targets/hal/quor_hal_rcc.h"
 
 #include "core/check.h"
 #include "targets/stm32u5/reg.h"

@@ -1,4 +1,4 @@
-#include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/hal/quor_hal_sdmmc.h"
 
 #include <string.h>
 
@@ -8,10 +8,10 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "lib/toolbox/timers.h"
-#include "targets/stm32u5/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_interrupt.h"
+#include "targets/hal/quor_hal_rcc.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
-#include "targets/stm32u5/quor_hal_interrupt.h"
-#include "targets/stm32u5/quor_hal_rcc.h"
 #include "targets/stm32u5/quor_hal_sdmmc_cmd.h"
 #include "targets/stm32u5/reg.h"
 

@@ -1,6 +1,7 @@
 #include "targets/stm32u5/quor_hal_sdmmc_cmd.h"
 
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_dma.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
@@ -134,11 +135,7 @@ void sdmmc_config_data(uint32_t timeout_clocks, uint32_t length, uint32_t block_
 }
 
 void sdmmc_idma_start(const void* buffer) {
-    uintptr_t address = (uintptr_t)buffer;
-    quor_reg_write32(SDMMC_IDMABASER, (uint32_t)address);
-#if UINTPTR_MAX > 0xFFFFFFFFu
-    quor_reg_write32(SDMMC_IDMABASER_HI, (uint32_t)(address >> 32));
-#endif
+    quor_reg_write32(SDMMC_IDMABASER, quor_hal_dma_address(buffer));
     quor_reg_write32(SDMMC_IDMACTRLR, SDMMC_IDMA_EN);
 }
 

@@ -28,8 +28,6 @@ extern "C" {
 #define SDMMC_IDMACTRLR (SDMMC1_BASE + 0x50u)
 #define SDMMC_IDMABASER (SDMMC1_BASE + 0x58u)
 #define SDMMC_FIFOR (SDMMC1_BASE + 0x80u)
-// Host build only: upper half of a 64-bit buffer address (reserved on the chip).
-#define SDMMC_IDMABASER_HI (SDMMC1_BASE + 0x3F0u)
 
 // POWER
 #define SDMMC_POWER_ON 0x3u

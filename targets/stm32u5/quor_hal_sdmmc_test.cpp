@@ -1,7 +1,7 @@
 // The SD/MMC host against the card models behind the SDMMC1 model: bring-up
 // of eMMC and SD cards, block transfers into a sparse card image, bus timing
 // and the card's failure modes.
-#include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/hal/quor_hal_sdmmc.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,12 @@
-// From the reset vector to main. The same code boots the simulated device on
-// the host; there the C runtime has already prepared memory and the stack.
+// The processor's first set-up, the same on the chip and on the host. The
+// reset handler that leads to it and to main is the side's own
+// (startup_chip.cpp, startup_host.cpp).
 #include "targets/stm32u5/startup.h"
 
 #include <stdint.h>
 
-#include "platform/mcu/cpu.h"
-#include "targets/stm32u5/main.h"
+#include "targets/hal/quor_hal_cpu.h"
 #include "targets/stm32u5/reg.h"
-#include "targets/stm32u5/vectors.h"
 
 // System control block of the core.
 #define STARTUP_SCB_VTOR 0xE000ED08u
@@ -51,61 +50,7 @@ void SystemInit(void) {
     quor_reg_clear(STARTUP_RCC_CR, STARTUP_RCC_CR_HSEBYP);
     quor_reg_write32(STARTUP_RCC_CIER, 0);
 
-#if defined(QUOR_HOST)
-    startup_register_vector_table();
-#endif
+    startup_port_vector_table();
     quor_reg_write32(STARTUP_SCB_VTOR, STARTUP_IMAGE_BASE);
 }
-
-#if defined(QUOR_HOST)
-
-void Reset_Handler(void) {
-    SystemInit();
-    main();
-    for (;;) {
-    }
-}
-
-#else
-
-extern uint32_t _sidata[];
-extern uint32_t _sdata[];
-extern uint32_t _edata[];
-extern uint32_t _sbss[];
-extern uint32_t _ebss[];
-void __libc_init_array(void);
-
-// The C library's init-array walk calls it; the constructors it would run
-// live in .init_array instead.
-void _init(void) {}
-
-__attribute__((noreturn, used, noinline)) void startup_after_stack(void) {
-    SystemInit();
-
-    // Word by word through volatile pointers, so that this stays a plain
-    // loop and never becomes a library call before memory is ready.
-    const uint32_t* src = _sidata;
-    for (volatile uint32_t* dst = _sdata; dst < _edata;) {
-        *dst++ = *src++;
-    }
-    for (volatile uint32_t* dst = _sbss; dst < _ebss;) {
-        *dst++ = 0;
-    }
-
-    __libc_init_array();
-    main();
-    for (;;) {
-    }
-}
-
-// Naked: nothing may touch the stack before it is set.
-__attribute__((naked, noreturn)) void Reset_Handler(void) {
-    asm volatile(
-        "movw r0, #:lower16:_estack\n"
-        "movt r0, #:upper16:_estack\n"
-        "msr msp, r0\n"
-        "b startup_after_stack\n");
-}
-
-#endif
 }

@@ -15,10 +15,9 @@ void Reset_Handler(void);
 // configuration, vector table base); runs before memory is initialised.
 void SystemInit(void);
 
-#if defined(QUOR_HOST)
-// Tells the virtual core where the vector table is; before VTOR is written.
-void startup_register_vector_table(void);
-#endif
+// The side's part of SystemInit, before VTOR is written: on the host it
+// tells the virtual core where the vector table is.
+void startup_port_vector_table(void);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,6 @@
 #include "targets/stm32u5/vectors.h"
 
-#include "targets/stm32u5/quor_hal_os.h"
+#include "targets/hal/quor_hal_os.h"
 
 // Device interrupts in vector order; R() marks a position this chip leaves
 // reserved.
@@ -140,12 +140,12 @@
 
 extern "C" {
 
-#if !defined(QUOR_HOST)
-// Top of the main stack, from the linker script. Declared as a function so
-// that its address fits the table without a cast.
+// Top of the main stack, from the linker script (on the host a stand-in).
+// Declared as a function so that its address fits the table without a cast.
 void _estack(void);
-#endif
-void Reset_Handler(void);
+// Weak: the hardware layer boots without the image's main (tests); the
+// image's link always brings the reset handler in.
+void Reset_Handler(void) __attribute__((weak));
 
 void Default_Handler(void) {
     for (;;) {
@@ -165,26 +165,21 @@ QUOR_WEAK_HANDLER(DebugMon_Handler)
 QUOR_WEAK_HANDLER(PendSV_Handler)
 // Until the interrupt layer supplies its own, the tick goes to the kernel
 // glue directly.
-__attribute__((weak)) void QuorSysTick_Handler(void) {
+void QuorKernelTick_Handler(void) {
     quor_hal_os_tick();
 }
+void QuorSysTick_Handler(void) __attribute__((weak, alias("QuorKernelTick_Handler")));
 
 #define QUOR_DECLARE_IRQ(name) QUOR_WEAK_HANDLER(name##_IRQHandler)
 #define QUOR_DECLARE_RESERVED()
 QUOR_DEVICE_IRQS(QUOR_DECLARE_IRQ, QUOR_DECLARE_RESERVED)
-
-#if defined(QUOR_HOST)
-#define QUOR_VECTOR_STACK nullptr
-#else
-#define QUOR_VECTOR_STACK _estack
-#endif
 
 #define QUOR_IRQ_ENTRY(name) name##_IRQHandler,
 #define QUOR_RESERVED_ENTRY() nullptr,
 
 __attribute__((section(".isr_vector"), used))
 const QuorVector quor_vector_table[QUOR_VECTOR_COUNT] = {
-    QUOR_VECTOR_STACK,
+    _estack,
     Reset_Handler,
     NMI_Handler,
     HardFault_Handler,

@@ -18,6 +18,9 @@ extern const QuorVector quor_vector_table[QUOR_VECTOR_COUNT];
 
 // Where an unclaimed vector leads: waits forever.
 void Default_Handler(void);
+// The tick that does the kernel's tick and nothing else; the SysTick vector
+// until the interrupt layer supplies a handler of its own.
+void QuorKernelTick_Handler(void);
 
 #ifdef __cplusplus
 }

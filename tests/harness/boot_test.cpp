@@ -8,7 +8,7 @@
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
 #include "sim/board.h"
-#include "targets/stm32u5/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_nvm.h"
 #include "targets/stm32u5/startup.h"
 #include "tests/harness/harness.h"
 

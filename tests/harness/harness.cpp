@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "core/core_init.h"
 #include "core/log.h"
 #include "core/thread.h"
-#include "lib/firmware_applications_u5/applications.h"
-#include "lib/firmware_applications_u5/svc_startup.h"
 #include "platform/mcu/mcu.h"
 #include "sim/board.h"
-#include "targets/stm32u5/quor_hal.h"
+#include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/startup.h"
 
 namespace {
@@ -42,21 +41,6 @@ struct Session {
 
 Session* session = nullptr;
 
-void start_services(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        bool found = false;
-        for (size_t i = 0; i < ORVINEX_SERVICES_COUNT; i++) {
-            if (name == ORVINEX_SERVICES[i].name) {
-                run_service(&ORVINEX_SERVICES[i]);
-                found = true;
-            }
-        }
-        if (!found) {
-            ADD_FAILURE() << "no service '" << name << "' in the service table";
-        }
-    }
-}
-
 // The "Init" thread of a test: the hardware layer as the image brings it up,
 // the services asked for, then the body.
 int32_t body_thread(void*) {
@@ -64,7 +48,9 @@ int32_t body_thread(void*) {
     if (session->options->log_level != 0) {
         quor_log_set_level(static_cast<QuorLogLevel>(session->options->log_level));
     }
-    start_services(session->options->services);
+    if (session->options->services) {
+        session->options->services();
+    }
     session->body();
     rtos_host::finish();
 }
@@ -107,6 +93,7 @@ Result run(std::function<void()> body, const Options& options) {
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
     board.nvm_debug = options.nvm_debug;
+    board.otp1_hw_target = options.otp1_hw_target;
     std::string error;
     // Every run starts from a fresh backup domain.
     mcu::bkpsram_clear();
@@ -142,6 +129,26 @@ Result run(std::function<void()> body, const Options& options) {
                       << result.log;
     }
     return result;
+}
+
+::testing::AssertionResult is_crash_report(const std::string& report, const std::string& message) {
+    const std::string head = message + " at ";
+    if (report.compare(0, head.size(), head) != 0) {
+        return ::testing::AssertionFailure() << "'" << report << "' is not '" << head << "...'";
+    }
+    const size_t colon = report.find(':', head.size());
+    size_t digits = colon == std::string::npos ? colon : colon + 1;
+    while (digits != std::string::npos && digits < report.size() && std::isdigit(report[digits])) {
+        digits++;
+    }
+    const bool has_line = colon != std::string::npos && colon > head.size() && digits > colon + 1;
+    const bool rest_ok =
+        has_line && (digits == report.size() ||
+                     (report.compare(digits, 2, ": ") == 0 && digits + 2 < report.size()));
+    if (!rest_ok) {
+        return ::testing::AssertionFailure() << "'" << report << "' names no source and line";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 uint64_t now_ms() {

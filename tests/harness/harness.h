@@ -3,6 +3,8 @@
 // a livelock into a test failure that carries the report.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,15 +25,17 @@ struct Options {
     // (a crash, a deadlock) without failing the test; the caller checks the
     // result.
     bool expect_stop = false;
-    // Services of the image started before the body, by thread name
-    // ("StorageSrv", ...), in the service table's order; empty: none.
-    std::vector<std::string> services;
+    // Starts services of the image before the body (harness::services, in
+    // harness_services.cpp); empty: none.
+    std::function<void()> services;
     // Card image file behind SDMMC1 (empty: no card in the slot).
     std::string card_image;
     bool card_is_emmc = true;
     // The non-volatile debug flag as the boot chain leaves it: a crash then
     // halts the device instead of rebooting it.
     bool nvm_debug = false;
+    // OTP1 programmed with this hardware target; -1: blank OTP.
+    int otp1_hw_target = -1;
     // Log level for the run (QuorLogLevel); 0 keeps the default.
     int log_level = 0;
 };
@@ -54,6 +58,15 @@ Result run(std::function<void()> body, const Options& options = {});
 // For tests that run the kernel themselves: the run stopped with tasks still
 // holding memory, so the leak check at exit would only report that.
 void forgive_leaks();
+
+// Starts the named services of the image's service table ("StorageSrv",
+// ...) in the table's order; a name not in the table fails the test. For
+// Options::services; links the service table (quor_harness_services).
+std::function<void()> services(std::vector<std::string> names);
+
+// A crash's halt report on the host: the device's message, then where it
+// failed, "<message> at <source>:<line>", and ": <condition>" for a check.
+::testing::AssertionResult is_crash_report(const std::string& report, const std::string& message);
 
 // Virtual milliseconds since the run began.
 uint64_t now_ms();

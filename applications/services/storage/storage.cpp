@@ -7,7 +7,7 @@
 #include "core/check.h"
 #include "core/log.h"
 #include "core/thread.h"
-#include "targets/stm32u5/quor_hal_memory.h"
+#include "targets/hal/quor_hal_memory.h"
 
 #define TAG "StorageApi"
 

@@ -35,7 +35,7 @@ TEST(StoragePowerTest, ShutdownEventSyncsOpenFilesBeforeThePublishReturns) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = {"StorageSrv"};
+    options.services = harness::services({"StorageSrv"});
     options.expect_stop = true;
     bool published = false;
     harness::Result result = harness::run(

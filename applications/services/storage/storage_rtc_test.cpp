@@ -39,7 +39,7 @@ TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = {"StorageSrv"};
+    options.services = harness::services({"StorageSrv"});
     harness::run(
         [&] {
             Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);

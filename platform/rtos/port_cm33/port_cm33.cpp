@@ -8,9 +8,9 @@
 // hardware stacked an FPU frame, then the hardware frame.
 #include <stdint.h>
 
-#include "platform/mcu/cpu.h"
 #include "platform/rtos/port.h"
 #include "platform/rtos/rtos.h"
+#include "targets/hal/quor_hal_cpu.h"
 
 // The core clock in Hz; the board's clock code keeps it current.
 extern uint32_t SystemCoreClock;

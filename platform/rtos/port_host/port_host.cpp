@@ -2,11 +2,10 @@
 // onto the core's PRIMASK and BASEPRI, a switch is the core's PendSV, the
 // tick is its SysTick, and idle is its wait-for-interrupt, where virtual
 // time jumps to the next event.
-#include <exception>
-
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
-#include "platform/rtos/kernel_internal.h"
+#include "platform/rtos/kernel_info.h"
+#include "platform/rtos/port.h"
 #include "platform/rtos/port_host/run_host.h"
 
 namespace rtos_host::detail {
@@ -36,12 +35,9 @@ void port_reset() {
 
 void pendsv() {
     if (run_over()) {
-        if (std::uncaught_exceptions() == 0) {
-            throw RunOver{};
-        }
-        return;
+        leave_run();
     }
-    if (rtos_impl::scheduler_running == pdFALSE) {
+    if (rtos_kernel_scheduler_running() == pdFALSE) {
         return;
     }
     uint32_t saved = core::basepri();
@@ -64,7 +60,7 @@ void pendsv() {
 }
 
 void systick() {
-    if (rtos_impl::scheduler_running != pdFALSE) {
+    if (rtos_kernel_scheduler_running() != pdFALSE) {
         rtos_port_tick_from_isr();
     }
 }
@@ -78,16 +74,15 @@ extern "C" {
 
 void* rtos_port_init_task(TaskHandle_t task, StackType_t* stack_bottom, uint32_t stack_words,
                           TaskFunction_t entry, void* parameter) {
-    // The host thread runs on a host stack; the task's own buffer keeps its
-    // size (and its fill pattern) only.
+    // The fiber runs on a host stack; the task's own buffer keeps its size
+    // (and its fill pattern) only.
     (void)stack_bottom;
     (void)stack_words;
     return add_context(task, entry, parameter);
 }
 
 void rtos_port_task_deleted(TaskHandle_t task) {
-    // Its thread stays parked where it is until the run ends.
-    context_of(task)->deleted = true;
+    retire(context_of(task));
 }
 
 BaseType_t rtos_port_start_scheduler(void) {
@@ -101,7 +96,7 @@ BaseType_t rtos_port_start_scheduler(void) {
     core::set_primask(0);
     // The first task takes its pending interrupts when it starts.
     core::set_basepri(0);
-    // The boot code's thread parks here for the rest of the run.
+    // The boot code's fiber stays here for the rest of the run.
     hand_to(context_of(rtos_current_task));
     stop(rtos_host::Stop::Error, "the boot code got the core back after the scheduler started");
 }
@@ -111,9 +106,7 @@ void rtos_port_kernel_entry(void) {
         return;
     }
     check_caller("kernel call");
-    if (std::uncaught_exceptions() == 0) {
-        core::take_interrupts();
-    }
+    core::take_interrupts();
 }
 
 void rtos_port_idle(void) {
@@ -123,6 +116,15 @@ void rtos_port_idle(void) {
         bool background_only = false;
         if (!core::next_event(&at, &background_only) || background_only) {
             stop(rtos_host::Stop::Deadlock, deadlock_report());
+        }
+    }
+    // Ticks that would only count go by in one step; the one that wakes
+    // something is taken as usual.
+    uint64_t quiet = rtos_kernel_quiet_ticks();
+    if (quiet != 0) {
+        uint64_t skipped = core::skip_quiet_ticks(quiet);
+        if (skipped != 0) {
+            rtos_kernel_skip_ticks(skipped);
         }
     }
     core::wfi();

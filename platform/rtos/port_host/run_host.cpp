@@ -1,11 +1,14 @@
-// Run control of the host port (host.h): the run's host threads, the hand-
-// over of the core, the end of a run and the task reports.
+// Run control of the host port (host.h): the run's fibers, the hand-over of
+// the core, the end of a run and the task reports.
 //
-// Every decision about who runs is the kernel's; the host threads only carry
-// it out, so a run's schedule does not depend on host timing. A run ends by
-// unwinding its threads one after another, each while it holds the core, so
-// that host code on their stacks never runs concurrently.
+// Every decision about who runs is the kernel's; the fibers only carry it
+// out, so a run's schedule does not depend on host timing. A run ends by
+// switching from whoever holds the core back to run() for good: the
+// remaining fibers are never resumed, nothing unwinds through image code,
+// and their stacks are unmapped.
 #include "platform/rtos/port_host/run_host.h"
+
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,7 +20,8 @@
 
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
-#include "platform/rtos/kernel_internal.h"
+#include "platform/rtos/kernel_info.h"
+#include "platform/rtos/port.h"
 
 namespace rtos_host {
 namespace detail {
@@ -32,18 +36,23 @@ constexpr size_t kHostStackBytes = 4u << 20;
 #endif
 
 // Constant-initialised and lock-free: on_core() is asked from inside the
-// allocator, where nothing may allocate or block.
+// allocator, on any thread, where nothing may allocate or block.
 std::atomic<bool> g_active{false};
-std::atomic<Context*> g_holder{nullptr};
-// Written under Run::mu; read without it on every kernel call and access.
+std::atomic<pthread_t> g_core_thread{};
+// Set once per run, by the run's own fiber or by a foreign thread that
+// called the kernel.
 std::atomic<bool> g_over{false};
 
+// Who holds the core (null: run() itself); written only on the run's
+// thread, read by a foreign one for its report.
+std::atomic<Context*> g_current{nullptr};
+fiber::Fiber g_main;  // run()'s own context
+
 struct Run {
-    std::mutex mu;
-    std::condition_variable done_cv;
-    bool done = false;
-    std::vector<Context*> contexts;
+    std::mutex result_mu;  // a foreign thread may end the run too
     RunResult result;
+    std::vector<Context*> contexts;
+    std::vector<Context*> retired;
     void (*boot)(void*) = nullptr;
     void* boot_arg = nullptr;
 };
@@ -53,125 +62,119 @@ Run& state() {
     return *r;
 }
 
-thread_local Context* tl_self = nullptr;
-
-void* thread_main(void* arg);
-
-void spawn_locked(Context* c) {
-    core::HostScope host;
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kHostStackBytes);
-    int rc = pthread_create(&c->thread, &attr, thread_main, c);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        std::fprintf(stderr, "rtos host port: cannot create a host thread for %s (error %d)\n",
-                     c->name.c_str(), rc);
-        std::abort();
-    }
-    c->started = true;
+bool on_run_thread() {
+    return pthread_equal(g_core_thread.load(std::memory_order_relaxed), pthread_self()) != 0;
 }
 
-// Once the run is over: the next thread that still has to unwind gets the
-// core; when none is left, run() may return.
-void pass_on_locked(Run& r) {
-    for (Context* c : r.contexts) {
-        if (c->started && !c->exited) {
-            g_holder = c;
-            c->cv.notify_one();
-            return;
-        }
-    }
-    g_holder = nullptr;
-    r.done = true;
-    r.done_cv.notify_all();
-}
-
-// Unwinding is impossible while an exception is already in flight (a
-// destructor that ends the run): that thread gives up the core and stays
-// parked for good.
-[[noreturn]] void leave_run() {
-    core::HostScope host;  // the exception object is the host's
-    if (std::uncaught_exceptions() == 0) {
-        throw RunOver{};
-    }
-    Run& r = state();
-    Context* me = tl_self;
-    std::unique_lock<std::mutex> lock(r.mu);
-    me->exited = true;
-    me->abandoned = true;
-    pthread_detach(me->thread);
-    pass_on_locked(r);
-    std::condition_variable never;
-    for (;;) {
-        never.wait(lock);
-    }
-}
-
-bool belongs(const Run& r, const Context* c) {
-    if (c == nullptr) {
+// The caller runs on the fiber that holds the core: its frame lies on that
+// fiber's stack, which no other thread ever runs on.
+bool on_holder_stack() {
+    Context* h = g_current.load(std::memory_order_relaxed);
+    if (h == nullptr) {
         return false;
     }
-    for (const Context* it : r.contexts) {
-        if (it == c) {
-            return true;
-        }
-    }
-    return false;
+    auto* frame = static_cast<const uint8_t*>(__builtin_frame_address(0));
+    return frame >= h->fiber.map && frame < h->fiber.map + h->fiber.map_bytes;
 }
 
-void* thread_main(void* arg) {
-    Context* me = static_cast<Context*>(arg);
-    tl_self = me;
+// Records the outcome unless the run has one already; true when it did.
+bool record(Stop why, const std::string& report) {
+    // The copy is the host's, whoever stops the run (an interrupt, say).
+    core::HostScope host;
     Run& r = state();
-    bool over;
-    {
-        std::unique_lock<std::mutex> lock(r.mu);
-        me->cv.wait(lock, [&] { return g_holder.load() == me; });
-        over = g_over.load();
+    std::lock_guard<std::mutex> lock(r.result_mu);
+    if (g_over.load()) {
+        return false;
     }
-    if (!over) {
-        std::string escaped;
-        try {
-            if (me->task == nullptr) {
-                r.boot(r.boot_arg);
-                stop(Stop::Finished, "");
-            }
-            // A switch that was asked for while the core was handed over.
-            core::take_interrupts();
-            me->entry(me->parameter);
-            rtos_kernel_task_returned();
-            core::HostScope host;
-            stop(Stop::Error, "task '" + me->name + "' returned from its function");
-        } catch (const RunOver&) {
-        } catch (const std::exception& e) {
-            core::HostScope host;
-            escaped = e.what();
-        } catch (...) {
-            escaped = "an exception of unknown type";
+    r.result = RunResult{why, report, mcu::now_ns()};
+    g_over = true;
+    return true;
+}
+
+void free_context(Context* c) {
+    fiber::release(&c->fiber);
+    delete c;
+}
+
+// Stacks of retired tasks, once nobody runs on them.
+void reap() {
+    Run& r = state();
+    if (r.retired.empty()) {
+        return;
+    }
+    core::HostScope host;
+    for (auto it = r.retired.begin(); it != r.retired.end();) {
+        Context* c = *it;
+        if (c == g_current) {
+            ++it;
+            continue;
         }
-        if (!escaped.empty()) {
-            // Host code of a test or model threw through the kernel.
-            core::HostScope host;
-            try {
-                stop(Stop::Error, "host exception escaped from " +
-                                      (me->task != nullptr ? "task '" + me->name + "'" : me->name) +
-                                      ": " + escaped);
-            } catch (const RunOver&) {
+        for (auto at = r.contexts.begin(); at != r.contexts.end(); ++at) {
+            if (*at == c) {
+                r.contexts.erase(at);
+                break;
             }
         }
+        free_context(c);
+        it = r.retired.erase(it);
     }
-    std::lock_guard<std::mutex> lock(r.mu);
-    me->exited = true;
-    pass_on_locked(r);
-    return nullptr;
+}
+
+std::string escaped_text() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception of unknown type";
+    }
+}
+
+void fiber_main(void* arg) {
+    Context* me = static_cast<Context*>(arg);
+    Run& r = state();
+    reap();
+    try {
+        if (me->task == nullptr) {
+            r.boot(r.boot_arg);
+            stop(Stop::Finished, "");
+        }
+        // A switch that was asked for while the core was handed over.
+        core::take_interrupts();
+        me->entry(me->parameter);
+        rtos_kernel_task_returned();
+        core::HostScope host;
+        stop(Stop::Error, me->label + " returned from its function");
+    } catch (...) {
+        // Host code of a test or model threw through the kernel.
+        core::HostScope host;
+        stop(Stop::Error, "host exception escaped from " + me->label + ": " + escaped_text());
+    }
+}
+
+Context* new_context(TaskHandle_t task, const char* name) {
+    core::HostScope host;
+    auto* c = new Context();
+    c->task = task;
+    c->name = name;
+    c->label = task != nullptr ? "task '" + c->name + "'" : c->name;
+    if (!fiber::create(&c->fiber, kHostStackBytes, fiber_main, c, c->label.c_str())) {
+        std::fprintf(stderr, "rtos host port: cannot map a host stack for %s\n", c->label.c_str());
+        std::abort();
+    }
+    state().contexts.push_back(c);
+    return c;
+}
+
+unsigned* host_scope_slot() {
+    return core::host_scope_depth();
 }
 
 std::string task_name(TaskHandle_t task) {
     if (task == nullptr) {
         return "?";
     }
-    return rtos_impl::tcb_of(task)->name;
+    return rtos_kernel_task_name(task);
 }
 
 std::string describe(const RtosTaskInfo& t) {
@@ -251,96 +254,82 @@ std::string describe_all(bool skip_idle) {
 }  // namespace
 
 Context* self() {
-    return tl_self;
+    return g_current;
 }
 
 Context* add_context(TaskHandle_t task, TaskFunction_t entry, void* parameter) {
-    core::HostScope host;
-    auto* c = new Context();
-    c->task = task;
-    c->name = rtos_impl::tcb_of(task)->name;
+    Context* c = new_context(task, rtos_kernel_task_name(task));
     c->entry = entry;
     c->parameter = parameter;
-    Run& r = state();
-    std::lock_guard<std::mutex> lock(r.mu);
-    r.contexts.push_back(c);
     return c;
 }
 
 void hand_to(Context* next) {
-    Run& r = state();
-    Context* me = tl_self;
-    {
-        std::unique_lock<std::mutex> lock(r.mu);
-        if (!g_over.load()) {
-            g_holder = next;
-            if (!next->started) {
-                spawn_locked(next);
-            } else {
-                next->cv.notify_one();
-            }
-            me->cv.wait(lock, [&] { return g_holder.load() == me; });
-        }
-        if (!g_over.load()) {
-            return;
-        }
+    Context* me = g_current;
+    if (g_over.load()) {
+        leave_run();
     }
-    leave_run();
+    if (next == me) {
+        return;
+    }
+    g_current.store(next, std::memory_order_relaxed);
+    if (me->deleted) {
+        fiber::switch_final(&me->fiber, &next->fiber);
+    }
+    fiber::switch_to(&me->fiber, &next->fiber);
+    reap();
+}
+
+void retire(Context* c) {
+    core::HostScope host;
+    c->deleted = true;
+    state().retired.push_back(c);
+    if (c != g_current) {
+        reap();
+    }
 }
 
 bool run_over() {
     return g_over.load();
 }
 
+void leave_run() {
+    Context* me = g_current;
+    g_current = nullptr;
+    fiber::switch_final(&me->fiber, &g_main);
+}
+
 void check_caller(const char* what) {
     if (!g_active.load()) {
         return;  // plain host code between runs
     }
-    Run& r = state();
-    Context* me = tl_self;
-    if (me != nullptr && g_holder.load() == me) {
-        if (std::uncaught_exceptions() == 0 && run_over()) {
+    if (on_holder_stack()) {
+        if (g_over.load(std::memory_order_relaxed)) {
             leave_run();
         }
         return;
     }
     core::HostScope host;
-    std::string report;
-    {
-        Context* h = g_holder.load();
-        report = std::string(what) +
-                 " from a host thread that is neither a task nor an interrupt of the run";
+    std::string report = std::string(what) +
+                         " from a host thread that is neither a task nor an interrupt of the run";
+    if (on_run_thread()) {
+        report = std::string(what) + " from run control while no fiber holds the core";
+    } else {
+        Context* h = g_current.load();
         if (h != nullptr) {
-            report += " (" + (h->task != nullptr ? "task '" + h->name + "'" : h->name) +
-                      " holds the core)";
+            report += " (" + h->label + " holds the core)";
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(r.mu);
-        if (!g_over.load()) {
-            g_over = true;
-            r.result = RunResult{Stop::Error, report, mcu::now_ns()};
-        }
-    }
-    if (me != nullptr && belongs(r, me)) {
-        leave_run();  // a run thread that lost the core: never goes on
-    }
+    record(Stop::Error, report);
     throw std::logic_error(report);
 }
 
 void stop(Stop why, const std::string& report) {
-    core::HostScope host;
-    Run& r = state();
-    {
-        std::lock_guard<std::mutex> lock(r.mu);
-        if (!g_over.load()) {
-            g_over = true;
-            r.result = RunResult{why, report, mcu::now_ns()};
-        }
-    }
-    if (g_active.load() && belongs(r, tl_self)) {
+    if (g_active.load() && on_holder_stack()) {
+        record(why, report);
         leave_run();
     }
+    core::HostScope host;
     std::fprintf(stderr, "rtos host port: run stopped from outside the run: %s\n", report.c_str());
     throw std::logic_error(report);
 }
@@ -375,46 +364,39 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options) {
     mcu::core::set_time_limit(options.until_ns != 0 ? start + options.until_ns : 0);
     mcu::core::set_pace(options.pace);
     mcu::core::set_livelock_ns(options.livelock_ns);
+    fiber::keep_local(host_scope_slot);
+    fiber::catch_overflows();
 
-    auto* boot_ctx = new Context();
-    boot_ctx->name = "boot code";
-    {
-        std::lock_guard<std::mutex> lock(r.mu);
-        g_active = true;
-        g_over = false;
-        r.done = false;
-        r.result = RunResult{};
-        r.boot = boot;
-        r.boot_arg = arg;
-        r.contexts.push_back(boot_ctx);
-        g_holder = boot_ctx;
-        spawn_locked(boot_ctx);
-    }
+    // The sanitizer learns the bounds of this thread's stack afresh.
+    g_main = fiber::Fiber{};
+    r.result = RunResult{};
+    r.boot = boot;
+    r.boot_arg = arg;
+    Context* boot_ctx = new_context(nullptr, "boot code");
+    g_core_thread = pthread_self();
+    g_over = false;
+    g_current = boot_ctx;
+    g_active = true;
+    fiber::switch_to(&g_main, &boot_ctx->fiber);
+
+    // Over: nobody is resumed again.
     std::vector<Context*> contexts;
-    {
-        std::unique_lock<std::mutex> lock(r.mu);
-        r.done_cv.wait(lock, [&] { return r.done; });
-        contexts.swap(r.contexts);
-    }
+    contexts.swap(r.contexts);
+    r.retired.clear();
     for (Context* c : contexts) {
-        if (c->started && !c->abandoned) {
-            pthread_join(c->thread, nullptr);
-        }
+        fiber::abandon(&c->fiber);
+        delete c;
     }
     mcu::core::end_run();
     mcu::core::set_time_limit(0);
     mcu::core::set_pace(0);
     RunResult result;
     {
-        std::lock_guard<std::mutex> lock(r.mu);
+        std::lock_guard<std::mutex> lock(r.result_mu);
         result = r.result;
         g_active = false;
-        g_holder = nullptr;
-    }
-    for (Context* c : contexts) {
-        if (!c->abandoned) {
-            delete c;
-        }
+        g_current = nullptr;
+        g_core_thread = pthread_t{};
     }
     return result;
 }
@@ -436,12 +418,16 @@ void halt(const std::string& report) {
 }
 
 bool on_core() {
-    return g_active.load() && tl_self != nullptr && g_holder.load() == tl_self;
+    return g_active.load(std::memory_order_relaxed) && on_holder_stack();
+}
+
+void keep_per_fiber(unsigned* (*where)()) {
+    fiber::keep_local(where);
 }
 
 std::string who() {
-    Context* h = g_holder.load();
-    if (!g_active.load() || h == nullptr) {
+    Context* h = g_current;
+    if (!g_active.load() || !on_holder_stack()) {
         return "host code";
     }
     mcu::core::HostScope host;
@@ -452,7 +438,7 @@ std::string who() {
     if (ipsr != 0) {
         return "exception " + std::to_string(ipsr);
     }
-    return h->task != nullptr ? "task '" + h->name + "'" : h->name;
+    return h->label;
 }
 
 std::string describe_tasks() {

@@ -1,34 +1,26 @@
-// Inside the host port: the host threads of a run and the passing of the
-// core between them. One host thread per task (and one for the boot code);
-// exactly one of them holds the core at any time, and it hands the core on
-// only at a context switch.
+// Inside the host port: the fibers of a run and the passing of the core
+// between them. The boot code and every task are fibers on the host thread
+// that called run(); exactly one of them holds the core at any time, and it
+// hands the core on only at a context switch.
 #pragma once
 
-#include <pthread.h>
-
-#include <condition_variable>
 #include <string>
 
 #include "platform/rtos/host.h"
+#include "platform/rtos/port_host/fiber.h"
 #include "platform/rtos/rtos.h"
 
 namespace rtos_host::detail {
 
 struct Context {
     TaskHandle_t task = nullptr;  // null: the boot code
-    std::string name;
+    std::string name;             // the task's name, or "boot code"
+    std::string label;            // "task 'Init'", for reports
     TaskFunction_t entry = nullptr;
     void* parameter = nullptr;
-    std::condition_variable cv;  // waits for its turn on the core
-    pthread_t thread{};
-    bool started = false;
-    bool exited = false;
-    bool abandoned = false;  // parked for good, never joined
-    bool deleted = false;    // its task is gone; it waits for the run's end
+    fiber::Fiber fiber;
+    bool deleted = false;  // its task is gone; its stack goes at the next switch
 };
-
-// Unwinds a run thread once the run is over.
-struct RunOver {};
 
 // A new context for a task (rtos_port_init_task).
 Context* add_context(TaskHandle_t task, TaskFunction_t entry, void* parameter);
@@ -39,11 +31,15 @@ Context* self();
 
 // Gives the core to next and returns when the caller has it again.
 void hand_to(Context* next);
+// The task of `c` is gone for good.
+void retire(Context* c);
 
-// The caller must hold the core; a foreign thread ends the run loudly.
-// Once the run is over it unwinds the calling run thread.
+// The caller must hold the core; a foreign thread ends the run loudly. Once
+// the run is over the calling fiber is left for good.
 void check_caller(const char* what);
 bool run_over();
+// Leaves the calling fiber for good once the run is over.
+[[noreturn]] void leave_run();
 
 [[noreturn]] void stop(Stop why, const std::string& report);
 

@@ -7,7 +7,7 @@
 #include "core/check.h"
 #include "core/log.h"
 #include "platform/fatfs/diskio.h"
-#include "targets/stm32u5/quor_hal_sdmmc.h"
+#include "targets/hal/quor_hal_sdmmc.h"
 
 #define TAG "StorageExt"
 

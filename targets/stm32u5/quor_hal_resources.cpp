@@ -1,0 +1,15 @@
+#include "targets/stm32u5/quor_hal_resources.h"
+
+extern "C" {
+
+const GpioPin gpio_log_usart_tx = {QUOR_GPIOC, 1u << 3};
+const GpioPin gpio_log_usart_rx = {QUOR_GPIOC, 1u << 2};
+const GpioPin gpio_usart1_tx = {QUOR_GPIOB, 1u << 6};
+const GpioPin gpio_usart1_rx = {QUOR_GPIOB, 1u << 7};
+const GpioPin gpio_usart1_rts = {QUOR_GPIOB, 1u << 3};
+const GpioPin gpio_usart1_cts = {QUOR_GPIOB, 1u << 4};
+const GpioPin gpio_usart2_tx = {QUOR_GPIOA, 1u << 2};
+const GpioPin gpio_usart2_rx = {QUOR_GPIOA, 1u << 3};
+const GpioPin gpio_917_rst = {QUOR_GPIOA, 1u << 4};
+const GpioPin gpio_917_swo = {QUOR_GPIOC, 1u << 7};
+}

@@ -1,0 +1,23 @@
+// Named pins of the board that the serial ports and the co-processor use.
+#pragma once
+
+#include "targets/stm32u5/quor_hal_gpio.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const GpioPin gpio_log_usart_tx;
+extern const GpioPin gpio_log_usart_rx;
+extern const GpioPin gpio_usart1_tx;
+extern const GpioPin gpio_usart1_rx;
+extern const GpioPin gpio_usart1_rts;
+extern const GpioPin gpio_usart1_cts;
+extern const GpioPin gpio_usart2_tx;
+extern const GpioPin gpio_usart2_rx;
+extern const GpioPin gpio_917_rst;
+extern const GpioPin gpio_917_swo;
+
+#ifdef __cplusplus
+}
+#endif
