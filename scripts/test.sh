@@ -33,6 +33,6 @@ if [ -f build-arm/CTestTestfile.cmake ]; then
     ctest --test-dir build-arm -j "$jobs" --output-on-failure --timeout 300 || status=1
 fi
 if [ -f build-fuzz/CTestTestfile.cmake ]; then
-    ctest --test-dir build-fuzz -L fuzz --output-on-failure --timeout 300 || status=1
+    ctest --test-dir build-fuzz -L fuzz -j "$jobs" --output-on-failure --timeout 300 || status=1
 fi
 exit $status

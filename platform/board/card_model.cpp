@@ -180,6 +180,20 @@ void CardModel::clear_fault() {
     fault_latched_ = false;
 }
 
+void CardModel::set_power_cut(const CardPowerCut& cut) {
+    cut_ = cut;
+    cut_armed_ = cut.after_blocks || cut.at_ns;
+    power_lost_ = false;
+    blocks_written_ = 0;
+}
+
+bool CardModel::cut_now() {
+    if (cut_armed_ && !power_lost_ && cut_.at_ns && mcu::now_ns() >= *cut_.at_ns) {
+        power_lost_ = true;
+    }
+    return power_lost_;
+}
+
 bool CardModel::fault(CardFault kind, std::optional<uint64_t> block) {
     if (fault_.kind != kind) {
         return false;
@@ -242,7 +256,7 @@ mcu::SdBusCard::Response CardModel::r2(const uint32_t words[4]) {
 }
 
 mcu::SdBusCard::Response CardModel::command(uint8_t index, uint32_t argument, const Bus& bus) {
-    if (fault(CardFault::Silent, std::nullopt)) {
+    if (cut_now() || fault(CardFault::Silent, std::nullopt)) {
         return Response{};
     }
     bool app = app_cmd_;
@@ -563,7 +577,7 @@ mcu::SdBusCard::Response CardModel::emmc_switch(uint32_t arg, State reported) {
 mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus& bus,
                                             uint64_t* latency_ns) {
     settle();
-    if (state_ != State::Data) {
+    if (cut_now() || state_ != State::Data) {
         return Block::NoData;
     }
     std::optional<uint64_t> block;
@@ -624,9 +638,21 @@ mcu::SdBusCard::Block CardModel::write_block(const uint8_t* data, size_t len, co
     if (len != 512 || !bus_ok(bus) || fault(CardFault::DataCrc, block)) {
         return Block::CrcError;
     }
+    if (cut_now() || (cut_armed_ && cut_.after_blocks && blocks_written_ >= *cut_.after_blocks)) {
+        power_lost_ = true;
+        if (cut_.torn_bytes) {
+            uint8_t torn[512];
+            if (image_->read(block, torn)) {
+                std::memcpy(torn, data, std::min<size_t>(cut_.torn_bytes, sizeof torn));
+                image_->write(block, torn);
+            }
+        }
+        return Block::NoData;
+    }
     if (!image_->write(block, data)) {
         return Block::NoData;
     }
+    ++blocks_written_;
     ++next_block_;
     *busy_ns = config_.write_busy_ns;
     busy_until_ = mcu::now_ns() + config_.write_busy_ns;

@@ -78,6 +78,17 @@ struct CardFaultTrigger {
     std::optional<uint64_t> from_ns;
 };
 
+// A power loss as the card sees it: once `after_blocks` blocks have been
+// written (counted from set_power_cut) or the virtual time reaches `at_ns`,
+// the card answers nothing any more. The block being written at that moment
+// keeps its first `torn_bytes` bytes of new data over its old content
+// (0: the block is untouched).
+struct CardPowerCut {
+    std::optional<uint64_t> after_blocks;
+    std::optional<uint64_t> at_ns;
+    size_t torn_bytes = 0;
+};
+
 class CardModel : public mcu::SdBusCard {
   public:
     CardModel(std::unique_ptr<CardImage> image, const CardConfig& config);
@@ -91,6 +102,10 @@ class CardModel : public mcu::SdBusCard {
     void set_fault(const CardFaultTrigger& fault);
     void clear_fault();
     bool fault_triggered() const { return fault_latched_; }
+    void set_power_cut(const CardPowerCut& cut);
+    bool power_lost() const { return power_lost_; }
+    // Blocks written since the card was made or the last set_power_cut.
+    uint64_t blocks_written() const { return blocks_written_; }
     // Sees (and may change) every response before the host does.
     using ResponseHook = std::function<void(uint8_t index, uint32_t argument, Response&)>;
     void set_response_hook(ResponseHook hook) { hook_ = std::move(hook); }
@@ -147,6 +162,12 @@ class CardModel : public mcu::SdBusCard {
     bool first_block_ = false;
     uint64_t next_block_ = 0;
 
+    bool cut_now();
+
+    CardPowerCut cut_;
+    bool cut_armed_ = false;
+    bool power_lost_ = false;
+    uint64_t blocks_written_ = 0;
     CardFaultTrigger fault_;
     bool fault_latched_ = false;
     ResponseHook hook_;

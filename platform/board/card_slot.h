@@ -4,6 +4,7 @@
 //   std::string error;
 //   board::CardModel* card = board::card_attach("card.img", {}, &error);
 //   card->set_fault({board::CardFault::Silent, /*from_block=*/100, {}});
+//   card->set_power_cut({/*after_blocks=*/40, {}, /*torn_bytes=*/256});
 //
 // Attaching also puts the RCC, GPIO and SDMMC1 models on the register bus if
 // they are not there yet. Host only.

@@ -30,7 +30,12 @@ typedef uint64_t FSIZE_t;
 #define FF_VOLUMES 2
 #define FF_MAX_SS 512
 #define FF_LFN_BUF 255
+// A name of FF_LFN_BUF UTF-16 units takes up to three bytes a unit in UTF-8.
+#define FF_LFN_UTF8 (FF_LFN_BUF * 3)
 #define FF_SFN_BUF 12
+// Runs of the up-case table an exFAT volume may bring (the usual table has
+// about 120).
+#define FF_UPCASE_RUNS 256
 
 // Results, numbered as every FatFs user expects them.
 typedef enum {
@@ -85,29 +90,41 @@ typedef enum {
 #define AM_DIR 0x10
 #define AM_ARC 0x20
 
+// Characters first, first + step, ... up to last fold to themselves + delta.
+typedef struct {
+    WORD first;
+    WORD last;
+    WORD delta;  // modulo 0x10000
+    WORD step;   // 1 or 2
+} FF_UPRUN;
+
 // Volume object. Registered with f_mount; all fields are read-only for users.
 typedef struct {
-    BYTE fs_type;                   // 0 (not mounted) or FS_FAT12 .. FS_EXFAT
-    BYTE pdrv;                      // physical drive
-    BYTE vol;                       // logical volume number
-    BYTE n_fats;                    // number of FATs
-    BYTE wflag;                     // win[] holds unwritten data
-    BYTE fsi_flag;                  // FAT32 FSInfo needs writing
-    WORD id;                        // mount generation, invalidates objects of an older mount
-    WORD csize;                     // sectors per cluster
-    WORD n_rootdir;                 // FAT12/16 root directory entries
-    DWORD last_clst;                // last allocated cluster (allocation hint)
-    DWORD free_clst;                // free clusters, 0xFFFFFFFF when not yet counted
-    DWORD n_fatent;                 // clusters + 2
-    DWORD fsize;                    // sectors per FAT
-    LBA_t volbase;                  // first sector of the volume
-    LBA_t volsize;                  // sectors of the volume
-    LBA_t fatbase;                  // first FAT sector
-    LBA_t dirbase;                  // FAT12/16: root sector; FAT32/exFAT: root cluster
-    LBA_t database;                 // first sector of cluster 2
-    LBA_t bitbase;                  // exFAT: first sector of the allocation bitmap
-    LBA_t fsi_sect;                 // FAT32: FSInfo sector
-    LBA_t winsect;                  // sector held in win[]
+    BYTE fs_type;     // 0 (not mounted) or FS_FAT12 .. FS_EXFAT
+    BYTE pdrv;        // physical drive
+    BYTE vol;         // logical volume number
+    BYTE n_fats;      // number of FATs
+    BYTE wflag;       // win[] holds unwritten data
+    BYTE fsi_flag;    // FAT32 FSInfo needs writing
+    BYTE free_exact;  // free_clst was counted, not taken from FSInfo
+    WORD id;          // mount generation, invalidates objects of an older mount
+    WORD csize;       // sectors per cluster
+    WORD n_rootdir;   // FAT12/16 root directory entries
+    DWORD last_clst;  // last allocated cluster (allocation hint)
+    DWORD free_clst;  // free clusters, 0xFFFFFFFF when not yet counted
+    DWORD n_fatent;   // clusters + 2
+    DWORD fsize;      // sectors per FAT
+    LBA_t volbase;    // first sector of the volume
+    LBA_t volsize;    // sectors of the volume
+    LBA_t fatbase;    // first FAT sector
+    LBA_t dirbase;    // FAT12/16: root sector; FAT32/exFAT: root cluster
+    LBA_t database;   // first sector of cluster 2
+    LBA_t bitbase;    // exFAT: first sector of the allocation bitmap
+    LBA_t fsi_sect;   // FAT32: FSInfo sector
+    LBA_t winsect;    // sector held in win[]
+    BYTE up_own;      // exFAT: the volume's own up-case table is loaded
+    WORD n_upruns;    // its runs
+    FF_UPRUN upruns[FF_UPCASE_RUNS];
     WCHAR lfnbuf[FF_LFN_BUF + 1];   // name being looked up or created
     WCHAR namebuf[FF_LFN_BUF + 1];  // name of the entry last read
     BYTE dirbuf[19 * 32];           // exFAT entry set being worked on
@@ -160,7 +177,8 @@ typedef struct {
     WORD ftime;                     // modification time
     BYTE fattrib;                   // attributes
     TCHAR altname[FF_SFN_BUF + 1];  // short name (FAT only)
-    TCHAR fname[FF_LFN_BUF + 1];    // name; "" at the end of a directory
+    TCHAR fname[FF_LFN_UTF8 + 1];   // name; "" at the end of a directory
+    DWORD fclust;                   // first cluster (0: none), tells walkers a loop
 } FILINFO;
 
 // f_mkfs parameters; a null pointer means FM_ANY with defaults.
@@ -175,6 +193,8 @@ typedef struct {
 // Registers (fs non-null) or unregisters (fs null) the volume of path.
 // opt 1 mounts at once and returns the mount result.
 FRESULT f_mount(FATFS* fs, const TCHAR* path, BYTE opt);
+// A new or emptied file is written out by f_sync/f_close even without data;
+// a file whose cluster chain loops is FR_INT_ERR.
 FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode);
 FRESULT f_close(FIL* fp);
 FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br);
@@ -189,8 +209,7 @@ FRESULT f_opendir(FF_DIR* dp, const TCHAR* path);
 FRESULT f_closedir(FF_DIR* dp);
 // A null fno rewinds; at the end fno->fname is "". Entries whose name could
 // leave the directory (".", "..", separators, control characters) are
-// skipped, and so are exFAT names too long for fname in UTF-8; on FAT such
-// a name is shown by its short name.
+// skipped. A directory whose cluster chain loops is FR_INT_ERR at open.
 FRESULT f_readdir(FF_DIR* dp, FILINFO* fno);
 // A volume root cannot be stat-ed: FR_INVALID_NAME.
 FRESULT f_stat(const TCHAR* path, FILINFO* fno);

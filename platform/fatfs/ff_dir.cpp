@@ -21,9 +21,9 @@ UINT wlen(const WCHAR* w) {
     return n;
 }
 
-bool wcs_ieq(const WCHAR* a, const WCHAR* b) {
+bool wcs_ieq(const FATFS* fs, const WCHAR* a, const WCHAR* b) {
     for (;; a++, b++) {
-        if (wtoupper(*a) != wtoupper(*b)) {
+        if (vol_toupper(fs, *a) != vol_toupper(fs, *b)) {
             return false;
         }
         if (!*a) {
@@ -511,6 +511,23 @@ FRESULT store_xdir(FF_DIR* dp) {
     return res;
 }
 
+FRESULT store_xdir_new(FF_DIR* dp) {
+    // First the whole set with its file entry not in use, then only that
+    // entry's type and checksum: a write torn by a power loss leaves the old
+    // or the new set, never half of one.
+    FATFS* fs = dp->obj.fs;
+    fs->dirbuf[0] = ET_FILE & 0x7F;
+    FRESULT res = store_xdir(dp);
+    if (res == FR_OK) {
+        res = sync_window(fs);
+    }
+    fs->dirbuf[0] = ET_FILE;
+    if (res == FR_OK) {
+        res = store_xdir(dp);
+    }
+    return res;
+}
+
 FRESULT load_obj_xdir(FF_DIR* dj, const FFOBJID* obj) {
     memset(dj, 0, sizeof *dj);
     dj->obj.fs = obj->fs;
@@ -556,12 +573,21 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
                     break;
                 }
             } else if (c == ET_FILE) {
-                dp->blk_ofs = dp->dptr;
+                DWORD at = dp->dptr;
+                dp->blk_ofs = at;
                 res = load_xdir(dp);
                 if (res == FR_OK) {
                     dp->obj.attr = (BYTE)(ld16(fs->dirbuf + 4) & AM_MASK);
+                    break;
                 }
-                break;
+                if (res != FR_INT_ERR) {
+                    break;
+                }
+                // A damaged set (a write cut short) hides only itself.
+                res = dir_sdi(dp, at);
+                if (res != FR_OK) {
+                    break;
+                }
             }
         } else {
             BYTE a = e[11] & AM_MASK;
@@ -603,7 +629,7 @@ FRESULT dir_find(FF_DIR* dp) {
         return res;
     }
     UINT len = wlen(fs->lfnbuf);
-    WORD hash = is_exfat(fs) ? exfat_name_hash(fs->lfnbuf, len) : 0;
+    WORD hash = is_exfat(fs) ? exfat_name_hash(fs, fs->lfnbuf, len) : 0;
     BYTE ns = dp->fn[NSFLAG];
     for (;;) {
         res = dir_read(dp, false);
@@ -612,7 +638,7 @@ FRESULT dir_find(FF_DIR* dp) {
         }
         if (is_exfat(fs)) {
             if (ld16(fs->dirbuf + 36) == hash && fs->dirbuf[35] == len &&
-                wcs_ieq(fs->namebuf, fs->lfnbuf)) {
+                wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) {
                 return FR_OK;
             }
         } else {
@@ -621,7 +647,7 @@ FRESULT dir_find(FF_DIR* dp) {
                 return res;
             }
             const BYTE* e = fs->win + dp->wofs;
-            if ((fs->namebuf[0] && wcs_ieq(fs->namebuf, fs->lfnbuf)) ||
+            if ((fs->namebuf[0] && wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) ||
                 (!(ns & NS_LOSS) && !memcmp(e, dp->fn, 11))) {
                 return FR_OK;
             }
@@ -692,14 +718,14 @@ FRESULT dir_register(FF_DIR* dp) {
         buf[32] = ET_STREAM;
         buf[33] = 0x01;
         buf[35] = (BYTE)len;
-        st16(buf + 36, exfat_name_hash(fs->lfnbuf, len));
+        st16(buf + 36, exfat_name_hash(fs, fs->lfnbuf, len));
         for (UINT j = 0; j < nn * 15; j++) {
             BYTE* e = buf + (2 + j / 15) * kEntry;
             e[0] = ET_NAME;
             st16(e + 2 + (j % 15) * 2, j < len ? fs->lfnbuf[j] : 0);
         }
         dp->blk_ofs = dp->dptr;
-        return store_xdir(dp);
+        return FR_OK;  // the caller completes the set and stores it with store_xdir_new
     }
 
     BYTE sn[12];
@@ -874,6 +900,9 @@ FRESULT follow_path(FF_DIR* dp, const TCHAR* path) {
         }
         FFOBJID sub;
         res = obj_from_entry(dp, &sub);
+        if (res == FR_OK) {
+            res = chain_check(&sub);
+        }
         if (res != FR_OK) {
             return res;
         }
@@ -884,6 +913,7 @@ FRESULT follow_path(FF_DIR* dp, const TCHAR* path) {
 void get_fileinfo(FF_DIR* dp, FILINFO* fno) {
     FATFS* fs = dp->obj.fs;
     fno->altname[0] = 0;
+    fno->fclust = 0;
     if (is_exfat(fs)) {
         const BYTE* buf = fs->dirbuf;
         if (!utf16_to_utf8(fs->namebuf, fno->fname, sizeof fno->fname)) {
@@ -891,6 +921,7 @@ void get_fileinfo(FF_DIR* dp, FILINFO* fno) {
         }
         fno->fattrib = (BYTE)(ld16(buf + 4) & AM_MASK);
         fno->fsize = ld64(buf + 56);
+        fno->fclust = ld32(buf + 52);
         fno->ftime = ld16(buf + 12);
         fno->fdate = ld16(buf + 14);
         return;
@@ -932,6 +963,7 @@ void get_fileinfo(FF_DIR* dp, FILINFO* fno) {
     }
     fno->fattrib = e[11] & AM_MASK;
     fno->fsize = ld32(e + 28);
+    fno->fclust = ld_clust(fs, e);
     fno->ftime = ld16(e + 22);
     fno->fdate = ld16(e + 24);
 }

@@ -121,6 +121,39 @@ FRESULT write_core(FIL* fp, const BYTE* src, UINT btw, UINT* bw) {
     return FR_OK;
 }
 
+// Puts the file's size, first cluster and time stamps into its entry (in
+// the window; sync_window or sync_fs writes it).
+FRESULT write_entry(FIL* fp) {
+    FATFS* fs = fp->obj.fs;
+    FRESULT res;
+    if (is_exfat(fs)) {
+        FF_DIR dj;
+        res = load_obj_xdir(&dj, &fp->obj);
+        if (res == FR_OK) {
+            BYTE* buf = fs->dirbuf;
+            st16(buf + 4, (WORD)(ld16(buf + 4) | AM_ARC));
+            DWORD ts = ((DWORD)kDate << 16) | kTime;
+            st32(buf + 12, ts);
+            st32(buf + 16, ts);
+            xdir_set_alloc(fs, &fp->obj);
+            res = store_xdir(&dj);
+        }
+        return res;
+    }
+    res = move_window(fs, fp->dir_sect);
+    if (res == FR_OK) {
+        BYTE* e = fs->win + fp->dir_ofs;
+        e[11] |= AM_ARC;
+        st_clust(fs, e, fp->obj.sclust);
+        st32(e + 28, (DWORD)fp->obj.objsize);
+        st16(e + 18, kDate);
+        st16(e + 22, kTime);
+        st16(e + 24, kDate);
+        fs->wflag = 1;
+    }
+    return res;
+}
+
 FRESULT check_file(FIL* fp, FATFS** fs) {
     FRESULT res = validate(fp ? &fp->obj : 0, fs);
     if (res == FR_OK && fp->err) {
@@ -161,6 +194,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
+    bool emptied = false;
     if (mode & (FA_CREATE_ALWAYS | FA_OPEN_ALWAYS | FA_CREATE_NEW)) {
         bool created = false;
         if (res == FR_NO_FILE) {
@@ -190,7 +224,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 FFOBJID empty;
                 memset(&empty, 0, sizeof empty);
                 xdir_set_alloc(fs, &empty);
-                res = store_xdir(&dj);
+                res = created ? store_xdir_new(&dj) : store_xdir(&dj);
             } else if (res == FR_OK) {
                 res = write_new_sfn(&dj, AM_ARC, 0);
             }
@@ -201,6 +235,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 }
             }
             dj.obj.attr = AM_ARC;
+            emptied = true;
         }
     } else if (res == FR_OK) {
         if (dj.obj.attr & AM_DIR) {
@@ -213,9 +248,14 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
         res = obj_from_entry(&dj, &fp->obj);
     }
     if (res == FR_OK) {
+        res = chain_check(&fp->obj);
+    }
+    if (res == FR_OK) {
         fp->dir_sect = dj.sect;
         fp->dir_ofs = dj.wofs;
-        fp->flag = mode;
+        // A new or emptied file must reach the card even if nothing is
+        // written to it.
+        fp->flag = emptied ? (BYTE)(mode | FA_MODIFIED) : mode;
         fp->err = 0;
         fp->fptr = 0;
         fp->clust = 0;
@@ -398,26 +438,32 @@ FRESULT f_truncate(FIL* fp) {
     if (fp->fptr >= fp->obj.objsize) {
         return FR_OK;
     }
+    // The entry gets the new size first and the clusters are freed after: a
+    // power loss in between leaves lost clusters, never an entry that names
+    // free ones.
+    FFOBJID old = fp->obj;
+    DWORD nxt = 0;
     if (fp->fptr == 0) {
-        if (fp->obj.sclust) {
-            res = chain_remove(&fp->obj, fp->obj.sclust, 0);
-        }
+        nxt = fp->obj.sclust;
         fp->obj.sclust = 0;
         fp->obj.stat = 0;
         fp->clust = 0;
     } else {
-        DWORD nxt;
         res = chain_next(&fp->obj, fp->clust, &nxt);
-        if (res == FR_OK && nxt) {
-            res = chain_remove(&fp->obj, nxt, fp->clust);
+        if (res != FR_OK) {
+            return latch(fp, res);
         }
-    }
-    if (res != FR_OK) {
-        return latch(fp, res);
     }
     fp->obj.objsize = fp->fptr;
     fp->flag |= FA_MODIFIED;
-    return FR_OK;
+    res = write_entry(fp);
+    if (res == FR_OK) {
+        res = sync_window(fs);
+    }
+    if (res == FR_OK && nxt) {
+        res = chain_remove(&old, nxt, fp->fptr == 0 ? 0 : fp->clust);
+    }
+    return res == FR_OK ? FR_OK : latch(fp, res);
 }
 
 FRESULT f_sync(FIL* fp) {
@@ -429,31 +475,7 @@ FRESULT f_sync(FIL* fp) {
     if (!(fp->flag & FA_MODIFIED)) {
         return FR_OK;
     }
-    if (is_exfat(fs)) {
-        FF_DIR dj;
-        res = load_obj_xdir(&dj, &fp->obj);
-        if (res == FR_OK) {
-            BYTE* buf = fs->dirbuf;
-            st16(buf + 4, (WORD)(ld16(buf + 4) | AM_ARC));
-            DWORD ts = ((DWORD)kDate << 16) | kTime;
-            st32(buf + 12, ts);
-            st32(buf + 16, ts);
-            xdir_set_alloc(fs, &fp->obj);
-            res = store_xdir(&dj);
-        }
-    } else {
-        res = move_window(fs, fp->dir_sect);
-        if (res == FR_OK) {
-            BYTE* e = fs->win + fp->dir_ofs;
-            e[11] |= AM_ARC;
-            st_clust(fs, e, fp->obj.sclust);
-            st32(e + 28, (DWORD)fp->obj.objsize);
-            st16(e + 18, kDate);
-            st16(e + 22, kTime);
-            st16(e + 24, kDate);
-            fs->wflag = 1;
-        }
-    }
+    res = write_entry(fp);
     if (res == FR_OK) {
         res = sync_fs(fs);
     }
@@ -492,6 +514,9 @@ FRESULT f_opendir(FF_DIR* dp, const TCHAR* path) {
             FFOBJID sub;
             res = obj_from_entry(dp, &sub);
             dp->obj = sub;
+            if (res == FR_OK) {
+                res = chain_check(&dp->obj);
+            }
         } else {
             res = FR_NO_PATH;
         }
@@ -535,6 +560,7 @@ FRESULT f_readdir(FF_DIR* dp, FILINFO* fno) {
             fno->altname[0] = 0;
             fno->fsize = 0;
             fno->fattrib = 0;
+            fno->fclust = 0;
             return FR_OK;
         }
         if (res != FR_OK) {
@@ -666,7 +692,7 @@ FRESULT f_mkdir(const TCHAR* path) {
         if (is_exfat(fs)) {
             st16(fs->dirbuf + 4, AM_DIR);
             xdir_set_alloc(fs, &sobj);
-            res = store_xdir(&dj);
+            res = store_xdir_new(&dj);
         } else {
             res = write_new_sfn(&dj, AM_DIR, dcl);
         }

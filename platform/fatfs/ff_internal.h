@@ -72,7 +72,13 @@ BYTE uni_to_oem_upper(WCHAR w);
 UINT utf8_decode(const char* s, WCHAR out[2], UINT* n);
 // Encodes UTF-16 (NUL-terminated) into UTF-8; false if it does not fit.
 bool utf16_to_utf8(const WCHAR* w, char* out, UINT size);
-WORD exfat_name_hash(const WCHAR* name, UINT len);
+// Case folding for names on fs: an exFAT volume's own up-case table when it
+// brought one, else the built-in one.
+WCHAR vol_toupper(const FATFS* fs, WCHAR c);
+WORD exfat_name_hash(const FATFS* fs, const WCHAR* name, UINT len);
+// Packs an up-case table, fed one mapping at a time for c = 0, 1, ..., into
+// fs->upruns; false when it needs more runs than there is room for.
+bool uprun_add(FATFS* fs, WCHAR c, WCHAR upper);
 // The compressed up-case table: writes its bytes [from, from + size) into buf
 // (nothing if buf is null) and answers its whole length.
 UINT upcase_table(BYTE* buf, UINT from, UINT size);
@@ -96,6 +102,9 @@ FRESULT chain_next(FFOBJID* obj, DWORD clst, DWORD* next);
 // The cluster after clst (the existing one, or a new one linked on); clst 0
 // starts a new chain. FR_DENIED when the volume is full.
 FRESULT chain_stretch(FFOBJID* obj, DWORD clst, DWORD* out);
+// Walks the object's whole chain: one that loops or leaves the volume is
+// FR_INT_ERR, so later walks along it end.
+FRESULT chain_check(FFOBJID* obj);
 // Frees clst and everything after it; pclst (if not 0) becomes the end.
 FRESULT chain_remove(FFOBJID* obj, DWORD clst, DWORD pclst);
 // Clusters allocated to a contiguous exFAT object.
@@ -124,6 +133,9 @@ FRESULT follow_path(FF_DIR* dp, const TCHAR* path);
 bool name_is_safe(const char* name);
 FRESULT load_xdir(FF_DIR* dp);
 FRESULT store_xdir(FF_DIR* dp);
+// Stores a new entry set built by dir_register so that a torn write cannot
+// leave half of it.
+FRESULT store_xdir_new(FF_DIR* dp);
 FRESULT load_obj_xdir(FF_DIR* dj, const FFOBJID* obj);
 void root_obj(FATFS* fs, FFOBJID* obj);
 DWORD ld_clust(const FATFS* fs, const BYTE* e);

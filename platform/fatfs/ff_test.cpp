@@ -369,6 +369,57 @@ TEST_P(Volume, LongNamesUpTo255UnitsAndShortNamesWithNumericTails) {
     EXPECT_EQ(get("0:/LONGFI~2.TXT"), pattern(1, 4));
 }
 
+// 255 characters of three bytes each in UTF-8: longer than 255 bytes, legal.
+TEST_P(Volume, NamesOf255CharactersAreListedWholeAndRemoved) {
+    std::string euro;
+    for (int i = 0; i < 255; i++) {
+        euro += "\xe2\x82\xac";
+    }
+    ASSERT_EQ(f_mkdir("0:/d"), FR_OK);
+    put(("0:/d/" + euro).c_str(), pattern(3, 1));
+    remount();
+    EXPECT_EQ(list("0:/d"), (std::set<std::string>{"f:" + euro}));
+    FILINFO fi;
+    ASSERT_EQ(f_stat(("0:/d/" + euro).c_str(), &fi), FR_OK);
+    EXPECT_EQ(std::string(fi.fname), euro);
+    EXPECT_EQ(f_unlink(("0:/d/" + euro).c_str()), FR_OK);
+    EXPECT_EQ(f_unlink("0:/d"), FR_OK);
+}
+
+// A file that gets no data is on the volume after close, whatever made it.
+TEST_P(Volume, CreatedAndEmptiedFilesReachTheVolumeWithoutData) {
+    const DWORD c = cluster_bytes();
+    put("0:/full.bin", pattern(3 * c, 1));
+    put("0:/keep.bin", pattern(2, 2));
+    remount();
+    const DWORD free_before = free_clusters();
+    struct Case {
+        const char* path;
+        BYTE mode;
+    };
+    const Case cases[] = {
+        {"0:/always.txt", FA_WRITE | FA_CREATE_ALWAYS},
+        {"0:/new.txt", FA_WRITE | FA_CREATE_NEW},
+        {"0:/open.txt", FA_WRITE | FA_OPEN_ALWAYS},
+        {"0:/append.txt", FA_WRITE | FA_OPEN_APPEND},
+        {"0:/full.bin", FA_WRITE | FA_CREATE_ALWAYS},  // emptied
+    };
+    for (const Case& k : cases) {
+        FIL f;
+        ASSERT_EQ(f_open(&f, k.path, k.mode), FR_OK) << k.path;
+        ASSERT_EQ(f_close(&f), FR_OK) << k.path;
+        remount();  // what close left in the cache is gone
+        FILINFO fi;
+        ASSERT_EQ(f_stat(k.path, &fi), FR_OK) << k.path;
+        EXPECT_EQ(fi.fsize, 0u) << k.path;
+    }
+    FIL f;  // opening to write without writing changes nothing
+    ASSERT_EQ(f_open(&f, "0:/keep.bin", FA_READ | FA_WRITE), FR_OK);
+    ASSERT_EQ(f_close(&f), FR_OK);
+    EXPECT_EQ(get("0:/keep.bin"), pattern(2, 2));
+    EXPECT_EQ(free_clusters(), free_before + 3);
+}
+
 TEST_P(Volume, DirectoryGrowsPastItsFirstCluster) {
     ASSERT_EQ(f_mkdir("0:/many"), FR_OK);
     // Each name takes 3 entries on FAT and exFAT alike.
@@ -471,6 +522,79 @@ TEST_P(ExfatVolume, ContiguousFileGetsAChainWhenItFragments) {
     EXPECT_EQ(free_clusters(), before + 3);
 }
 
+// Replaces the volume's up-case table with `words` (checksum made right,
+// then `spoil` added to it).
+void set_upcase(HostDisk& disk, FATFS& fs, const std::vector<WORD>& words, DWORD spoil) {
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    LBA_t root = ff::clst2sect(&fs, fs.dirbase);
+    BYTE sec[512];
+    ASSERT_TRUE(disk.read(root, sec, 1));
+    for (UINT o = 0; o < 512; o += 32) {
+        if (sec[o] != ff::ET_UPCASE) {
+            continue;
+        }
+        BYTE table[512] = {};
+        DWORD sum = 0;
+        for (size_t i = 0; i < words.size(); i++) {
+            ff::st16(table + 2 * i, words[i]);
+        }
+        for (size_t i = 0; i < 2 * words.size(); i++) {
+            sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + table[i];
+        }
+        ASSERT_TRUE(disk.write(ff::clst2sect(&fs, ff::ld32(sec + o + 20)), table, 1));
+        ff::st32(sec + o + 4, sum + spoil);
+        ff::st64(sec + o + 24, 2 * words.size());
+        ASSERT_TRUE(disk.write(root, sec, 1));
+        return;
+    }
+    FAIL() << "no up-case table";
+}
+
+// A set whose checksum fails (a write cut short) is passed over; its
+// neighbours stay listed and open.
+TEST_P(ExfatVolume, ADamagedEntrySetHidesOnlyItself) {
+    ASSERT_EQ(f_mkdir("0:/d"), FR_OK);
+    put("0:/d/a.txt", pattern(5, 1));
+    put("0:/d/b.txt", pattern(6, 2));
+    FILINFO d;
+    ASSERT_EQ(f_stat("0:/d", &d), FR_OK);
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    LBA_t sect = ff::clst2sect(&fs_, d.fclust);
+    BYTE sec[512];
+    ASSERT_TRUE(disk_->read(sect, sec, 1));
+    ASSERT_EQ(sec[0], ff::ET_FILE);
+    sec[32 + 8] ^= 0x01;  // a's stream entry, not its checksum
+    ASSERT_TRUE(disk_->write(sect, sec, 1));
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    EXPECT_EQ(list("0:/d"), (std::set<std::string>{"f:b.txt"}));
+    EXPECT_EQ(get("0:/d/b.txt"), pattern(6, 2));
+    FIL f;
+    EXPECT_EQ(f_open(&f, "0:/d/a.txt", FA_READ), FR_NO_FILE);
+}
+
+TEST_P(ExfatVolume, NamesFoldWithTheVolumesOwnUpCaseTable) {
+    // A table that folds nothing: every character maps to itself.
+    set_upcase(*disk_, fs_, {0xFFFF, 0xFFFF, 0xFFFF}, 0);
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    put("0:/a.txt", pattern(1, 1));
+    put("0:/A.txt", pattern(2, 2));
+    EXPECT_EQ(list("0:/"), (std::set<std::string>{"f:a.txt", "f:A.txt"}));
+    EXPECT_EQ(get("0:/a.txt"), pattern(1, 1));
+
+    // One that folds 'b' to 'X' only: "b" and "X" are one name there.
+    std::vector<WORD> odd = {0xFFFF, 'b', 'X', 0xFFFF, (WORD)(0xFFFF - 'b')};
+    set_upcase(*disk_, fs_, odd, 0);
+    ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
+    put("0:/b", pattern(3, 3));
+    EXPECT_EQ(get("0:/X"), pattern(3, 3));
+    FIL f;
+    EXPECT_EQ(f_open(&f, "0:/B", FA_READ), FR_NO_FILE);
+
+    // A table whose checksum is wrong leaves names without a sure folding.
+    set_upcase(*disk_, fs_, odd, 1);
+    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_NO_FILESYSTEM);
+}
+
 INSTANTIATE_TEST_SUITE_P(Exfat, ExfatVolume, ::testing::Values(kLayouts[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -530,28 +654,33 @@ TEST_P(HostileCard, OverlongAndEscapingLongNamesAreContained) {
     EXPECT_EQ(f_stat("0:/DOTDOT.TXT", &fi), FR_OK);
 }
 
-TEST_P(HostileCard, ALoopedClusterChainEndsInAnErrorNotAHang) {
+TEST_P(HostileCard, LoopedClusterChainsAreRefusedAtOpen) {
     const DWORD c = cluster_bytes();
     put("0:/loop.bin", pattern(4 * c, 1));
-    FILINFO fi;
-    ASSERT_EQ(f_stat("0:/loop.bin", &fi), FR_OK);
+    ASSERT_EQ(f_mkdir("0:/dir"), FR_OK);
+    put("0:/dir/in.txt", pattern(10, 2));
+    FILINFO file, dir;
+    ASSERT_EQ(f_stat("0:/loop.bin", &file), FR_OK);
+    ASSERT_EQ(f_stat("0:/dir", &dir), FR_OK);
     ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
-    // The third cluster links back to the first (clusters 2.. in order).
+    // The file's third cluster links back to its first; the folder's only
+    // cluster links to itself.
     BYTE fat[512];
     ASSERT_TRUE(disk_->read(fs_.fatbase, fat, 1));
-    ASSERT_EQ(ff::ld16(fat + 4 * 2), 5);  // 4 -> 5: the chain is 2, 3, 4, 5
-    ff::st16(fat + 4 * 2, 2);
+    ASSERT_EQ(ff::ld16(fat + 2 * (file.fclust + 2)), file.fclust + 3);
+    ff::st16(fat + 2 * (file.fclust + 2), (WORD)file.fclust);
+    ff::st16(fat + 2 * dir.fclust, (WORD)dir.fclust);
     ASSERT_TRUE(disk_->write(fs_.fatbase, fat, 1));
     ASSERT_EQ(f_mount(&fs_, "0:", 1), FR_OK);
 
-    // Reads stop at the recorded size; freeing the chain stops at the loop.
-    std::vector<BYTE> buf(4 * c);
+    // Reading the recorded size would repeat the first clusters' data.
     FIL f;
-    UINT n = 0;
-    ASSERT_EQ(f_open(&f, "0:/loop.bin", FA_READ), FR_OK);
-    EXPECT_EQ(f_read(&f, buf.data(), (UINT)buf.size(), &n), FR_OK);
-    EXPECT_EQ(n, buf.size());
-    EXPECT_EQ(f_close(&f), FR_OK);
+    EXPECT_EQ(f_open(&f, "0:/loop.bin", FA_READ), FR_INT_ERR);
+    FF_DIR d;
+    EXPECT_EQ(f_opendir(&d, "0:/dir"), FR_INT_ERR);
+    EXPECT_EQ(f_open(&f, "0:/dir/in.txt", FA_READ), FR_INT_ERR);
+    EXPECT_EQ(f_open(&f, "0:/dir/new.txt", FA_WRITE | FA_CREATE_NEW), FR_INT_ERR);
+    // Freeing the chain stops at the loop.
     EXPECT_EQ(f_unlink("0:/loop.bin"), FR_INT_ERR);
 }
 

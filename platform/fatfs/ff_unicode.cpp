@@ -166,10 +166,51 @@ bool utf16_to_utf8(const WCHAR* w, char* out, UINT size) {
     return true;
 }
 
-WORD exfat_name_hash(const WCHAR* name, UINT len) {
+WCHAR vol_toupper(const FATFS* fs, WCHAR c) {
+    if (fs->fs_type != FS_EXFAT || !fs->up_own) {
+        return wtoupper(c);
+    }
+    // Runs are disjoint and in order of their first character.
+    UINT lo = 0, hi = fs->n_upruns;
+    while (lo < hi) {
+        UINT mid = (lo + hi) / 2;
+        const FF_UPRUN& r = fs->upruns[mid];
+        if (c < r.first) {
+            hi = mid;
+        } else if (c > r.last) {
+            lo = mid + 1;
+        } else {
+            return (c - r.first) % r.step ? c : (WCHAR)(c + r.delta);
+        }
+    }
+    return c;
+}
+
+bool uprun_add(FATFS* fs, WCHAR c, WCHAR upper) {
+    if (upper == c) {
+        return true;
+    }
+    WORD delta = (WORD)(upper - c);
+    if (fs->n_upruns) {
+        FF_UPRUN& r = fs->upruns[fs->n_upruns - 1];
+        UINT gap = (UINT)(c - r.last);
+        if (r.delta == delta && (r.first == r.last ? gap <= 2 : gap == r.step)) {
+            r.step = (WORD)gap;
+            r.last = c;
+            return true;
+        }
+    }
+    if (fs->n_upruns >= FF_UPCASE_RUNS) {
+        return false;
+    }
+    fs->upruns[fs->n_upruns++] = {c, c, delta, 1};
+    return true;
+}
+
+WORD exfat_name_hash(const FATFS* fs, const WCHAR* name, UINT len) {
     WORD h = 0;
     for (UINT i = 0; i < len; i++) {
-        WCHAR c = wtoupper(name[i]);
+        WCHAR c = vol_toupper(fs, name[i]);
         h = (WORD)(((h & 1) ? 0x8000 : 0) + (h >> 1) + (c & 0xFF));
         h = (WORD)(((h & 1) ? 0x8000 : 0) + (h >> 1) + (c >> 8));
     }

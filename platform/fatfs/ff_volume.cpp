@@ -275,8 +275,12 @@ static FRESULT find_free(FATFS* fs, DWORD* out) {
 
 static void count_alloc(FATFS* fs, DWORD c, int delta) {
     fs->last_clst = c;
-    if (fs->free_clst <= fs->n_fatent - 2) {
-        fs->free_clst = (DWORD)((int64_t)fs->free_clst - delta);
+    int64_t n = (int64_t)fs->free_clst - delta;
+    if (fs->free_clst <= fs->n_fatent - 2 && n >= 0 && n <= (int64_t)fs->n_fatent - 2) {
+        fs->free_clst = (DWORD)n;
+    } else {
+        fs->free_clst = kNone;  // a stale count: counted afresh when asked
+        fs->free_exact = 0;
     }
     fs->fsi_flag = 1;
 }
@@ -312,6 +316,38 @@ FRESULT chain_next(FFOBJID* obj, DWORD clst, DWORD* next) {
     return FR_OK;
 }
 
+FRESULT chain_check(FFOBJID* obj) {
+    FATFS* fs = obj->fs;
+    if (obj->sclust == 0 || obj->stat == 2) {
+        return FR_OK;  // no chain to follow
+    }
+    if (!valid_clust(fs, obj->sclust)) {
+        return FR_INT_ERR;
+    }
+    // Brent's cycle finding: the hare meets a saved cluster inside any loop,
+    // and no chain is longer than the volume.
+    DWORD c = obj->sclust, saved = c, power = 1, lam = 0;
+    for (DWORD n = 1;; n++) {
+        DWORD nxt;
+        FRESULT res = chain_next(obj, c, &nxt);
+        if (res != FR_OK) {
+            return res;
+        }
+        if (!nxt) {
+            return FR_OK;
+        }
+        if (nxt == saved || n >= fs->n_fatent - 2) {
+            return FR_INT_ERR;
+        }
+        if (++lam == power) {
+            saved = nxt;
+            power <<= 1;
+            lam = 0;
+        }
+        c = nxt;
+    }
+}
+
 FRESULT chain_stretch(FFOBJID* obj, DWORD clst, DWORD* out) {
     FATFS* fs = obj->fs;
     FRESULT res;
@@ -341,10 +377,14 @@ FRESULT chain_stretch(FFOBJID* obj, DWORD clst, DWORD* out) {
         }
     }
     if (!have) {
-        if (fs->free_clst == 0) {
+        if (fs->free_clst == 0 && fs->free_exact) {
             return FR_DENIED;
         }
         res = find_free(fs, &ncl);
+        if (res == FR_DENIED) {
+            fs->free_clst = 0;
+            fs->free_exact = 1;
+        }
         if (res != FR_OK) {
             return res;
         }
@@ -475,6 +515,58 @@ static int check_boot(const BYTE* b) {
     return 2;
 }
 
+// Loads an exFAT up-case table (compressed or not) into fs->upruns. A table
+// that is damaged or too irregular to hold makes the volume unusable: names
+// folded another way would be created twice or not be found.
+static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
+    fs->up_own = 0;
+    fs->n_upruns = 0;
+    if (len < 2 || len > 0x20000 || len % 2) {
+        return FR_NO_FILESYSTEM;
+    }
+    // Laid out in one run of clusters, as the allocation bitmap is.
+    DWORD bcs = cluster_bytes(fs);
+    if ((QWORD)clst + (len + bcs - 1) / bcs > fs->n_fatent) {
+        return FR_NO_FILESYSTEM;
+    }
+    LBA_t first = clst2sect(fs, clst);
+    DWORD check = 0;
+    DWORD c = 0;  // the character the next word maps
+    bool skip = false;
+    UINT nwords = (UINT)(len / 2);
+    for (UINT i = 0; i < nwords; i++) {
+        QWORD ofs = (QWORD)i * 2;
+        FRESULT res = move_window(fs, first + (LBA_t)(ofs / kSS));
+        if (res != FR_OK) {
+            return res;
+        }
+        const BYTE* p = fs->win + ofs % kSS;
+        for (UINT k = 0; k < 2; k++) {
+            check = ((check & 1) ? 0x80000000u : 0) + (check >> 1) + p[k];
+        }
+        WORD w = ld16(p);
+        if (skip) {
+            c += w;  // a run of characters that fold to themselves
+            skip = false;
+        } else if (w == 0xFFFF && i + 1 < nwords) {
+            skip = true;
+        } else if (c < 0x10000) {
+            if (!uprun_add(fs, (WCHAR)c, w)) {
+                return FR_NO_FILESYSTEM;
+            }
+            c++;
+        }
+        if (c > 0x10000) {
+            return FR_NO_FILESYSTEM;
+        }
+    }
+    if (check != sum) {
+        return FR_NO_FILESYSTEM;
+    }
+    fs->up_own = 1;
+    return FR_OK;
+}
+
 static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
     const BYTE* b = fs->win;
     for (UINT i = 11; i < 64; i++) {
@@ -512,12 +604,22 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
     if (!valid_clust(fs, root)) {
         return FR_NO_FILESYSTEM;
     }
-    // Locate the allocation bitmap in the root directory.
+    FFOBJID rootobj;
+    memset(&rootobj, 0, sizeof rootobj);
+    rootobj.fs = fs;
+    rootobj.sclust = root;
+    FRESULT res = chain_check(&rootobj);
+    if (res != FR_OK) {
+        return res == FR_DISK_ERR ? res : FR_NO_FILESYSTEM;
+    }
+    // Locate the allocation bitmap and the up-case table in the root directory.
     FF_DIR dj;
     memset(&dj, 0, sizeof dj);
-    dj.obj.fs = fs;
-    dj.obj.sclust = root;
-    FRESULT res = dir_sdi(&dj, 0);
+    dj.obj = rootobj;
+    bool have_bitmap = false;
+    DWORD up_clst = 0, up_sum = 0;
+    QWORD up_len = 0;
+    res = dir_sdi(&dj, 0);
     while (res == FR_OK) {
         res = move_window(fs, dj.sect);
         if (res != FR_OK) {
@@ -525,10 +627,9 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
         }
         const BYTE* e = fs->win + dj.wofs;
         if (e[0] == 0) {
-            res = FR_NO_FILE;
             break;
         }
-        if (e[0] == ET_BITMAP && !(e[1] & 1)) {
+        if (e[0] == ET_BITMAP && !(e[1] & 1) && !have_bitmap) {
             DWORD bcl = ld32(e + 20);
             QWORD blen = ld64(e + 24);
             QWORD ncl = (blen + cluster_bytes(fs) - 1) / cluster_bytes(fs);
@@ -536,11 +637,29 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
                 return FR_NO_FILESYSTEM;
             }
             fs->bitbase = clst2sect(fs, bcl);
-            return FR_OK;
+            have_bitmap = true;
+        } else if (e[0] == ET_UPCASE && !up_clst) {
+            up_sum = ld32(e + 4);
+            up_clst = ld32(e + 20);
+            up_len = ld64(e + 24);
+            if (!valid_clust(fs, up_clst)) {
+                return FR_NO_FILESYSTEM;
+            }
+        }
+        if (have_bitmap && up_clst) {
+            break;
         }
         res = dir_next(&dj, false);
     }
-    return res == FR_DISK_ERR ? FR_DISK_ERR : FR_NO_FILESYSTEM;
+    if (res == FR_DISK_ERR) {
+        return res;
+    }
+    if (!have_bitmap) {
+        return FR_NO_FILESYSTEM;
+    }
+    // Names are hashed and compared with the volume's own table, as every
+    // other reader of the volume does.
+    return up_clst ? load_upcase(fs, up_clst, up_len, up_sum) : FR_OK;
 }
 
 static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
@@ -593,6 +712,15 @@ static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
             fs->fsi_sect = kNone;  // no usable FSInfo: never written
         }
         fs->n_rootdir = 0;
+        // Last: the walk moves the window off the boot sector.
+        FFOBJID root;
+        memset(&root, 0, sizeof root);
+        root.fs = fs;
+        root.sclust = fs->dirbase;
+        FRESULT res = chain_check(&root);
+        if (res != FR_OK) {
+            return res == FR_DISK_ERR ? res : FR_NO_FILESYSTEM;
+        }
     } else {
         if (nroot == 0) {
             return FR_NO_FILESYSTEM;
@@ -605,6 +733,7 @@ static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
 
 static FRESULT mount(FATFS* fs, BYTE mode) {
     fs->fs_type = 0;
+    fs->up_own = 0;
     DSTATUS st = disk_initialize(fs->pdrv);
     if (st & STA_NOINIT) {
         return FR_NOT_READY;
@@ -653,6 +782,7 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
     }
     fs->last_clst = kNone;
     fs->free_clst = kNone;
+    fs->free_exact = 0;
     fs->fsi_flag = 0;
     if (fs->fs_type == FS_FAT32 && fs->fsi_sect != kNone) {
         // FSInfo's count is a hint; we keep it exact from here on.
@@ -663,6 +793,8 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
         }
         const BYTE* w = fs->win;
         if (ld32(w) == 0x41615252 && ld32(w + 484) == 0x61417272 && ld16(w + 510) == 0xAA55) {
+            // Another writer may have left it stale: allocation never
+            // believes it, and f_getfree counts afresh once.
             if (ld32(w + 488) <= fs->n_fatent - 2) {
                 fs->free_clst = ld32(w + 488);
             }
@@ -766,7 +898,7 @@ FRESULT f_getfree(const TCHAR* path, DWORD* nclst, FATFS** fatfs) {
     if (fatfs) {
         *fatfs = fs;
     }
-    if (fs->free_clst > fs->n_fatent - 2) {
+    if (!fs->free_exact || fs->free_clst > fs->n_fatent - 2) {
         DWORD n = 0;
         if (fs->fs_type == FS_EXFAT) {
             DWORD clusters = fs->n_fatent - 2;
@@ -794,8 +926,11 @@ FRESULT f_getfree(const TCHAR* path, DWORD* nclst, FATFS** fatfs) {
                 }
             }
         }
+        if (fs->free_clst != n) {
+            fs->fsi_flag = 1;
+        }
         fs->free_clst = n;
-        fs->fsi_flag = 1;
+        fs->free_exact = 1;
     }
     if (nclst) {
         *nclst = fs->free_clst;

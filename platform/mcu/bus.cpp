@@ -112,10 +112,10 @@ uint32_t bus_read(uint32_t address, unsigned size) {
         core::HostScope host;
         value = w->model->read(address - w->base, size);
     }
-    // Reading the cycle counter is waiting for it; every other repeated read
-    // is a poll. Either moves time (outside the model's host scope, so that
+    // Reading a counter is waiting for it; every other repeated read is a
+    // poll. Either moves time (outside the model's host scope, so that
     // interrupts taken meanwhile run as image code).
-    if (address == 0xE0001004u) {
+    if (w->model->read_waits(address - w->base)) {
         if (core::running()) {
             core::spin_step();
         }

@@ -62,6 +62,44 @@ TEST(BusDeathTest, AnUnclaimedAddressOutsideARunAbortsNamingIt) {
     EXPECT_DEATH((void)mcu::bus_read(0x5FFF0000u, 4), "read of 0x5fff0000: no model claims");
 }
 
+// Two registers that read the same constant; reads of the one at offset 0
+// are declared a wait on time (a counter that is stopped, say).
+class Counter : public mcu::Peripheral {
+  public:
+    uint32_t read(uint32_t, unsigned) override { return 0; }
+    void write(uint32_t, uint32_t, unsigned) override {}
+    bool read_waits(uint32_t offset) const override { return offset == 0; }
+};
+
+uint32_t polled_address;
+
+TEST(Bus, ReadsOfAWaitingRegisterMoveTimeWhereAConstantOneIsALivelock) {
+    static Counter counter;
+    mcu::bus_attach(0x50001000u, 0x10u, &counter, "Counter");
+    rtos_host::RunOptions options;
+    options.livelock_ns = 1'000'000'000ull;
+    for (uint32_t address : {0x50001000u, 0x50001004u}) {
+        polled_address = address;
+        rtos_host::RunResult result = rtos_host::run(
+            [](void*) {
+                // Twice the livelock limit of busy reading.
+                while (mcu::now_ns() < 2'000'000'000ull) {
+                    (void)mcu::bus_read(polled_address, 4);
+                }
+                rtos_host::finish();
+            },
+            nullptr, options);
+        if (address == 0x50001000u) {
+            EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
+        } else {
+            EXPECT_EQ(result.stop, rtos_host::Stop::Livelock);
+            EXPECT_NE(result.report.find("polls register 0x50001004"), std::string::npos)
+                << result.report;
+        }
+    }
+    mcu::bus_detach(&counter);
+}
+
 struct LoudCase {
     const char* name;
     uint32_t address;

@@ -24,6 +24,8 @@ class DwtModel : public Peripheral {
         }
         unimplemented("DWT", 0xE0001000u + off, false);
     }
+    // A busy-wait on the cycle counter is a wait for time to pass.
+    bool read_waits(uint32_t off) const override { return off == 0x4; }
     void write(uint32_t off, uint32_t v, unsigned) override {
         State& s = st();
         switch (off) {

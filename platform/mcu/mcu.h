@@ -32,6 +32,10 @@ class Peripheral {
     virtual void write(uint32_t offset, uint32_t value, unsigned size) = 0;
     // System reset: back to the reset values.
     virtual void reset() {}
+    // A register whose reads are a wait on time passing (a free-running
+    // counter): each read moves virtual time a little instead of counting as
+    // a poll that could be a livelock.
+    virtual bool read_waits(uint32_t offset) const { return false; }
 };
 
 // Windows may not overlap, except that a window lying wholly inside another

@@ -170,8 +170,8 @@ struct Walk {
 
 // The listing contract: a name can always be joined to its directory's path.
 void check_name(const char* name) {
-    size_t n = strnlen(name, FF_LFN_BUF + 1);
-    if (n == 0 || n > FF_LFN_BUF) {
+    size_t n = strnlen(name, FF_LFN_UTF8 + 1);
+    if (n == 0 || n > FF_LFN_UTF8) {
         finding("listed name empty or unterminated", (uint32_t)n, 0);
     }
     if (!strcmp(name, ".") || !strcmp(name, "..")) {

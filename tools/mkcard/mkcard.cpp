@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,10 +81,9 @@ class Card {
         f_mount(nullptr, "0:", 0);
         f_mount(nullptr, "1:", 0);
     }
-    void mount() {
-        check(f_mount(&fs_[0], "0:", 1), "/bkp");
-        check(f_mount(&fs_[1], "1:", 1), "/ext");
-    }
+    // Only the volume a command works on: a damaged other one is no concern.
+    void mount(int vol) { check(f_mount(&fs_[vol], vol ? "1:" : "0:", 1), vol ? "/ext" : "/bkp"); }
+    const FATFS& fs(int vol) const { return fs_[vol]; }
     HostDisk& disk() { return *disk_; }
 
   private:
@@ -154,10 +154,18 @@ void mkdirs(const std::string& fs_path) {
     }
 }
 
+// FAT volumes hold files below 4 GiB.
+bool g_fat_limit = false;
+
 void put_file(const std::string& host, const std::string& fs_path) {
     FILE* in = fopen(host.c_str(), "rb");
     if (!in) {
         fail(host + ": " + strerror(errno));
+    }
+    struct stat st;
+    if (g_fat_limit && fstat(fileno(in), &st) == 0 && (uint64_t)st.st_size > 0xFFFFFFFFull) {
+        fclose(in);
+        fail(host + ": too large for a FAT volume (4 GiB less one byte at most)");
     }
     FIL f;
     FRESULT r = f_open(&f, fs_path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
@@ -180,6 +188,10 @@ void put_file(const std::string& host, const std::string& fs_path) {
     bool read_error = ferror(in);
     fclose(in);
     FRESULT rc = f_close(&f);
+    if (r != FR_OK || rc != FR_OK || read_error) {
+        // A part of a file must not pass for the file later.
+        f_unlink(fs_path.c_str());
+    }
     if (r == FR_DENIED) {
         fail(shown(fs_path) + ": card volume full");
     }
@@ -188,6 +200,16 @@ void put_file(const std::string& host, const std::string& fs_path) {
     if (read_error) {
         fail(host + ": read error");
     }
+}
+
+// Folds a name as the card compares names: case and trailing dots and
+// spaces do not count there.
+std::string card_key(const std::string& fs_path) {
+    FILINFO fi;
+    if (f_stat(fs_path.c_str(), &fi) == FR_OK) {
+        return fs_path.substr(0, fs_path.rfind('/') + 1) + fi.fname;
+    }
+    return fs_path;
 }
 
 void put_tree(const std::string& host, const std::string& fs_path) {
@@ -217,8 +239,19 @@ void put_tree(const std::string& host, const std::string& fs_path) {
     }
     closedir(d);
     std::sort(names.begin(), names.end());
+    // Host names the card would merge into one are refused, not overwritten.
+    std::set<std::string> made;
     for (const std::string& n : names) {
-        put_tree(host + "/" + n, join(fs_path, n));
+        if (n.find('\\') != std::string::npos) {
+            fail(host + "/" + n + ": a backslash separates folders on the card");
+        }
+        std::string target = join(fs_path, n);
+        if (made.count(card_key(target))) {
+            fail(host + "/" + n + ": the card holds it under the same name as " + shown(target) +
+                 " (case, trailing dots and spaces do not count)");
+        }
+        put_tree(host + "/" + n, target);
+        made.insert(card_key(target));
     }
 }
 
@@ -226,7 +259,38 @@ struct Entry {
     std::string name;
     bool dir;
     FSIZE_t size;
+    DWORD clust;
 };
+
+// Walks follow folders on the card, which may be damaged: a folder that is
+// one of its own ancestors, or a tree deeper than any path, ends the walk.
+constexpr size_t kMaxDepth = 1024;
+
+struct Walk {
+    std::vector<DWORD> ancestors;  // first clusters of the folders above
+
+    void enter(const std::string& fs_path, const Entry& e) {
+        if (std::find(ancestors.begin(), ancestors.end(), e.clust) != ancestors.end()) {
+            fail(shown(fs_path) + ": folder loops back to a folder above it (damaged card)");
+        }
+        if (ancestors.size() >= kMaxDepth) {
+            fail(shown(fs_path) + ": folders nested too deep");
+        }
+        ancestors.push_back(e.clust);
+    }
+    void leave() { ancestors.pop_back(); }
+};
+
+// The walk's start: a folder's first cluster (the root's too).
+Walk walk_from(const std::string& fs_path) {
+    Walk w;
+    FF_DIR d;
+    if (f_opendir(&d, fs_path.c_str()) == FR_OK) {
+        w.ancestors.push_back(d.obj.sclust);
+        f_closedir(&d);
+    }
+    return w;
+}
 
 std::vector<Entry> list_dir(const std::string& fs_path) {
     FF_DIR d;
@@ -235,7 +299,7 @@ std::vector<Entry> list_dir(const std::string& fs_path) {
     FILINFO fi;
     FRESULT r;
     while ((r = f_readdir(&d, &fi)) == FR_OK && fi.fname[0]) {
-        out.push_back({fi.fname, (fi.fattrib & AM_DIR) != 0, fi.fsize});
+        out.push_back({fi.fname, (fi.fattrib & AM_DIR) != 0, fi.fsize, fi.fclust});
     }
     f_closedir(&d);
     check(r, fs_path);
@@ -244,13 +308,16 @@ std::vector<Entry> list_dir(const std::string& fs_path) {
     return out;
 }
 
-void ls(const std::string& fs_path, const std::string& card_path, bool recursive) {
+void ls(const std::string& fs_path, const std::string& card_path, bool recursive, Walk& w) {
     for (const Entry& e : list_dir(fs_path)) {
         std::string cp = join(card_path, e.name);
         printf("%c %llu %s\n", e.dir ? 'd' : 'f', (unsigned long long)(e.dir ? 0 : e.size),
                cp.c_str());
         if (e.dir && recursive) {
-            ls(join(fs_path, e.name), cp, true);
+            std::string sub = join(fs_path, e.name);
+            w.enter(sub, e);
+            ls(sub, cp, true, w);
+            w.leave();
         }
     }
 }
@@ -258,6 +325,11 @@ void ls(const std::string& fs_path, const std::string& card_path, bool recursive
 void get_file(const std::string& fs_path, const std::string& host) {
     FIL f;
     check(f_open(&f, fs_path.c_str(), FA_READ), fs_path);
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        f_close(&f);
+        fail(host + ": a folder is in the way");
+    }
     FILE* out = fopen(host.c_str(), "wb");
     if (!out) {
         f_close(&f);
@@ -275,13 +347,16 @@ void get_file(const std::string& fs_path, const std::string& host) {
     }
     f_close(&f);
     write_error |= fclose(out) != 0;
+    if (r != FR_OK || write_error) {
+        unlink(host.c_str());  // no part of a file passes for the file
+    }
     check(r, fs_path);
     if (write_error) {
         fail(host + ": write error");
     }
 }
 
-void get_tree(const std::string& fs_path, const std::string& host) {
+void get_tree(const std::string& fs_path, const std::string& host, Walk& w) {
     if (card_kind(fs_path) == 1) {
         get_file(fs_path, host);
         return;
@@ -292,14 +367,28 @@ void get_tree(const std::string& fs_path, const std::string& host) {
     // Names come from the card; the file system never lists "." or ".." or
     // a name with a separator, so host paths stay below host.
     for (const Entry& e : list_dir(fs_path)) {
-        get_tree(join(fs_path, e.name), host + "/" + e.name);
+        std::string sub = join(fs_path, e.name);
+        if (e.dir) {
+            w.enter(sub, e);
+        }
+        get_tree(sub, host + "/" + e.name, w);
+        if (e.dir) {
+            w.leave();
+        }
     }
 }
 
-void rm_tree(const std::string& fs_path) {
+void rm_tree(const std::string& fs_path, Walk& w) {
     if (card_kind(fs_path) == 2) {
         for (const Entry& e : list_dir(fs_path)) {
-            rm_tree(join(fs_path, e.name));
+            std::string sub = join(fs_path, e.name);
+            if (e.dir) {
+                w.enter(sub, e);
+            }
+            rm_tree(sub, w);
+            if (e.dir) {
+                w.leave();
+            }
         }
     }
     check(f_unlink(fs_path.c_str()), fs_path);
@@ -341,7 +430,8 @@ void cmd_create(const std::string& image, const std::string& size) {
     MKFS_PARM opt = {FM_EXFAT, 0, 0, 0, 0};
     check(f_mkfs("0:", &opt, work.data(), (UINT)work.size()), "formatting /bkp");
     check(f_mkfs("1:", &opt, work.data(), (UINT)work.size()), "formatting /ext");
-    card.mount();
+    card.mount(0);
+    card.mount(1);
 }
 
 int usage() {
@@ -377,12 +467,16 @@ int run(std::vector<std::string> args) {
     std::string card_path = cmd == "put" ? args[2] : args[1];
     std::string fs_path = card_to_fs(card_path);
     Card card(args[0], false, 0);
-    card.mount();
+    card.mount(fs_path[0] - '0');
+    g_fat_limit = card.fs(fs_path[0] - '0').fs_type != FS_EXFAT;
     if (cmd == "put") {
         const std::string& host = args[1];
         std::string target = fs_path;
         // Like cp -r: into an existing folder, else the copy itself.
         if (card_kind(fs_path) == 2) {
+            if (base_name(host).find('\\') != std::string::npos) {
+                fail(host + ": a backslash separates folders on the card");
+            }
             target = join(fs_path, base_name(host));
         } else if (!is_root(fs_path)) {
             mkdirs(fs_path.substr(0, fs_path.rfind('/')));
@@ -397,7 +491,8 @@ int run(std::vector<std::string> args) {
         if (kind == 1) {
             printf("f %llu %s\n", (unsigned long long)fi.fsize, card_path.c_str());
         } else {
-            ls(fs_path, card_path, recursive);
+            Walk w = walk_from(fs_path);
+            ls(fs_path, card_path, recursive, w);
         }
     } else if (cmd == "get") {
         if (card_kind(fs_path) == 0) {
@@ -408,7 +503,8 @@ int run(std::vector<std::string> args) {
         if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             host += "/" + (is_root(fs_path) ? base_name(card_path) : base_name(fs_path));
         }
-        get_tree(fs_path, host);
+        Walk w = walk_from(fs_path);
+        get_tree(fs_path, host, w);
     } else {
         if (is_root(fs_path)) {
             fail(card_path + ": a volume root cannot be removed");
@@ -416,7 +512,8 @@ int run(std::vector<std::string> args) {
         if (card_kind(fs_path) == 0) {
             check(FR_NO_FILE, card_path);
         }
-        rm_tree(fs_path);
+        Walk w = walk_from(fs_path);
+        rm_tree(fs_path, w);
     }
     return 0;
 }

@@ -342,6 +342,9 @@ TEST_F(StorageTest, ShutdownSyncsOpenFilesAndThenServesNothing) {
             File* file = storage_file_alloc(storage);
             ASSERT_TRUE(storage_file_open(file, "/ext/open.txt", FSAM_WRITE, FSOM_CREATE_ALWAYS));
             ASSERT_EQ(storage_file_write(file, "unsaved", 7), 7u);
+            // Created and never written: it must be on the card as well.
+            File* empty = storage_file_alloc(storage);
+            ASSERT_TRUE(storage_file_open(empty, "/ext/empty.txt", FSAM_WRITE, FSOM_CREATE_ALWAYS));
             storage_common_shutdown(storage);
             // Blocks for ever: the run ends in a deadlock report.
             storage_common_stat(storage, "/ext/open.txt", nullptr);
@@ -350,7 +353,32 @@ TEST_F(StorageTest, ShutdownSyncsOpenFilesAndThenServesNothing) {
         true);
     EXPECT_EQ(result.stop, rtos_host::Stop::Deadlock) << result.report;
     EXPECT_NE(result.log.find("Storage shutdown done"), std::string::npos) << result.log;
-    EXPECT_NE(mkcard("ls " + image_ + " /ext").find("f 7 /ext/open.txt"), std::string::npos);
+    std::string listing = mkcard("ls " + image_ + " /ext");
+    EXPECT_NE(listing.find("f 7 /ext/open.txt"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("f 0 /ext/empty.txt"), std::string::npos) << listing;
+}
+
+// A name longer than the caller's buffer is cut before a character, never
+// inside one; a buffer large enough gets all 255 characters.
+TEST_F(StorageTest, DirectoryReadCutsLongNamesBetweenCharacters) {
+    make_card();
+    std::string euro;
+    for (int i = 0; i < 255; i++) {
+        euro += "\xe2\x82\xac";
+    }
+    run([&](Storage* storage) {
+        ASSERT_EQ(storage_common_mkdir(storage, "/ext/d"), FSE_OK);
+        ASSERT_TRUE(write_file(storage, ("/ext/d/" + euro).c_str(), "x"));
+        for (uint16_t size : {1, 2, 3, 4, 5, 10, 256, 765, 766, 1000}) {
+            File* dir = storage_file_alloc(storage);
+            ASSERT_TRUE(storage_dir_open(dir, "/ext/d"));
+            std::vector<char> name(size, '#');
+            ASSERT_TRUE(storage_dir_read(dir, nullptr, name.data(), size));
+            size_t want = std::min<size_t>((size - 1) / 3 * 3, euro.size());
+            EXPECT_EQ(std::string(name.data()), euro.substr(0, want)) << size;
+            storage_file_free(dir);
+        }
+    });
 }
 
 TEST_F(StorageTest, BlankCardIsNotMountedAndCanBePartitioned) {

@@ -144,6 +144,10 @@ bool storage_ext_dir_read(void* ctx, File* file, FileInfo* fileinfo, char* name,
             size_t length = strlen(fno->fname);
             if (length > (size_t)name_length - 1) {
                 length = (size_t)name_length - 1;
+                // Cut before a character, never inside one.
+                while (length && ((unsigned char)fno->fname[length] & 0xC0) == 0x80) {
+                    length--;
+                }
             }
             memcpy(name, fno->fname, length);
             name[length] = '\0';
