@@ -6,6 +6,7 @@
 extern "C" {
 int32_t storage_srv(void* context);
 int32_t power_srv_app(void* context);
+int32_t font_registry_startup(void* arg);
 }
 
 const OrvinexInternalApplication ORVINEX_SERVICES[] = {
@@ -18,7 +19,15 @@ const OrvinexInternalApplication ORVINEX_SERVICES[] = {
 };
 const size_t ORVINEX_SERVICES_COUNT = 6;
 
+namespace {
+// A hook takes no argument and gives no result; the registry's start-up
+// function has the service shape.
+void start_font_registry(void) {
+    (void)font_registry_startup(nullptr);
+}
+}  // namespace
+
 const OrvinexInternalOnStartHook ORVINEX_ON_SYSTEM_START[] = {
-    {nullptr, 1024},
+    {start_font_registry, 1024},
 };
 const size_t ORVINEX_ON_SYSTEM_START_COUNT = 1;

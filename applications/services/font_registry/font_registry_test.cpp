@@ -42,7 +42,7 @@ class FontRegistryTest : public testing::Test {
                         bool expect_stop = false) {
         harness::Options options;
         options.card_image = image_;
-        options.services = harness::services({"StorageSrv"});
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         options.expect_stop = expect_stop;
         options.log_level = 6;
         harness::Result r = harness::run(
