@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 allowed() { # folder of the including file -> allowed include prefixes
     case $1 in
-    applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/" ;;
+    applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
+    lib/lvgl_addons/*) echo "lib/ core/ applications/services/storage/storage.h applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
     lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_port.h quor_hal_dma_port.h" ;;
@@ -18,6 +19,7 @@ allowed() { # folder of the including file -> allowed include prefixes
     platform/fatfs/*) echo "platform/fatfs/" ;;
     platform/heatshrink/*) echo "platform/heatshrink/" ;;
     platform/microtar/*) echo "platform/microtar/" ;;
+    platform/gfx/*) echo "platform/gfx/ lvgl.h lvgl/lvgl.h" ;;
     esac
 }
 
@@ -46,5 +48,5 @@ while IFS= read -r file; do
         status=1
     fi
 done < <(git ls-files 'applications/*' 'lib/*' 'core/*' 'targets/*' 'platform/rtos/*' \
-    'platform/fatfs/*' 'platform/heatshrink/*' 'platform/microtar/*' | grep -E '\.(c|cpp|h)$')
+    'platform/fatfs/*' 'platform/heatshrink/*' 'platform/microtar/*' 'platform/gfx/*' | grep -E '\.(c|cpp|h)$')
 exit $status

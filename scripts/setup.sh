@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-dev
@@ -11,6 +12,7 @@ packages=(
     exfatprogs dosfstools mtools fdisk dfu-util
     valgrind python3
     gkermit ckermit socat tar gzip
+    fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()
@@ -27,4 +29,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+fi
+
+# The font converter the asset tool and the font script run (npm registry).
+if [ ! -x tools/assets/node_modules/.bin/lv_font_conv ]; then
+    if ! command -v npm >/dev/null; then
+        sudo_cmd=""
+        if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+        DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
+            nodejs npm >/dev/null
+    fi
+    (cd tools/assets && npm ci --no-audit --no-fund --silent)
 fi

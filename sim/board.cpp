@@ -4,8 +4,10 @@
 
 #include "platform/board/card_slot.h"
 #include "platform/board/siwx917_model.h"
+#include "platform/mcu/exti_model.h"
 #include "platform/mcu/flash_model.h"
 #include "platform/mcu/gpio_model.h"
+#include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
@@ -32,6 +34,8 @@ void attach_system_blocks() {
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
     mcu::gpio_model();
+    mcu::exti_model();
+    mcu::i2c1_model();
     mcu::flash_model();
     mcu::icache_model();
     // The co-processor on USART2, its reset and boot-select lines.
@@ -41,6 +45,16 @@ void attach_system_blocks() {
 }
 
 }  // namespace
+
+board::BatteryModel& battery() {
+    static board::BatteryModel cell;
+    return cell;
+}
+
+board::Bq25798Model& charger() {
+    static board::Bq25798Model* model = new board::Bq25798Model(&battery());
+    return *model;
+}
 
 bool board_setup(const BoardConfig& config, std::string* error) {
     attach_system_blocks();
@@ -53,6 +67,18 @@ bool board_setup(const BoardConfig& config, std::string* error) {
             return false;
         }
     }
+    if (config.battery_mv) {
+        battery().insert(config.battery_mv);
+    } else {
+        battery().remove();
+    }
+    charger().power_on_reset();
+    charger().set_absent(config.charger_absent);
+    charger().set_nack_address(false);
+    charger().set_nack_data(false);
+    charger().set_stretch_ns(0);
+    charger().clear_faults();
+    charger().set_vbus(config.usb_vbus_mv);
     board_set_otp1(config.otp1_hw_target);
     if (config.nvm_debug || config.boot_mode >= 0) {
         board_set_nvm(config.nvm_debug, config.boot_mode);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/board/battery_model.h"
+#include "platform/board/bq25798_model.h"
 #include "platform/board/card_model.h"
 
 namespace sim {
@@ -16,9 +18,18 @@ struct BoardConfig {
     // Non-volatile record as the boot chain leaves it in the backup SRAM.
     bool nvm_debug = false;
     int boot_mode = -1;  // -1: leave the record as it is
+    // The cell behind the charger: its open-circuit voltage, 0 for none.
+    uint32_t battery_mv = 3800;
+    // VBUS at the USB-C port, mV (0: nothing plugged).
+    uint32_t usb_vbus_mv = 0;
+    bool charger_absent = false;
     // OTP1 record programmed with this hardware target; -1: the OTP area is blank.
     int otp1_hw_target = -1;
 };
+
+// The board's charger and cell (created by board_setup).
+board::Bq25798Model& charger();
+board::BatteryModel& battery();
 
 // Puts every model on the register bus (once per process) and the card in
 // the slot. False, with *error, when the card image cannot be used.

@@ -61,6 +61,11 @@ void usage(FILE* out) {
                  "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
                  "                       a bare number is seconds; default 10m)\n"
                  "  --quiet              no progress lines on stderr\n"
+                 "  --battery none|MV    the cell behind the charger: none, or present with\n"
+                 "                       that open-circuit voltage in mV (default 3800)\n"
+                 "  --usb none|5v|pd-9v|pps  the source at the USB-C port (default none);\n"
+                 "                       the PD sources give their 5 V default until a contract\n"
+                 "  --summary FILE       also write the summary line to FILE\n"
                  "  --realtime           pace virtual time to the wall clock\n"
                  "  --nvm-debug          set the debug flag in the non-volatile record\n"
                  "  --boot-mode N        set the boot mode in the non-volatile record\n"
@@ -232,6 +237,43 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
     return true;
 }
 
+const char* phase_name(board::Bq25798Model::Phase phase) {
+    switch (phase) {
+        case board::Bq25798Model::PhaseTrickle:
+            return "trickle";
+        case board::Bq25798Model::PhasePre:
+            return "pre-charge";
+        case board::Bq25798Model::PhaseFast:
+            return "fast";
+        case board::Bq25798Model::PhaseTaper:
+            return "taper";
+        case board::Bq25798Model::PhaseTopOff:
+            return "top-off";
+        case board::Bq25798Model::PhaseTermination:
+            return "done";
+        default:
+            return "not charging";
+    }
+}
+
+// The power state at the end of the run, as the summary's "power" member.
+std::string power_json(const std::string& usb) {
+    board::Bq25798Model& charger = sim::charger();
+    board::BatteryModel& cell = sim::battery();
+    charger.update();
+    char text[512];
+    std::snprintf(
+        text, sizeof text,
+        "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"soc_percent\":%.1f},"
+        "\"charging\":{\"state\":\"%s\",\"current_ma\":%d},"
+        "\"usb\":{\"source\":\"%s\",\"vbus_mv\":%u,\"contract\":\"%s\",\"input_limit_ma\":%u}}",
+        cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
+        cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
+        phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(), charger.vbus_mv(),
+        charger.vbus_mv() ? "5V default" : "none", charger.input_limit_ma());
+    return text;
+}
+
 struct Outcome {
     const char* name;
     int exit_code;
@@ -242,7 +284,7 @@ Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults) {
     switch (result.stop) {
         case rtos_host::Stop::Reset:
             // Only the worker's reset after Completed is the end of an update.
-            if (p.stage == 12 && result.report.find("crash") == std::string::npos) {
+            if (p.stage == 12 && result.report.find(" after ") == std::string::npos) {
                 return {"completed", kExitCompleted};
             }
             return {"crashed", kExitCrashedReset};
@@ -275,6 +317,8 @@ int main(int argc, char** argv) {
     std::string flash_in, flash_out, card_out, coproc_out;
     bool quiet = false;
     Faults faults;
+    std::string summary_file;
+    std::string usb = "none";
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -319,6 +363,32 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quor-sim: bad boot mode '%s'\n", text.c_str());
                 return kExitUsage;
             }
+        } else if (arg == "--battery") {
+            std::string text = text_of("--battery");
+            char* end = nullptr;
+            long v = std::strtol(text.c_str(), &end, 10);
+            if (text == "none") {
+                board.battery_mv = 0;
+            } else if (end != text.c_str() && *end == '\0' && v >= 2000 && v <= 4400) {
+                board.battery_mv = uint32_t(v);
+            } else {
+                std::fprintf(stderr, "quor-sim: bad battery '%s' (none, or 2000 to 4400 mV)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--usb") {
+            usb = text_of("--usb");
+            if (usb == "none") {
+                board.usb_vbus_mv = 0;
+            } else if (usb == "5v" || usb == "pd-9v" || usb == "pps") {
+                board.usb_vbus_mv = 5000;
+            } else {
+                std::fprintf(stderr, "quor-sim: bad USB source '%s' (none, 5v, pd-9v, pps)\n",
+                             usb.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--summary") {
+            summary_file = text_of("--summary");
         } else if (arg == "--bkpsram") {
             bkpsram_file = text_of("--bkpsram");
         } else if (arg == "--flash") {
@@ -447,11 +517,22 @@ int main(int argc, char** argv) {
     }
     const sim::UpdateProgress& p = sim::update_run_progress();
     size_t peak_heap = xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
-    std::printf(
-        "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,\"virtual_ms\":%llu,"
-        "\"peak_heap\":%zu}\n",
-        outcome.name, sim::json_string(p.status).c_str(), p.stage, p.percent,
-        static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,"
+                  "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
+                  outcome.name, sim::json_string(p.status).c_str(), p.stage, p.percent,
+                  static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
+    std::string summary = head + power_json(usb) + "}\n";
+    std::fputs(summary.c_str(), stdout);
+    if (!summary_file.empty()) {
+        FILE* file = std::fopen(summary_file.c_str(), "w");
+        bool ok = file && std::fputs(summary.c_str(), file) >= 0;
+        if (!file || std::fclose(file) != 0 || !ok) {
+            std::fprintf(stderr, "quor-sim: cannot write %s\n", summary_file.c_str());
+            status = kExitError;
+        }
+    }
     std::fflush(stdout);
     return status != 0 ? status : outcome.exit_code;
 }

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     };
     harness::Options options;
     options.card_image = card;
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     options.until_ms = 3'600'000;
     auto wall0 = std::chrono::steady_clock::now();
     harness::run(

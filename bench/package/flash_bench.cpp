@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     options.until_ms = 3'600'000;
     harness::Result result = harness::run(
         [&] {

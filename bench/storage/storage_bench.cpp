@@ -121,7 +121,7 @@ int run_kind(const std::string& image, bool emmc) {
     harness::Options options;
     options.card_image = image;
     options.card_is_emmc = emmc;
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     options.until_ms = 3'600'000;
     harness::Result result = harness::run(
         [&] {

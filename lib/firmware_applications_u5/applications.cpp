@@ -5,11 +5,13 @@
 // the start code names it and skips it.
 extern "C" {
 int32_t storage_srv(void* context);
+int32_t power_srv_app(void* context);
+int32_t font_registry_startup(void* arg);
 }
 
 const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {storage_srv, "StorageSrv", "storage", 8192, OrvinexInternalApplicationFlagDefault},
-    {nullptr, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
+    {power_srv_app, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
     {nullptr, "BackDisplaySrv", "back_display", 4096, OrvinexInternalApplicationFlagDefault},
     {nullptr, "FrontDisplaySrv", "front_display", 4096, OrvinexInternalApplicationFlagDefault},
     {nullptr, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
@@ -17,7 +19,15 @@ const OrvinexInternalApplication ORVINEX_SERVICES[] = {
 };
 const size_t ORVINEX_SERVICES_COUNT = 6;
 
+namespace {
+// A hook takes no argument and gives no result; the registry's start-up
+// function has the service shape.
+void start_font_registry(void) {
+    (void)font_registry_startup(nullptr);
+}
+}  // namespace
+
 const OrvinexInternalOnStartHook ORVINEX_ON_SYSTEM_START[] = {
-    {nullptr, 1024},
+    {start_font_registry, 1024},
 };
 const size_t ORVINEX_ON_SYSTEM_START_COUNT = 1;

@@ -157,8 +157,16 @@ bool GpioModel::routed(unsigned port, unsigned n, unsigned af) const {
 
 void GpioModel::drive_input(unsigned port, unsigned n, bool level) {
     Port& p = ports_[port];
+    bool before = (idr(port) >> n) & 1u;
     p.driven_mask |= uint16_t(1u << n);
     p.driven_level = uint16_t(level ? (p.driven_level | (1u << n)) : (p.driven_level & ~(1u << n)));
+    if (on_input_ && before != level) {
+        on_input_(port, n, level);
+    }
+}
+
+void GpioModel::on_input(std::function<void(unsigned, unsigned, bool)> cb) {
+    on_input_ = std::move(cb);
 }
 
 void GpioModel::on_output(std::function<void(unsigned, unsigned, bool)> cb) {

@@ -57,6 +57,8 @@ class GpioModel : public Peripheral {
     void drive_input(unsigned port, unsigned pin, bool level);
     // Adds a listener called whenever an output pin changes level.
     void on_output(std::function<void(unsigned port, unsigned pin, bool level)> cb);
+    // Called whenever a device changes the level it drives onto a pin.
+    void on_input(std::function<void(unsigned port, unsigned pin, bool level)> cb);
 
   private:
     struct Port {
@@ -67,6 +69,7 @@ class GpioModel : public Peripheral {
     uint32_t idr(unsigned port) const;
     Port ports_[kPorts];
     std::vector<std::function<void(unsigned, unsigned, bool)>> on_output_;
+    std::function<void(unsigned, unsigned, bool)> on_input_;
 };
 
 // The board's GPIO ports, attached to the bus on first use.

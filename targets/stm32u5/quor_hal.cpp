@@ -3,6 +3,7 @@
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_flash.h"
+#include "targets/hal/quor_hal_i2c.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_mpu.h"
 #include "targets/hal/quor_hal_nvm.h"
@@ -11,6 +12,7 @@
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
 #include "targets/hal/quor_hal_version.h"
+#include "targets/stm32u5/quor_hal_gpio.h"
 
 // Modules of the hardware layer join these sequences at their fixed places as
 // their drivers land; the order below is the order they keep.
@@ -22,7 +24,9 @@ void quor_hal_init_early(void) {
     quor_hal_clock_init_early();
     // Pin resources: every port's bus clock, before any driver claims a pin.
     quor_hal_rcc_gpio_enable_all();
+    quor_hal_gpio_exti_init_early();
     quor_hal_os_init();
+    quor_hal_i2c_init_early();
     quor_hal_nvm_init_early();
     quor_hal_version_init();
     quor_hal_serial_init_early();
@@ -36,5 +40,6 @@ void quor_hal_init(void) {
     quor_hal_sdmmc_init(false);
     quor_hal_interrupt_init();
     quor_hal_flash_init();
+    quor_hal_i2c_init();
 }
 }

@@ -14,6 +14,60 @@ constexpr uint32_t kAfrh = 0x24u;
 
 constexpr uint32_t kModeInput = 0u, kModeOutput = 1u, kModeAlternate = 2u, kModeAnalog = 3u;
 
+constexpr uint32_t kExtiBase = 0x46022000u;
+constexpr uint32_t kExtiRtsr1 = kExtiBase + 0x00u;
+constexpr uint32_t kExtiFtsr1 = kExtiBase + 0x04u;
+constexpr uint32_t kExtiRpr1 = kExtiBase + 0x0Cu;
+constexpr uint32_t kExtiFpr1 = kExtiBase + 0x10u;
+constexpr uint32_t kExtiExticr1 = kExtiBase + 0x60u;
+constexpr uint32_t kExtiImr1 = kExtiBase + 0x80u;
+constexpr uint32_t kExtiEmr1 = kExtiBase + 0x84u;
+constexpr int16_t kExti0Irqn = 11;
+constexpr uint32_t kNvicIser = 0xE000E100u;
+constexpr uint32_t kNvicIpr = 0xE000E400u;
+constexpr uint32_t kExtiNvicPriority = 10u;
+
+GpioInterrupt gpio_interrupt[16];
+
+uint32_t exticr(unsigned line) {
+    return kExtiExticr1 + 4u * (line / 4u);
+}
+unsigned exticr_shift(unsigned line) {
+    return 8u * (line % 4u);
+}
+unsigned exti_port(unsigned line) {
+    return (quor_reg_read32(exticr(line)) >> exticr_shift(line)) & 0xFFu;
+}
+
+// Checks the pin like the configuration does and answers its line.
+unsigned checked_line(const GpioPin* gpio) {
+    quor_check(gpio);
+    uint32_t offset = gpio->port - QUOR_GPIO_BASE;
+    bool port_ok = gpio->port >= QUOR_GPIO_BASE && offset % QUOR_GPIO_PORT_STRIDE == 0 &&
+                   offset / QUOR_GPIO_PORT_STRIDE < 10;
+    bool one_bit = gpio->pin != 0 && (gpio->pin & (gpio->pin - 1u)) == 0;
+    if (!port_ok || !one_bit) {
+        quor_crash("Invalid argument");
+    }
+    return quor_hal_gpio_get_pin_num(gpio);
+}
+
+void exti_dispatch(unsigned line) {
+    const uint32_t bit = 1u << line;
+    if (quor_reg_read32(kExtiRpr1) & bit) {
+        if (gpio_interrupt[line].callback) {
+            gpio_interrupt[line].callback(gpio_interrupt[line].context);
+        }
+        quor_reg_write32(kExtiRpr1, bit);
+    }
+    if (quor_reg_read32(kExtiFpr1) & bit) {
+        if (gpio_interrupt[line].callback) {
+            gpio_interrupt[line].callback(gpio_interrupt[line].context);
+        }
+        quor_reg_write32(kExtiFpr1, bit);
+    }
+}
+
 void field2(uint32_t reg, unsigned pin, uint32_t value) {
     quor_reg_modify(reg, 3u << (2 * pin), value << (2 * pin));
 }
@@ -33,19 +87,10 @@ uint8_t quor_hal_gpio_get_pin_num(const GpioPin* gpio) {
 
 void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioSpeed speed,
                            GpioAltFn alt_fn) {
-    quor_check(gpio);
-    uint32_t offset = gpio->port - QUOR_GPIO_BASE;
-    bool port_ok = gpio->port >= QUOR_GPIO_BASE && offset % QUOR_GPIO_PORT_STRIDE == 0 &&
-                   offset / QUOR_GPIO_PORT_STRIDE < 10;
-    bool one_bit = gpio->pin != 0 && (gpio->pin & (gpio->pin - 1u)) == 0;
-    if (!port_ok || !one_bit) {
-        quor_crash("Invalid argument");
-    }
-    if (mode >= GpioModeInterruptRise) {
-        quor_crash("GPIO interrupt modes unsupported");
-    }
+    const unsigned n = checked_line(gpio);
     const uint32_t port = gpio->port;
-    const unsigned n = quor_hal_gpio_get_pin_num(gpio);
+    const unsigned port_index = (port - QUOR_GPIO_BASE) / QUOR_GPIO_PORT_STRIDE;
+    const uint32_t bit = 1u << n;
 
     QUOR_CRITICAL_ENTER();
     if ((unsigned)speed <= GpioSpeedVeryHigh) {
@@ -59,6 +104,30 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
             break;
         default:
             quor_crash("Incorrect GpioPull");
+    }
+    if (mode >= GpioModeInterruptRise && mode <= GpioModeEventRiseFall) {
+        field2(port + kModer, n, kModeInput);
+        quor_reg_modify(exticr(n), 0xFFu << exticr_shift(n), port_index << exticr_shift(n));
+        bool event = mode >= GpioModeEventRise;
+        GpioMode edge = (GpioMode)(event ? mode - 3 : mode);
+        if (edge == GpioModeInterruptRise || edge == GpioModeInterruptRiseFall) {
+            quor_reg_set(kExtiRtsr1, bit);
+        }
+        if (edge == GpioModeInterruptFall || edge == GpioModeInterruptRiseFall) {
+            quor_reg_set(kExtiFtsr1, bit);
+        }
+        if (event) {
+            quor_reg_set(kExtiEmr1, bit);
+        }
+        QUOR_CRITICAL_EXIT();
+        return;
+    }
+    if (exti_port(n) == port_index && (quor_reg_read32(kExtiImr1) & bit)) {
+        quor_reg_clear(kExtiImr1, bit);
+        quor_reg_write32(kExtiRpr1, bit);
+        quor_reg_write32(kExtiFpr1, bit);
+        quor_reg_clear(kExtiRtsr1, bit);
+        quor_reg_clear(kExtiFtsr1, bit);
     }
     if (mode == GpioModeAltFunctionPushPull || mode == GpioModeAltFunctionOpenDrain) {
         uint32_t afr = port + (n < 8 ? kAfrl : kAfrh);
@@ -87,6 +156,62 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     }
     QUOR_CRITICAL_EXIT();
 }
+
+void quor_hal_gpio_exti_init_early(void) {
+    for (int16_t irqn = kExti0Irqn; irqn < kExti0Irqn + 16; ++irqn) {
+        quor_reg_write8(kNvicIpr + (uint32_t)irqn, (uint8_t)(kExtiNvicPriority << 4));
+        quor_reg_write32(kNvicIser + 4u * ((uint32_t)irqn / 32u), 1u << ((uint32_t)irqn % 32u));
+    }
+}
+
+void quor_hal_gpio_add_int_callback(const GpioPin* gpio, GpioExtiCallback cb, void* ctx) {
+    quor_check(gpio);
+    quor_check(cb);
+    const unsigned n = checked_line(gpio);
+    QUOR_CRITICAL_ENTER();
+    quor_check(gpio_interrupt[n].callback == nullptr);
+    gpio_interrupt[n].callback = cb;
+    gpio_interrupt[n].context = ctx;
+    quor_reg_set(kExtiImr1, 1u << n);
+    QUOR_CRITICAL_EXIT();
+}
+
+void quor_hal_gpio_enable_int_callback(const GpioPin* gpio) {
+    const unsigned n = checked_line(gpio);
+    QUOR_CRITICAL_ENTER();
+    quor_reg_set(kExtiImr1, 1u << n);
+    QUOR_CRITICAL_EXIT();
+}
+
+void quor_hal_gpio_disable_int_callback(const GpioPin* gpio) {
+    const unsigned n = checked_line(gpio);
+    QUOR_CRITICAL_ENTER();
+    quor_reg_clear(kExtiImr1, 1u << n);
+    quor_reg_write32(kExtiRpr1, 1u << n);
+    quor_reg_write32(kExtiFpr1, 1u << n);
+    QUOR_CRITICAL_EXIT();
+}
+
+#define QUOR_EXTI_HANDLER(n)          \
+    void EXTI##n##_IRQHandler(void) { \
+        exti_dispatch(n);             \
+    }
+QUOR_EXTI_HANDLER(0)
+QUOR_EXTI_HANDLER(1)
+QUOR_EXTI_HANDLER(2)
+QUOR_EXTI_HANDLER(3)
+QUOR_EXTI_HANDLER(4)
+QUOR_EXTI_HANDLER(5)
+QUOR_EXTI_HANDLER(6)
+QUOR_EXTI_HANDLER(7)
+QUOR_EXTI_HANDLER(8)
+QUOR_EXTI_HANDLER(9)
+QUOR_EXTI_HANDLER(10)
+QUOR_EXTI_HANDLER(11)
+QUOR_EXTI_HANDLER(12)
+QUOR_EXTI_HANDLER(13)
+QUOR_EXTI_HANDLER(14)
+QUOR_EXTI_HANDLER(15)
 
 void quor_hal_gpio_init(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioSpeed speed) {
     quor_check(mode != GpioModeAltFunctionPushPull && mode != GpioModeAltFunctionOpenDrain);

@@ -180,8 +180,16 @@ typedef enum {
     GpioAltFnUnused = 16,
 } GpioAltFn;
 
-// Full configuration. Interrupt and event modes need the EXTI block, which
-// this layer does not drive yet: they stop the system.
+// Runs in interrupt context, at a priority the kernel's critical sections mask.
+typedef void (*GpioExtiCallback)(void* context);
+
+typedef struct {
+    GpioExtiCallback callback;
+    void* context;
+} GpioInterrupt;
+
+// Full configuration. Interrupt and event modes route the pin's EXTI line to
+// its port and arm the edges; the line stays masked until a callback is added.
 void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioSpeed speed,
                            GpioAltFn alt_fn);
 // Non-alternate modes only.
@@ -189,6 +197,14 @@ void quor_hal_gpio_init(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioS
 void quor_hal_gpio_init_simple(const GpioPin* gpio, GpioMode mode);
 // Lowest set bit of the mask (0-15); 16 when it is empty.
 uint8_t quor_hal_gpio_get_pin_num(const GpioPin* gpio);
+
+// The sixteen EXTI lines' interrupts on, at processor priority 10.
+void quor_hal_gpio_exti_init_early(void);
+// One callback per pin number (EXTI line), for any port; unmasks the line.
+void quor_hal_gpio_add_int_callback(const GpioPin* gpio, GpioExtiCallback cb, void* ctx);
+void quor_hal_gpio_enable_int_callback(const GpioPin* gpio);
+// Masks the line and drops its pending edges; the callback stays registered.
+void quor_hal_gpio_disable_int_callback(const GpioPin* gpio);
 
 static inline void quor_hal_gpio_write(const GpioPin* gpio, bool state) {
     quor_reg_write32(gpio->port + QUOR_GPIO_BSRR,

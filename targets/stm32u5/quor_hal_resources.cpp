@@ -12,4 +12,7 @@ const GpioPin gpio_usart2_tx = {QUOR_GPIOA, 1u << 2};
 const GpioPin gpio_usart2_rx = {QUOR_GPIOA, 1u << 3};
 const GpioPin gpio_917_rst = {QUOR_GPIOA, 1u << 4};
 const GpioPin gpio_917_swo = {QUOR_GPIOC, 1u << 7};
+const GpioPin gpio_bq25798_irq = {QUOR_GPIOC, 1u << 6};
+const GpioPin gpio_i2c_scl = {QUOR_GPIOB, 1u << 8};
+const GpioPin gpio_i2c_sda = {QUOR_GPIOB, 1u << 9};
 }

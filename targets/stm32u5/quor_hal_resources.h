@@ -1,4 +1,4 @@
-// Named pins of the board that the serial ports and the co-processor use.
+// Named pins of the board.
 #pragma once
 
 #include "targets/stm32u5/quor_hal_gpio.h"
@@ -17,6 +17,9 @@ extern const GpioPin gpio_usart2_tx;
 extern const GpioPin gpio_usart2_rx;
 extern const GpioPin gpio_917_rst;
 extern const GpioPin gpio_917_swo;
+extern const GpioPin gpio_bq25798_irq;
+extern const GpioPin gpio_i2c_scl;
+extern const GpioPin gpio_i2c_sda;
 
 #ifdef __cplusplus
 }

@@ -55,9 +55,15 @@ TEST(Sim, BadOptionsAreUsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {"--until", "needs a value"},       {"--until soon", "bad time"},
-        {"--boot-mode x", "bad boot mode"}, {"--boot-mode 300", "bad boot mode"},
-        {"--frobnicate", "unknown option"}, {"--card /nonexistent/card.img", "card"},
+        {"--until", "needs a value"},
+        {"--until soon", "bad time"},
+        {"--boot-mode x", "bad boot mode"},
+        {"--boot-mode 300", "bad boot mode"},
+        {"--battery 9v", "bad battery"},
+        {"--battery 100", "bad battery"},
+        {"--usb 20v", "bad USB source"},
+        {"--frobnicate", "unknown option"},
+        {"--card /nonexistent/card.img", "card"},
     };
     for (const Case& c : cases) {
         SimRun run = sim(c.args);
@@ -93,5 +99,47 @@ TEST(Sim, BootsFromACardMadeByMkcard) {
     std::remove(image.c_str());
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f) {
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+            text.append(buffer.data(), n);
+        }
+        std::fclose(f);
+    }
+    return text;
+}
+
+TEST(Sim, SummaryCarriesThePowerState) {
+    std::string summary = temp_file("summary.json");
+    SimRun charging = sim("--until 5s --battery 3700 --usb 5v --summary " + summary);
+    EXPECT_EQ(charging.status, 5) << charging.out;
+    EXPECT_NE(charging.out.find("Battery is present"), std::string::npos) << charging.out;
+    std::string json = read_file(summary);
+    // The file holds the summary line the run ends on.
+    EXPECT_NE(charging.out.find(json), std::string::npos) << json;
+    EXPECT_NE(json.find("\"outcome\":\"time-limit\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"present\":true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"state\":\"fast\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"vbus_mv\":5000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"input_limit_ma\":500"), std::string::npos) << json;
+
+    SimRun bare = sim("--until 3s --battery none --summary " + summary);
+    EXPECT_EQ(bare.status, 5) << bare.out;
+    EXPECT_NE(bare.out.find("Battery is not present"), std::string::npos) << bare.out;
+    json = read_file(summary);
+    EXPECT_NE(json.find("\"present\":false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
+    std::remove(summary.c_str());
+}
 
 }  // namespace

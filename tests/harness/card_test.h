@@ -40,7 +40,7 @@ class CardTest : public testing::Test {
     harness::Result run(std::function<void(Storage*)> body, int log_level = 0) {
         harness::Options options;
         options.card_image = image_;
-        options.services = harness::services({"StorageSrv"});
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         options.log_level = log_level;
         return harness::run(
             [&] {

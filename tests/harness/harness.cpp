@@ -52,6 +52,11 @@ int32_t body_thread(void*) {
         session->options->services();
     }
     session->body();
+    // Services stop wherever they stand, perhaps inside a request whose
+    // blocks only their stacks hold; the leak check cannot see those.
+    if (session->options->services) {
+        forgive_leaks();
+    }
     rtos_host::finish();
 }
 
@@ -93,6 +98,9 @@ Result run(std::function<void()> body, const Options& options) {
     board.card_image = options.card_image;
     board.card_kind = options.card_is_emmc ? board::CardKind::Emmc : board::CardKind::Sd;
     board.nvm_debug = options.nvm_debug;
+    board.battery_mv = options.battery_mv;
+    board.usb_vbus_mv = options.usb_vbus_mv;
+    board.charger_absent = options.charger_absent;
     board.otp1_hw_target = options.otp1_hw_target;
     std::string error;
     // Every run starts from a fresh backup domain.

@@ -38,6 +38,11 @@ struct Options {
     int otp1_hw_target = -1;
     // Log level for the run (QuorLogLevel); 0 keeps the default.
     int log_level = 0;
+    // The cell behind the charger (open-circuit mV, 0: none), VBUS at the
+    // USB-C port (mV, 0: nothing plugged), and a charger that does not answer.
+    uint32_t battery_mv = 3800;
+    uint32_t usb_vbus_mv = 0;
+    bool charger_absent = false;
 };
 
 struct Result {

@@ -241,7 +241,7 @@ size_t run_steps(Storage* storage, const std::vector<Step>& steps) {
 harness::Options options(const std::string& image) {
     harness::Options o;
     o.card_image = image;
-    o.services = harness::services({"StorageSrv"});
+    o.services = harness::services({"StorageSrv", "PowerSrv"});
     return o;
 }
 

@@ -39,7 +39,7 @@ TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     harness::run(
         [&] {
             Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);

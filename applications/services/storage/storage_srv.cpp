@@ -2,6 +2,7 @@
 // partitions, the power-shutdown hook and the request loop.
 #include <stdlib.h>
 
+#include "applications/services/power/power_service/power.h"
 #include "applications/services/storage/storage_i.h"
 #include "applications/services/storage/storages/storage_ext.h"
 #include "core/check.h"
@@ -9,16 +10,6 @@
 #include "core/record.h"
 
 #define TAG "Storage"
-
-#define RECORD_POWER "power"
-// PowerEvent's type byte that asks every service to make its data safe.
-#define POWER_EVENT_SHUTDOWN 11u
-
-// The power service publishes the "power" record; it is not in every build.
-// Without it there is no shutdown event to wait for, and opening its record
-// would block the storage service for ever.
-typedef struct Power Power;
-extern "C" QuorPubSub* power_get_pubsub(Power* power) __attribute__((weak));
 
 namespace {
 
@@ -40,17 +31,13 @@ StoragePosixApi* posix_api = nullptr;
 void storage_power_callback(const void* message, void* context) {
     quor_check(message);
     quor_check(context);
-    const uint8_t* type = (const uint8_t*)message;
-    if (*type == POWER_EVENT_SHUTDOWN) {
+    const PowerEvent* event = (const PowerEvent*)message;
+    if (event->type == PowerEventShutdown) {
         storage_common_shutdown((Storage*)context);
     }
 }
 
 void storage_subscribe_power(Storage* app) {
-    if (!power_get_pubsub) {
-        QUOR_LOG_W(TAG, "No power service: shutdown events are not followed");
-        return;
-    }
     Power* power = (Power*)quor_record_open(RECORD_POWER);
     quor_pubsub_subscribe(power_get_pubsub(power), storage_power_callback, app);
     quor_record_close(RECORD_POWER);

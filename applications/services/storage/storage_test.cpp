@@ -42,7 +42,7 @@ class StorageTest : public testing::Test {
     harness::Result run(std::function<void(Storage*)> body, bool expect_stop = false) {
         harness::Options options;
         options.card_image = image_;
-        options.services = harness::services({"StorageSrv"});
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         options.expect_stop = expect_stop;
         options.card_is_emmc = emmc_;
         return harness::run(

@@ -33,7 +33,7 @@ class CardTest : public testing::Test {
 
     harness::Result run(std::function<void(Storage*)> body, harness::Options options = {}) {
         options.card_image = image_;
-        options.services = harness::services({"StorageSrv"});
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         return harness::run(
             [&] {
                 Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);

@@ -74,7 +74,7 @@ class SlUpdaterTest : public testing::Test {
         board::Si917Model::instance().configure(configs[0]);
         harness::Options options;
         options.card_image = card_;
-        options.services = harness::services({"StorageSrv"});
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
         Outcome out;
         harness::Result r = harness::run(
             [&] {
