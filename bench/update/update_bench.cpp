@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     board::Si917Model::instance().configure({});
     harness::Options options;
     options.card_image = card;
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     options.expect_stop = true;
     options.until_ms = 3'600'000;
     uint64_t flash_busy = 0;

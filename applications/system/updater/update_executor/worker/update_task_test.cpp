@@ -76,7 +76,7 @@ struct Parsed {
 TEST(UpdateTask, WeightsSessionChoicesAndErrors) {
     harness::Options options;
     options.card_image = staged_card("task", "");
-    options.services = harness::services({"StorageSrv"});
+    options.services = harness::services({"StorageSrv", "PowerSrv"});
     harness::run(
         [&] {
             {
