@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "applications/services/storage/storage.h"
 #include "applications/services/storage/storage_test_support.h"
@@ -39,9 +40,14 @@ class CardTest : public testing::Test {
 
     harness::Result run(std::function<void(Storage*)> body, int log_level = 0) {
         harness::Options options;
+        options.log_level = log_level;
+        return run(std::move(body), options);
+    }
+    // With the caller's board options; the card and the services are this
+    // fixture's.
+    harness::Result run(std::function<void(Storage*)> body, harness::Options options) {
         options.card_image = image_;
         options.services = harness::services({"StorageSrv", "PowerSrv"});
-        options.log_level = log_level;
         return harness::run(
             [&] {
                 Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
@@ -62,13 +68,18 @@ inline bool write_file(Storage* storage, const char* path, const std::string& co
     return ok;
 }
 
-// The file's content; empty when it cannot be opened.
-inline std::string read_file(Storage* storage, const char* path) {
+// The file's content; empty when it cannot be opened, which *exists tells
+// apart from an empty file.
+inline std::string read_file(Storage* storage, const char* path, bool* exists = nullptr) {
     File* file = storage_file_alloc(storage);
     std::string content;
-    if (storage_file_open(file, path, FSAM_READ, FSOM_OPEN_EXISTING)) {
+    bool open = storage_file_open(file, path, FSAM_READ, FSOM_OPEN_EXISTING);
+    if (open) {
         content.resize(storage_file_size(file));
         content.resize(storage_file_read(file, content.data(), content.size()));
+    }
+    if (exists != nullptr) {
+        *exists = open;
     }
     storage_file_free(file);
     return content;

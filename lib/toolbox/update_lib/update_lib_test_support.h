@@ -2,72 +2,12 @@
 // storage service, and whole-file access from a test body.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <functional>
-#include <string>
-
-#include "applications/services/storage/storage.h"
-#include "applications/services/storage/storage_test_support.h"
-#include "core/record.h"
-#include "tests/harness/harness.h"
+#include "tests/harness/card_test.h"
 
 namespace update_test {
 
-// A fresh formatted card for the running test case.
-class CardTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        image_ = storage_test::temp_file("update_" + name + ".img");
-        std::remove(image_.c_str());
-        storage_test::mkcard("create " + image_ + " 1G");
-    }
-    void TearDown() override { std::remove(image_.c_str()); }
-
-    harness::Result run(std::function<void(Storage*)> body, harness::Options options = {}) {
-        options.card_image = image_;
-        options.services = harness::services({"StorageSrv", "PowerSrv"});
-        return harness::run(
-            [&] {
-                Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
-                body(storage);
-                quor_record_close(RECORD_STORAGE);
-            },
-            options);
-    }
-
-    std::string image_;
-};
-
-inline bool write_file(Storage* storage, const char* path, const std::string& content) {
-    File* file = storage_file_alloc(storage);
-    bool ok = storage_file_open(file, path, FSAM_WRITE, FSOM_CREATE_ALWAYS) &&
-              storage_file_write(file, content.data(), content.size()) == content.size();
-    storage_file_free(file);
-    return ok;
-}
-
-// Empty when the file cannot be opened; *exists tells the two apart.
-inline std::string read_file(Storage* storage, const char* path, bool* exists = nullptr) {
-    File* file = storage_file_alloc(storage);
-    std::string content;
-    bool open = storage_file_open(file, path, FSAM_READ, FSOM_OPEN_EXISTING);
-    if (open) {
-        content.resize(storage_file_size(file));
-        content.resize(storage_file_read(file, content.data(), content.size()));
-    }
-    if (exists != nullptr) {
-        *exists = open;
-    }
-    storage_file_free(file);
-    return content;
-}
+using card_test::CardTest;
+using card_test::read_file;
+using card_test::write_file;
 
 }  // namespace update_test
