@@ -1,30 +1,17 @@
 #!/usr/bin/env bash
-# Builds the simulator and the card tool, makes the demo card from demo/card
-# and boots the updater image on it. Extra arguments go to quor-sim (for
-# example --realtime or --until 10s).
+# Builds the simulator and its bundled demo card (the example package in
+# demo/package, staged by mkupdate) and runs the update on the virtual board.
+# Extra arguments go to quor-sim (for example --realtime or --quiet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target quor-sim mkcard -j "$(nproc)"
-
-card=build/demo-card.img
-mkcard=build/tools/mkcard/mkcard
-rm -f "$card"
-"$mkcard" create "$card" 1G
-for entry in demo/card/*; do
-    [ -e "$entry" ] || continue
-    "$mkcard" put "$card" "$entry" "/ext/$(basename "$entry")"
-done
-echo "demo: card $card holds:"
-"$mkcard" ls -r "$card" /ext
+cmake --build build --target quor-sim -j "$(nproc)"
 
 status=0
-build/sim/quor-sim --card "$card" --until 30s "$@" || status=$?
+build/sim/quor-sim "$@" || status=$?
 case $status in
-    0) echo "demo: the image ran until the time limit" ;;
-    10) echo "demo: the image reset the device" ;;
-    12) echo "demo: the image is idle: every task waits and nothing more is due" ;;
-    *) echo "demo: quor-sim ended with status $status"; exit "$status" ;;
+    0) echo "demo: the update completed and the device restarted" ;;
+    *) echo "demo: quor-sim ended with status $status (see README)"; exit "$status" ;;
 esac

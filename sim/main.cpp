@@ -1,26 +1,40 @@
-// quor-sim: boots the updater image on the virtual board and runs it until
-// the device resets, halts, deadlocks or livelocks, or a virtual-time limit.
+// quor-sim: boots the updater image on the virtual board, runs the staged
+// update on the card until the device resets, the worker fails, the device
+// halts, deadlocks or livelocks, the power is cut or a virtual-time limit
+// passes, and ends with a one-line JSON summary on stdout.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include <unistd.h>
-
+#include "core/memmgr_heap.h"
+#include "platform/board/card_slot.h"
+#include "platform/board/siwx917_model.h"
 #include "platform/mcu/flash_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
 #include "sim/board.h"
-#include "targets/stm32u5/startup.h"
+#include "sim/update_run.h"
 
 namespace {
 
 // Exit codes, one per way the run can end.
 enum ExitCode {
-    kExitTimeLimit = 0,
+    kExitCompleted = 0,
     kExitUsage = 2,
-    kExitReset = 10,
-    kExitHalted = 11,
+    kExitFailed = 3,
+    kExitPowerCut = 4,
+    kExitTimeLimit = 5,
+    kExitCrashedReset = 10,
+    kExitCrashedHalt = 11,
     kExitDeadlock = 12,
     kExitLivelock = 13,
     kExitError = 14,
@@ -29,27 +43,39 @@ enum ExitCode {
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: quor-sim [options]\n"
-                 "  --card IMAGE     card image behind SDMMC1 (see mkcard)\n"
-                 "  --sd             the card is an SD card (default: eMMC)\n"
-                 "  --until TIME     stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
-                 "                   a bare number is seconds)\n"
-                 "  --realtime       pace virtual time to the wall clock\n"
-                 "  --nvm-debug      set the debug flag in the non-volatile record\n"
-                 "  --boot-mode N    set the boot mode in the non-volatile record\n"
-                 "  --battery none|MV  the cell behind the charger: none, or present with\n"
-                 "                   that open-circuit voltage in mV (default 3800)\n"
+                 "  --card IMAGE         card image behind SDMMC1 (see mkcard, mkupdate); the run\n"
+                 "                       writes to it. Default: a copy of the bundled demo card\n"
+                 "  --card-out FILE      run on a copy of the card written to FILE (the card\n"
+                 "                       itself stays as it was)\n"
+                 "  --sd                 the card is an SD card (default: eMMC)\n"
+                 "  --hw-target N        program OTP1 with hardware target N (default: blank OTP)\n"
+                 "  --flash-in FILE      load the internal flash from FILE before the run\n"
+                 "  --flash-out FILE     write the internal flash to FILE after the run\n"
+                 "  --flash FILE         both: read when FILE exists, written back at the end\n"
+                 "  --coproc-out DIR     write the images the co-processor accepted, one file\n"
+                 "                       per slot (NWP0.bin, M41.bin, ...)\n"
+                 "  --fault card-dead-at=MS       the card stops answering at MS of virtual time\n"
+                 "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
+                 "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
+                 "                       card and flash held at that instant\n"
+                 "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
+                 "                       a bare number is seconds; default 10m)\n"
+                 "  --quiet              no progress lines on stderr\n"
+                 "  --battery none|MV    the cell behind the charger: none, or present with\n"
+                 "                       that open-circuit voltage in mV (default 3800)\n"
                  "  --usb none|5v|pd-9v|pps  the source at the USB-C port (default none);\n"
-                 "                   the PD sources give their 5 V default until a contract\n"
-                 "  --summary FILE   write the run's outcome and power state as JSON\n"
-                 "  --bkpsram FILE   the backup SRAM's content: read at start when FILE\n"
-                 "                   exists, written back at the end (a battery that\n"
-                 "                   keeps the backup domain between runs)\n"
-                 "  --flash FILE     the internal flash's content: read at start when FILE\n"
-                 "                   exists, written back at the end\n"
-                 "  --otp1-target N  program the OTP1 record with hardware target N\n"
-                 "                   (default: blank OTP)\n"
-                 "exit status: 0 time limit reached, 10 device reset, 11 device halted,\n"
-                 "             12 deadlock, 13 livelock, 14 simulator error, 2 usage\n");
+                 "                       the PD sources give their 5 V default until a contract\n"
+                 "  --summary FILE       also write the summary line to FILE\n"
+                 "  --realtime           pace virtual time to the wall clock\n"
+                 "  --nvm-debug          set the debug flag in the non-volatile record\n"
+                 "  --boot-mode N        set the boot mode in the non-volatile record\n"
+                 "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
+                 "                       exists, written back at the end\n"
+                 "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
+                 "virtual_ms, peak_heap.\n"
+                 "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
+                 "             (reset), 11 crashed (halted), 12 deadlocked, 13 deadlocked\n"
+                 "             (livelock), 14 simulator error, 2 usage\n");
 }
 
 bool parse_time(const char* text, uint64_t* ns) {
@@ -87,10 +113,6 @@ bool parse_int(const char* text, int* value) {
     return true;
 }
 
-void boot(void*) {
-    Reset_Handler();
-}
-
 bool load_bkpsram(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -109,6 +131,110 @@ bool save_bkpsram(const std::string& path) {
     }
     size_t n = std::fwrite(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
     return std::fclose(file) == 0 && n == mcu::kBkpSramSize;
+}
+
+bool parse_ms(const char* text, uint64_t* ns) {
+    char* end = nullptr;
+    unsigned long long ms = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-') {
+        return false;
+    }
+    *ns = ms * 1'000'000ull;
+    return true;
+}
+
+struct Faults {
+    std::optional<uint64_t> card_dead_ns;
+    std::optional<uint64_t> power_cut_ns;
+    board::Si917Faults coproc;
+};
+
+bool parse_fault(const std::string& text, Faults* faults) {
+    const std::string dead = "card-dead-at=";
+    const std::string coproc = "coproc=";
+    if (text.compare(0, dead.size(), dead) == 0) {
+        uint64_t ns = 0;
+        if (!parse_ms(text.c_str() + dead.size(), &ns)) {
+            return false;
+        }
+        faults->card_dead_ns = ns;
+        return true;
+    }
+    if (text.compare(0, coproc.size(), coproc) == 0) {
+        std::string kind = text.substr(coproc.size());
+        if (kind == "silence") {
+            faults->coproc.silent = true;
+        } else if (kind == "install-fail") {
+            faults->coproc.install_fails = true;
+        } else if (kind == "no-verdict") {
+            faults->coproc.install_silent = true;
+        } else if (kind == "corrupt") {
+            // A damaged byte on the line: the receiver refuses the packet and
+            // the transfer recovers.
+            faults->coproc.corrupt_rx_byte = 700;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Card images are mostly holes: copy only the data and keep the copy sparse.
+bool copy_file(const std::string& from, const std::string& to, std::string* error) {
+    int in = open(from.c_str(), O_RDONLY);
+    int out = in < 0 ? -1 : open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    struct stat st = {};
+    bool ok = in >= 0 && out >= 0 && fstat(in, &st) == 0 && ftruncate(out, st.st_size) == 0;
+    std::vector<char> buf(1 << 20);
+    off_t at = 0;
+    while (ok && at < st.st_size) {
+        off_t data = lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            break;  // only a hole is left
+        }
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        ok = hole > data;
+        for (off_t pos = data; ok && pos < hole;) {
+            size_t want = static_cast<size_t>(std::min<off_t>(hole - pos, buf.size()));
+            ssize_t n = pread(in, buf.data(), want, pos);
+            ok = n > 0 && pwrite(out, buf.data(), static_cast<size_t>(n), pos) == n;
+            pos += n > 0 ? n : 0;
+        }
+        at = hole;
+    }
+    if (in >= 0) {
+        close(in);
+    }
+    if (out >= 0 && close(out) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        *error = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
+    }
+    return ok;
+}
+
+bool write_coproc_images(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& [slot, image] : board::Si917Model::instance().images()) {
+        if (!image.installed) {
+            continue;
+        }
+        std::string path = dir + "/" + slot + ".bin";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        bool ok =
+            file && std::fwrite(image.data.data(), 1, image.data.size(), file) == image.data.size();
+        if (file && std::fclose(file) != 0) {
+            ok = false;
+        }
+        if (!ok) {
+            *error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* phase_name(board::Bq25798Model::Phase phase) {
@@ -130,46 +256,55 @@ const char* phase_name(board::Bq25798Model::Phase phase) {
     }
 }
 
-const char* outcome_name(rtos_host::Stop stop) {
-    switch (stop) {
-        case rtos_host::Stop::TimeLimit:
-            return "time_limit";
-        case rtos_host::Stop::Reset:
-            return "reset";
-        case rtos_host::Stop::Halted:
-            return "halted";
-        case rtos_host::Stop::Deadlock:
-            return "deadlock";
-        case rtos_host::Stop::Livelock:
-            return "livelock";
-        default:
-            return "error";
-    }
-}
-
-bool write_summary(const std::string& path, const rtos_host::RunResult& result,
-                   const std::string& usb) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        return false;
-    }
+// The power state at the end of the run, as the summary's "power" member.
+std::string power_json(const std::string& usb) {
     board::Bq25798Model& charger = sim::charger();
     board::BatteryModel& cell = sim::battery();
     charger.update();
-    std::fprintf(f,
-                 "{\n  \"outcome\": \"%s\",\n  \"seconds\": %.3f,\n  \"power\": {\n"
-                 "    \"battery\": {\"present\": %s, \"voltage_mv\": %u, \"soc_percent\": "
-                 "%.1f},\n"
-                 "    \"charging\": {\"state\": \"%s\", \"current_ma\": %d},\n"
-                 "    \"usb\": {\"source\": \"%s\", \"vbus_mv\": %u, \"contract\": \"%s\", "
-                 "\"input_limit_ma\": %u}\n  }\n}\n",
-                 outcome_name(result.stop), double(result.end_ns) / 1e9,
-                 cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
-                 cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
-                 phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(),
-                 charger.vbus_mv(), charger.vbus_mv() ? "5V default" : "none",
-                 charger.input_limit_ma());
-    return std::fclose(f) == 0;
+    char text[512];
+    std::snprintf(
+        text, sizeof text,
+        "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"soc_percent\":%.1f},"
+        "\"charging\":{\"state\":\"%s\",\"current_ma\":%d},"
+        "\"usb\":{\"source\":\"%s\",\"vbus_mv\":%u,\"contract\":\"%s\",\"input_limit_ma\":%u}}",
+        cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
+        cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
+        phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(), charger.vbus_mv(),
+        charger.vbus_mv() ? "5V default" : "none", charger.input_limit_ma());
+    return text;
+}
+
+struct Outcome {
+    const char* name;
+    int exit_code;
+};
+
+Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults) {
+    const sim::UpdateProgress& p = sim::update_run_progress();
+    switch (result.stop) {
+        case rtos_host::Stop::Reset:
+            // Only the worker's reset after Completed is the end of an update.
+            if (p.stage == 12 && result.report.find(" after ") == std::string::npos) {
+                return {"completed", kExitCompleted};
+            }
+            return {"crashed", kExitCrashedReset};
+        case rtos_host::Stop::Finished:
+            return p.worker_ended ? Outcome{"failed", kExitFailed} : Outcome{"crashed", kExitError};
+        case rtos_host::Stop::Halted:
+            return {"crashed", kExitCrashedHalt};
+        case rtos_host::Stop::Deadlock:
+            return {"deadlocked", kExitDeadlock};
+        case rtos_host::Stop::Livelock:
+            return {"deadlocked", kExitLivelock};
+        case rtos_host::Stop::TimeLimit:
+            if (faults.power_cut_ns && result.end_ns >= *faults.power_cut_ns) {
+                return {"power-cut", kExitPowerCut};
+            }
+            return {"time-limit", kExitTimeLimit};
+        case rtos_host::Stop::Error:
+            break;
+    }
+    return {"crashed", kExitError};
 }
 
 }  // namespace
@@ -177,10 +312,13 @@ bool write_summary(const std::string& path, const rtos_host::RunResult& result,
 int main(int argc, char** argv) {
     sim::BoardConfig board;
     rtos_host::RunOptions run;
+    run.until_ns = 600'000'000'000ull;
     std::string bkpsram_file;
+    std::string flash_in, flash_out, card_out, coproc_out;
+    bool quiet = false;
+    Faults faults;
     std::string summary_file;
     std::string usb = "none";
-    std::string flash_file;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -190,43 +328,56 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        // --name=value as well as --name value.
+        std::string inline_value;
+        bool has_inline = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inline_value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            has_inline = true;
+        }
+        auto text_of = [&](const char* name) -> std::string {
+            return has_inline ? inline_value : std::string(value(name));
+        };
         if (arg == "--card") {
-            board.card_image = value("--card");
+            board.card_image = text_of("--card");
+        } else if (arg == "--card-out") {
+            card_out = text_of("--card-out");
         } else if (arg == "--sd") {
             board.card_kind = board::CardKind::Sd;
         } else if (arg == "--until") {
-            const char* text = value("--until");
-            if (!parse_time(text, &run.until_ns)) {
-                std::fprintf(stderr, "quor-sim: bad time '%s'\n", text);
+            std::string text = text_of("--until");
+            if (!parse_time(text.c_str(), &run.until_ns)) {
+                std::fprintf(stderr, "quor-sim: bad time '%s'\n", text.c_str());
                 return kExitUsage;
             }
         } else if (arg == "--realtime") {
             run.pace = 1.0;
+        } else if (arg == "--quiet") {
+            quiet = true;
         } else if (arg == "--nvm-debug") {
             board.nvm_debug = true;
         } else if (arg == "--boot-mode") {
-            const char* text = value("--boot-mode");
-            if (!parse_int(text, &board.boot_mode)) {
-                std::fprintf(stderr, "quor-sim: bad boot mode '%s'\n", text);
+            std::string text = text_of("--boot-mode");
+            if (!parse_int(text.c_str(), &board.boot_mode)) {
+                std::fprintf(stderr, "quor-sim: bad boot mode '%s'\n", text.c_str());
                 return kExitUsage;
             }
         } else if (arg == "--battery") {
-            std::string text = value("--battery");
-            int mv = 0;
+            std::string text = text_of("--battery");
             char* end = nullptr;
             long v = std::strtol(text.c_str(), &end, 10);
             if (text == "none") {
-                mv = 0;
+                board.battery_mv = 0;
             } else if (end != text.c_str() && *end == '\0' && v >= 2000 && v <= 4400) {
-                mv = int(v);
+                board.battery_mv = uint32_t(v);
             } else {
                 std::fprintf(stderr, "quor-sim: bad battery '%s' (none, or 2000 to 4400 mV)\n",
                              text.c_str());
                 return kExitUsage;
             }
-            board.battery_mv = uint32_t(mv);
         } else if (arg == "--usb") {
-            usb = value("--usb");
+            usb = text_of("--usb");
             if (usb == "none") {
                 board.usb_vbus_mv = 0;
             } else if (usb == "5v" || usb == "pd-9v" || usb == "pps") {
@@ -237,26 +388,71 @@ int main(int argc, char** argv) {
                 return kExitUsage;
             }
         } else if (arg == "--summary") {
-            summary_file = value("--summary");
+            summary_file = text_of("--summary");
         } else if (arg == "--bkpsram") {
-            bkpsram_file = value("--bkpsram");
+            bkpsram_file = text_of("--bkpsram");
         } else if (arg == "--flash") {
-            flash_file = value("--flash");
-        } else if (arg == "--otp1-target") {
-            const char* text = value("--otp1-target");
-            if (!parse_int(text, &board.otp1_hw_target) || board.otp1_hw_target < 0 ||
-                board.otp1_hw_target > 255) {
-                std::fprintf(stderr, "quor-sim: bad hardware target '%s'\n", text);
+            flash_in = flash_out = text_of("--flash");
+        } else if (arg == "--flash-in") {
+            flash_in = text_of("--flash-in");
+            if (access(flash_in.c_str(), F_OK) != 0) {
+                std::fprintf(stderr, "quor-sim: %s: no such file\n", flash_in.c_str());
                 return kExitUsage;
             }
+        } else if (arg == "--flash-out") {
+            flash_out = text_of("--flash-out");
+        } else if (arg == "--coproc-out") {
+            coproc_out = text_of("--coproc-out");
+        } else if (arg == "--hw-target" || arg == "--otp1-target") {
+            std::string text = text_of(arg.c_str());
+            if (!parse_int(text.c_str(), &board.otp1_hw_target)) {
+                std::fprintf(stderr, "quor-sim: bad hardware target '%s' (0..255)\n", text.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--fault") {
+            std::string text = text_of("--fault");
+            if (!parse_fault(text, &faults)) {
+                std::fprintf(stderr,
+                             "quor-sim: bad fault '%s' (card-dead-at=MS, "
+                             "coproc=silence|install-fail|no-verdict|corrupt)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--power-cut-at") {
+            std::string text = text_of("--power-cut-at");
+            uint64_t ns = 0;
+            if (!parse_ms(text.c_str(), &ns)) {
+                std::fprintf(stderr, "quor-sim: bad power-cut time '%s' (milliseconds)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+            faults.power_cut_ns = ns;
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "quor-sim: unknown option '%s'\n", arg.c_str());
+            std::fprintf(stderr, "quor-sim: unknown option '%s'\n", argv[i]);
             usage(stderr);
             return kExitUsage;
         }
+    }
+
+    std::string error;
+    std::string scratch_card;
+    if (board.card_image.empty()) {
+        // The bundled demo card stays as built: the run works on a copy.
+        if (card_out.empty()) {
+            scratch_card = "/tmp/quor-sim-demo-" + std::to_string(getpid()) + ".img";
+            card_out = scratch_card;
+        }
+        board.card_image = QUOR_DEMO_CARD;
+    }
+    if (!card_out.empty()) {
+        if (!copy_file(board.card_image, card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        board.card_image = card_out;
     }
 
     if (!bkpsram_file.empty() && !load_bkpsram(bkpsram_file)) {
@@ -264,57 +460,79 @@ int main(int argc, char** argv) {
                      bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
         return kExitUsage;
     }
-    std::string error;
     if (!sim::board_setup(board, &error)) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
         return kExitUsage;
     }
-
-    if (!flash_file.empty() && access(flash_file.c_str(), F_OK) == 0) {
-        if (!mcu::flash_model().load(flash_file, &error)) {
+    if (!flash_in.empty() && access(flash_in.c_str(), F_OK) == 0) {
+        if (!mcu::flash_model().load(flash_in, &error)) {
             std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
             return kExitUsage;
         }
     }
+    board::Si917Config coproc;
+    coproc.faults = faults.coproc;
+    board::Si917Model::instance().configure(coproc);
+    if (board::CardModel* card = board::card()) {
+        if (faults.card_dead_ns) {
+            card->set_fault({board::CardFault::Silent, {}, *faults.card_dead_ns});
+        }
+        if (faults.power_cut_ns) {
+            // The block in flight keeps part of its new data, as a real card may.
+            card->set_power_cut({{}, *faults.power_cut_ns, 256});
+        }
+    }
+    if (faults.power_cut_ns && *faults.power_cut_ns < run.until_ns) {
+        run.until_ns = *faults.power_cut_ns;
+    }
 
-    rtos_host::RunResult result = rtos_host::run(boot, nullptr, run);
+    sim::update_run_set_quiet(quiet);
+    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, run);
     std::fflush(stdout);
-    if (!flash_file.empty() && !mcu::flash_model().save(flash_file, &error)) {
+
+    int status = 0;
+    if (!flash_out.empty() && !mcu::flash_model().save(flash_out, &error)) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
+    }
+    if (!coproc_out.empty() && !write_coproc_images(coproc_out, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
     }
     if (!bkpsram_file.empty() && !save_bkpsram(bkpsram_file)) {
         std::fprintf(stderr, "quor-sim: cannot write %s\n", bkpsram_file.c_str());
+        status = kExitError;
     }
-    if (!summary_file.empty() && !write_summary(summary_file, result, usb)) {
-        std::fprintf(stderr, "quor-sim: cannot write %s\n", summary_file.c_str());
+    board::card_detach();
+    if (!scratch_card.empty()) {
+        std::remove(scratch_card.c_str());
     }
+
+    Outcome outcome = outcome_of(result, faults);
     double seconds = static_cast<double>(result.end_ns) / 1e9;
-    switch (result.stop) {
-        case rtos_host::Stop::TimeLimit:
-            std::fprintf(stderr, "\nquor-sim: time limit reached at %.3f s\n", seconds);
-            return kExitTimeLimit;
-        case rtos_host::Stop::Reset:
-            // The report names who asked, and after a crash where it failed.
-            std::fprintf(stderr, "\nquor-sim: device reset at %.3f s\n%s\n", seconds,
-                         result.report.c_str());
-            return kExitReset;
-        case rtos_host::Stop::Halted:
-            std::fprintf(stderr, "\nquor-sim: device halted at %.3f s\n%s\n", seconds,
-                         result.report.c_str());
-            return kExitHalted;
-        case rtos_host::Stop::Deadlock:
-            std::fprintf(stderr, "\nquor-sim: deadlock at %.3f s\n%s\n", seconds,
-                         result.report.c_str());
-            return kExitDeadlock;
-        case rtos_host::Stop::Livelock:
-            std::fprintf(stderr, "\nquor-sim: livelock at %.3f s\n%s\n", seconds,
-                         result.report.c_str());
-            return kExitLivelock;
-        case rtos_host::Stop::Finished:
-        case rtos_host::Stop::Error:
-            break;
+    std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
+                 rtos_host::stop_name(result.stop), seconds);
+    if (!result.report.empty()) {
+        std::fprintf(stderr, "%s\n", result.report.c_str());
     }
-    std::fprintf(stderr, "\nquor-sim: simulator error at %.3f s\n%s\n", seconds,
-                 result.report.c_str());
-    return kExitError;
+    const sim::UpdateProgress& p = sim::update_run_progress();
+    size_t peak_heap = xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,"
+                  "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
+                  outcome.name, sim::json_string(p.status).c_str(), p.stage, p.percent,
+                  static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
+    std::string summary = head + power_json(usb) + "}\n";
+    std::fputs(summary.c_str(), stdout);
+    if (!summary_file.empty()) {
+        FILE* file = std::fopen(summary_file.c_str(), "w");
+        bool ok = file && std::fputs(summary.c_str(), file) >= 0;
+        if (!file || std::fclose(file) != 0 || !ok) {
+            std::fprintf(stderr, "quor-sim: cannot write %s\n", summary_file.c_str());
+            status = kExitError;
+        }
+    }
+    std::fflush(stdout);
+    return status != 0 ? status : outcome.exit_code;
 }

@@ -28,6 +28,9 @@ void quor_hal_flash_erase(uint8_t page);
 // rest of the last 16-byte row reads 0xFF.
 void quor_hal_flash_program_page(const uint8_t page, const uint8_t* data, uint16_t length);
 
+// Reads length bytes of the array from address (memory-mapped on the chip).
+void quor_hal_flash_read(uint32_t address, uint8_t* data, size_t length);
+
 // Clears PA15_PUPEN when set; the option reload resets the device.
 void quor_hal_flash_init(void);
 

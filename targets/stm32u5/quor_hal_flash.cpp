@@ -292,3 +292,15 @@ uint32_t quor_hal_flash_otp_get_block_address(QuorHalFlashOtpBlock block) {
     quor_check(block >= QuorHalOtpBlockOtp1 && block <= QuorHalOtpBlockOtp4);
     return FLASH_OTP_BASE + ((uint32_t)block - 1u) * FLASH_OTP_BLOCK_SIZE;
 }
+
+void quor_hal_flash_read(uint32_t address, uint8_t* data, size_t length) {
+    size_t i = 0;
+    // Whole words where aligned: one bus access each instead of four.
+    for (; (address + i) % 4 == 0 && i + 4 <= length; i += 4) {
+        uint32_t word = quor_reg_read32(address + i);
+        memcpy(data + i, &word, 4);
+    }
+    for (; i < length; i++) {
+        data[i] = quor_reg_read8(address + i);
+    }
+}

@@ -121,22 +121,24 @@ std::string read_file(const std::string& path) {
 TEST(Sim, SummaryCarriesThePowerState) {
     std::string summary = temp_file("summary.json");
     SimRun charging = sim("--until 5s --battery 3700 --usb 5v --summary " + summary);
-    EXPECT_EQ(charging.status, 0) << charging.out;
+    EXPECT_EQ(charging.status, 5) << charging.out;
     EXPECT_NE(charging.out.find("Battery is present"), std::string::npos) << charging.out;
     std::string json = read_file(summary);
-    EXPECT_NE(json.find("\"outcome\": \"time_limit\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"present\": true"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"state\": \"fast\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"vbus_mv\": 5000"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"input_limit_ma\": 500"), std::string::npos) << json;
+    // The file holds the summary line the run ends on.
+    EXPECT_NE(charging.out.find(json), std::string::npos) << json;
+    EXPECT_NE(json.find("\"outcome\":\"time-limit\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"present\":true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"state\":\"fast\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"vbus_mv\":5000"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"input_limit_ma\":500"), std::string::npos) << json;
 
     SimRun bare = sim("--until 3s --battery none --summary " + summary);
-    EXPECT_EQ(bare.status, 0) << bare.out;
+    EXPECT_EQ(bare.status, 5) << bare.out;
     EXPECT_NE(bare.out.find("Battery is not present"), std::string::npos) << bare.out;
     json = read_file(summary);
-    EXPECT_NE(json.find("\"present\": false"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"state\": \"not charging\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"vbus_mv\": 0"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"present\":false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
     std::remove(summary.c_str());
 }
 

@@ -29,7 +29,10 @@ namespace {
 
 struct Line {
     uint32_t source_left;
-    uint32_t max_ext;
+    // The sender may take the peer's longer limit and use it within one feed
+    // (the Send-Init answer and the next acknowledgement in one piece): the
+    // limit that counts is the one in force when the packet goes out.
+    Kermit* kermit;
 };
 
 void finding(const char* what) {
@@ -54,7 +57,8 @@ size_t line_send(void* context, const uint8_t* data, size_t size) {
     }
     if (data[1] == ' ') {
         uint32_t ext = (data[4] - 32u) * 95u + (data[5] - 32u);
-        if (ext != size - 8 || ext > line->max_ext) {
+        uint32_t max_ext = kermit_get_max_ext_packet_length(line->kermit);
+        if (ext != size - 8 || ext > max_ext) {
             finding("extended length");
         }
     } else if (data[1] - 32u != size - 3) {
@@ -71,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    Line line = {static_cast<uint32_t>(data[0]) * 97u, KERMIT_INITIAL_MAX_EXT_PACKET_LENGTH};
+    Line line = {static_cast<uint32_t>(data[0]) * 97u, nullptr};
     Kermit* k = kermit_alloc(&kIo, &line);
+    line.kermit = k;
     kermit_start(k, 2);
     size_t at = 1;
     while (at < size) {
@@ -86,10 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         bool ok = kermit_feed_serial_data(k, data + at, piece);
         at += piece;
-        line.max_ext = kermit_get_max_ext_packet_length(k);
         if (!ok) {
             kermit_reset_state(k);
-            line.max_ext = KERMIT_INITIAL_MAX_EXT_PACKET_LENGTH;
             kermit_start(k, 2);
         } else if (!kermit_is_active(k) &&
                    kermit_get_transfer_state(k) != KermitFileTransferStateDone) {
