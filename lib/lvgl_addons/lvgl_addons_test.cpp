@@ -14,28 +14,20 @@
 #include "lib/lvgl_addons/lv_label_ext.h"
 #include "lib/lvgl_addons/lv_storage_fs.h"
 #include "lib/lvgl_addons/lv_themes.h"
+#include "tests/harness/card_test.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
-class LvglAddonsTest : public testing::Test {
+// The library and its file-system driver come up in the test body, as the
+// GUI service would bring them up.
+class LvglAddonsTest : public card_test::CardTest {
   protected:
-    void SetUp() override {
-        image_ = storage_test::temp_file(
-            std::string("addons_") + testing::UnitTest::GetInstance()->current_test_info()->name() +
-            ".img");
-        storage_test::mkcard("create " + image_ + " 1G");
-    }
-    void TearDown() override { std::remove(image_.c_str()); }
-
     harness::Result run(std::function<void(Storage*)> body, bool expect_stop = false) {
         harness::Options options;
-        options.card_image = image_;
-        options.services = harness::services({"StorageSrv", "PowerSrv"});
         options.expect_stop = expect_stop;
-        return harness::run(
-            [&] {
-                auto* storage = static_cast<Storage*>(quor_record_open(RECORD_STORAGE));
+        return CardTest::run(
+            [&](Storage* storage) {
                 lv_init();
                 lv_tick_set_cb(quor_get_tick);
                 lv_storage_driver_init();
@@ -43,7 +35,6 @@ class LvglAddonsTest : public testing::Test {
             },
             options);
     }
-    std::string image_;
 };
 
 void write(Storage* storage, const char* path, const std::string& content) {

@@ -10,6 +10,7 @@
 #include "core/record.h"
 #include "lib/lvgl_addons/lv_fonts.h"
 #include "lib/lvgl_addons/lv_storage_fs.h"
+#include "tests/harness/card_test.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -26,28 +27,21 @@ std::vector<uint8_t> host_font() {
     return v;
 }
 
-class FontRegistryTest : public testing::Test {
+class FontRegistryTest : public card_test::CardTest {
   protected:
     void SetUp() override {
-        image_ = storage_test::temp_file(
-            std::string("fontreg_") +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".img");
-        storage_test::mkcard("create " + image_ + " 1G");
+        CardTest::SetUp();
         font_ = host_font();
         ASSERT_FALSE(font_.empty());
     }
-    void TearDown() override { std::remove(image_.c_str()); }
 
     harness::Result run(std::function<void(FontRegistry*, Storage*)> body,
                         bool expect_stop = false) {
         harness::Options options;
-        options.card_image = image_;
-        options.services = harness::services({"StorageSrv", "PowerSrv"});
         options.expect_stop = expect_stop;
         options.log_level = 6;
-        harness::Result r = harness::run(
-            [&] {
-                auto* storage = static_cast<Storage*>(quor_record_open(RECORD_STORAGE));
+        harness::Result r = CardTest::run(
+            [&](Storage* storage) {
                 lv_init();
                 lv_storage_driver_init();
                 body(font_registry_alloc(), storage);
@@ -70,7 +64,6 @@ class FontRegistryTest : public testing::Test {
         }
     }
 
-    std::string image_;
     std::vector<uint8_t> font_;
 };
 
