@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${QUOR_JOBS:-$(nproc)}
 build() { # dir, extra cmake args...
     local dir=$1
     shift
