@@ -12,6 +12,7 @@
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
+#include "platform/mcu/ucpd_model.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_version.h"
@@ -36,6 +37,7 @@ void attach_system_blocks() {
     mcu::gpio_model();
     mcu::exti_model();
     mcu::i2c1_model();
+    mcu::ucpd1_model();
     mcu::flash_model();
     mcu::icache_model();
     // The co-processor on USART2, its reset and boot-select lines.
@@ -56,8 +58,25 @@ board::Bq25798Model& charger() {
     return *model;
 }
 
+board::UsbcSourceModel& usbc_source() {
+    static board::UsbcSourceModel* model = new board::UsbcSourceModel(
+        mcu::ucpd1_model(), [](uint32_t mv, uint32_t ma) { charger().set_vbus(mv, ma); });
+    return *model;
+}
+
 bool board_setup(const BoardConfig& config, std::string* error) {
     attach_system_blocks();
+    board::UsbcSourceConfig source;
+    board::UsbcFault fault = board::UsbcFault::None;
+    if (!config.usb_source.empty() && !board::usbc_source_preset(config.usb_source, &source)) {
+        *error = "unknown USB-C source '" + config.usb_source + "'";
+        return false;
+    }
+    if (!config.usb_fault.empty() && !board::usbc_fault_from_name(config.usb_fault, &fault)) {
+        *error = "unknown USB-C source fault '" + config.usb_fault + "'";
+        return false;
+    }
+    source.fault = fault;
     if (config.card_image.empty()) {
         board::card_detach();
     } else {
@@ -78,7 +97,12 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     charger().set_nack_data(false);
     charger().set_stretch_ns(0);
     charger().clear_faults();
-    charger().set_vbus(config.usb_vbus_mv);
+    usbc_source().unplug();
+    if (config.usb_source.empty()) {
+        charger().set_vbus(config.usb_vbus_mv);
+    } else {
+        usbc_source().plug(source);
+    }
     board_set_otp1(config.otp1_hw_target);
     if (config.nvm_debug || config.boot_mode >= 0) {
         board_set_nvm(config.nvm_debug, config.boot_mode);

@@ -8,6 +8,7 @@
 #include "platform/board/battery_model.h"
 #include "platform/board/bq25798_model.h"
 #include "platform/board/card_model.h"
+#include "platform/board/usbc_source_model.h"
 
 namespace sim {
 
@@ -20,8 +21,14 @@ struct BoardConfig {
     int boot_mode = -1;  // -1: leave the record as it is
     // The cell behind the charger: its open-circuit voltage, 0 for none.
     uint32_t battery_mv = 3800;
-    // VBUS at the USB-C port, mV (0: nothing plugged).
+    // VBUS at the USB-C port, mV (0: nothing plugged), from a supply that
+    // shows no Type-C pull-up; used when usb_source is empty.
     uint32_t usb_vbus_mv = 0;
+    // The USB-C source plugged in at start: a capability set of
+    // usbc_source_preset ("5v", "pd-9v", "pps", "5a"), or empty for none,
+    // and how it misbehaves (usbc_fault_from_name; empty: not at all).
+    std::string usb_source;
+    std::string usb_fault;
     bool charger_absent = false;
     // OTP1 record programmed with this hardware target; -1: the OTP area is blank.
     int otp1_hw_target = -1;
@@ -30,6 +37,8 @@ struct BoardConfig {
 // The board's charger and cell (created by board_setup).
 board::Bq25798Model& charger();
 board::BatteryModel& battery();
+// The USB-C source at the port (its VBUS feeds the charger).
+board::UsbcSourceModel& usbc_source();
 
 // Puts every model on the register bus (once per process) and the card in
 // the slot. False, with *error, when the card image cannot be used.

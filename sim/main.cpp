@@ -41,41 +41,45 @@ enum ExitCode {
 };
 
 void usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: quor-sim [options]\n"
-                 "  --card IMAGE         card image behind SDMMC1 (see mkcard, mkupdate); the run\n"
-                 "                       writes to it. Default: a copy of the bundled demo card\n"
-                 "  --card-out FILE      run on a copy of the card written to FILE (the card\n"
-                 "                       itself stays as it was)\n"
-                 "  --sd                 the card is an SD card (default: eMMC)\n"
-                 "  --hw-target N        program OTP1 with hardware target N (default: blank OTP)\n"
-                 "  --flash-in FILE      load the internal flash from FILE before the run\n"
-                 "  --flash-out FILE     write the internal flash to FILE after the run\n"
-                 "  --flash FILE         both: read when FILE exists, written back at the end\n"
-                 "  --coproc-out DIR     write the images the co-processor accepted, one file\n"
-                 "                       per slot (NWP0.bin, M41.bin, ...)\n"
-                 "  --fault card-dead-at=MS       the card stops answering at MS of virtual time\n"
-                 "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
-                 "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
-                 "                       card and flash held at that instant\n"
-                 "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
-                 "                       a bare number is seconds; default 10m)\n"
-                 "  --quiet              no progress lines on stderr\n"
-                 "  --battery none|MV    the cell behind the charger: none, or present with\n"
-                 "                       that open-circuit voltage in mV (default 3800)\n"
-                 "  --usb none|5v|pd-9v|pps  the source at the USB-C port (default none);\n"
-                 "                       the PD sources give their 5 V default until a contract\n"
-                 "  --summary FILE       also write the summary line to FILE\n"
-                 "  --realtime           pace virtual time to the wall clock\n"
-                 "  --nvm-debug          set the debug flag in the non-volatile record\n"
-                 "  --boot-mode N        set the boot mode in the non-volatile record\n"
-                 "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
-                 "                       exists, written back at the end\n"
-                 "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
-                 "virtual_ms, peak_heap.\n"
-                 "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
-                 "             (reset), 11 crashed (halted), 12 deadlocked, 13 deadlocked\n"
-                 "             (livelock), 14 simulator error, 2 usage\n");
+    std::fprintf(
+        out,
+        "usage: quor-sim [options]\n"
+        "  --card IMAGE         card image behind SDMMC1 (see mkcard, mkupdate); the run\n"
+        "                       writes to it. Default: a copy of the bundled demo card\n"
+        "  --card-out FILE      run on a copy of the card written to FILE (the card\n"
+        "                       itself stays as it was)\n"
+        "  --sd                 the card is an SD card (default: eMMC)\n"
+        "  --hw-target N        program OTP1 with hardware target N (default: blank OTP)\n"
+        "  --flash-in FILE      load the internal flash from FILE before the run\n"
+        "  --flash-out FILE     write the internal flash to FILE after the run\n"
+        "  --flash FILE         both: read when FILE exists, written back at the end\n"
+        "  --coproc-out DIR     write the images the co-processor accepted, one file\n"
+        "                       per slot (NWP0.bin, M41.bin, ...)\n"
+        "  --fault card-dead-at=MS       the card stops answering at MS of virtual time\n"
+        "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
+        "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
+        "                       card and flash held at that instant\n"
+        "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
+        "                       a bare number is seconds; default 10m)\n"
+        "  --quiet              no progress lines on stderr\n"
+        "  --battery none|MV    the cell behind the charger: none, or present with\n"
+        "                       that open-circuit voltage in mV (default 3800)\n"
+        "  --usb none|5v|pd-9v|pps  the USB PD source at the USB-C port (default\n"
+        "                       none): 5 V 3 A only; 5 V and 9 V 2 A; 5 V and PPS\n"
+        "                       3.3-11 V 3 A\n"
+        "  --usb-fault never-answers|drop-goodcrc|soft-reset|ping|get-sink-cap|reject|wait\n"
+        "                       how that source misbehaves (default: it does not)\n"
+        "  --summary FILE       also write the summary line to FILE\n"
+        "  --realtime           pace virtual time to the wall clock\n"
+        "  --nvm-debug          set the debug flag in the non-volatile record\n"
+        "  --boot-mode N        set the boot mode in the non-volatile record\n"
+        "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
+        "                       exists, written back at the end\n"
+        "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
+        "virtual_ms, peak_heap.\n"
+        "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
+        "             (reset), 11 crashed (halted), 12 deadlocked, 13 deadlocked\n"
+        "             (livelock), 14 simulator error, 2 usage\n");
 }
 
 bool parse_time(const char* text, uint64_t* ns) {
@@ -256,12 +260,29 @@ const char* phase_name(board::Bq25798Model::Phase phase) {
     }
 }
 
+// The contract the source is in: "none" without VBUS, "5V default" at the
+// Type-C current, else the PD object's kind, voltage and current.
+std::string contract_text() {
+    const board::UsbcSourceModel& source = sim::usbc_source();
+    const board::UsbcSourceModel::Contract& c = source.contract();
+    if (!source.plugged() || source.vbus_mv() == 0) {
+        return sim::charger().vbus_mv() ? "5V default" : "none";
+    }
+    if (c.pdo == 0) {
+        return "5V default";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %umV %umA", c.pps ? "PPS" : "fixed", c.mv, c.ma);
+    return text;
+}
+
 // The power state at the end of the run, as the summary's "power" member.
 std::string power_json(const std::string& usb) {
     board::Bq25798Model& charger = sim::charger();
     board::BatteryModel& cell = sim::battery();
     charger.update();
-    char text[512];
+    const std::string contract = contract_text();
+    char text[640];
     std::snprintf(
         text, sizeof text,
         "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"soc_percent\":%.1f},"
@@ -270,7 +291,7 @@ std::string power_json(const std::string& usb) {
         cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
         cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
         phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(), charger.vbus_mv(),
-        charger.vbus_mv() ? "5V default" : "none", charger.input_limit_ma());
+        contract.c_str(), charger.input_limit_ma());
     return text;
 }
 
@@ -379,12 +400,22 @@ int main(int argc, char** argv) {
         } else if (arg == "--usb") {
             usb = text_of("--usb");
             if (usb == "none") {
-                board.usb_vbus_mv = 0;
+                board.usb_source.clear();
             } else if (usb == "5v" || usb == "pd-9v" || usb == "pps") {
-                board.usb_vbus_mv = 5000;
+                board.usb_source = usb;
             } else {
                 std::fprintf(stderr, "quor-sim: bad USB source '%s' (none, 5v, pd-9v, pps)\n",
                              usb.c_str());
+                return kExitUsage;
+            }
+        } else if (arg == "--usb-fault") {
+            board.usb_fault = text_of("--usb-fault");
+            board::UsbcFault fault;
+            if (!board::usbc_fault_from_name(board.usb_fault, &fault)) {
+                std::fprintf(stderr,
+                             "quor-sim: bad USB fault '%s' (never-answers, drop-goodcrc, "
+                             "soft-reset, ping, get-sink-cap, reject, wait)\n",
+                             board.usb_fault.c_str());
                 return kExitUsage;
             }
         } else if (arg == "--summary") {

@@ -13,7 +13,7 @@ class PwrModel : public Peripheral {
   public:
     static constexpr uint32_t kBase = 0x46020800u;
     static constexpr uint32_t kSize = 0x400u;
-    enum : uint32_t { DBPR = 0x28, BDCR1 = 0x38 };
+    enum : uint32_t { DBPR = 0x28, UCPDR = 0x2C, BDCR1 = 0x38 };
 
     uint32_t read(uint32_t offset, unsigned size) override;
     void write(uint32_t offset, uint32_t value, unsigned size) override;
@@ -21,10 +21,13 @@ class PwrModel : public Peripheral {
 
     bool backup_retention() const { return bdcr1_ & 1u; }
     bool backup_writable() const { return dbpr_ & 1u; }
+    // The USB-C dead-battery pull-downs are released (UCPDR.UCPD_DBDIS).
+    bool ucpd_dead_battery_off() const { return ucpdr_ & 1u; }
 
   private:
     uint32_t dbpr_ = 0;
     uint32_t bdcr1_ = 0;
+    uint32_t ucpdr_ = 0;
 };
 
 class DbgmcuModel : public Peripheral {

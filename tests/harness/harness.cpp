@@ -100,6 +100,8 @@ Result run(std::function<void()> body, const Options& options) {
     board.nvm_debug = options.nvm_debug;
     board.battery_mv = options.battery_mv;
     board.usb_vbus_mv = options.usb_vbus_mv;
+    board.usb_source = options.usb_source;
+    board.usb_fault = options.usb_fault;
     board.charger_absent = options.charger_absent;
     board.otp1_hw_target = options.otp1_hw_target;
     std::string error;

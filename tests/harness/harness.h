@@ -43,6 +43,10 @@ struct Options {
     uint32_t battery_mv = 3800;
     uint32_t usb_vbus_mv = 0;
     bool charger_absent = false;
+    // A USB-C source plugged in at start (sim::BoardConfig::usb_source,
+    // usb_fault); empty: none.
+    std::string usb_source;
+    std::string usb_fault;
 };
 
 struct Result {

@@ -185,6 +185,46 @@ void handle_load_bat_cal(Power* power, char* path) {
     }
 }
 
+// Millivolts or milliamps as "%lu.%03lu" arguments (the logger has no floats).
+#define MILLI(x) (unsigned long)((x) / 1000u), (unsigned long)((x) % 1000u)
+
+void handle_pd_update(Power* power, uint32_t voltage, uint32_t current) {
+    QUOR_LOG_I(TAG, "USB PD Mode: %lu.%03luV %lu.%03luA", MILLI(voltage), MILLI(current));
+    PowerUsbPdCapability caps;
+    power_usb_pd_get_capabilities(power->usb_pd, &caps);
+    QUOR_LOG_I(TAG, "PD Capabilities: %u (default %lu.%03luA)", (unsigned)caps.cap_number,
+               MILLI(caps.passive_mode_current));
+    for (size_t i = 0; i < caps.cap_number; i++) {
+        const PowerUsbPdCap* c = &caps.cap[i];
+        if (c->is_fixed) {
+            QUOR_LOG_I(TAG, "[%u] fixed %lu.%03luV %lu.%03luA", c->pdo_id, MILLI(c->voltage_max),
+                       MILLI(c->current_max));
+        } else {
+            QUOR_LOG_I(TAG, "[%u] PPS %lu.%03lu-%lu.%03luV %lu.%03luA", c->pdo_id,
+                       MILLI(c->voltage_min), MILLI(c->voltage_max), MILLI(c->current_max));
+        }
+        power->pd_info.cap[i].voltage_min = c->voltage_min;
+        power->pd_info.cap[i].voltage_max = c->voltage_max;
+        power->pd_info.cap[i].current_max = c->current_max;
+        power->pd_info.cap[i].pdo_id = c->pdo_id;
+        power->pd_info.cap[i].is_fixed = c->is_fixed;
+    }
+    power->pd_info.voltage_set = voltage;
+    power->pd_info.current_max = current;
+    power->pd_info.cc_line = caps.cc_line;
+    power->pd_info.cap_id = caps.cap_id_current;
+    power->pd_info.passive_mode_current = caps.passive_mode_current;
+    power->pd_info.cap_number = (uint8_t)caps.cap_number;
+    if (voltage == 5000 && caps.cap_number > 1 && power->state.pd_initialized) {
+        power_usb_pd_request_power(power->usb_pd, 9000, 0);
+    }
+    // The charger's register takes at most 3.3 A.
+    power->input_current_limit = current > 3300 ? 3300 : current;
+    quor_hal_i2c_acquire(kBus);
+    bq25798_set_input_current_limit(kBus, power->input_current_limit);
+    quor_hal_i2c_release(kBus);
+}
+
 void message_callback(QuorEventLoopObject* object, void* context) {
     Power* power = (Power*)context;
     PowerMessage msg;
@@ -227,19 +267,15 @@ void message_callback(QuorEventLoopObject* object, void* context) {
             break;
         case PowerMessageTypePdRequest:
             quor_check(msg.param_int);
+            if (power->state.battery_ready && power->state.pd_initialized) {
+                power_usb_pd_request_power(power->usb_pd, (uint32_t)*msg.param_int, 0);
+            }
             break;
         case PowerMessageTypeLoadBatCal:
             handle_load_bat_cal(power, msg.param_str_owned);
             break;
         case PowerMessageTypeUsbPdUpdate:
-            QUOR_LOG_I(TAG, "USB PD Mode: %.3fV %.3fA", msg.pd_mode.voltage / 1000.0,
-                       msg.pd_mode.current / 1000.0);
-            power->pd_info.voltage_set = msg.pd_mode.voltage;
-            power->pd_info.current_max = msg.pd_mode.current;
-            power->input_current_limit = msg.pd_mode.current > 3300 ? 3300 : msg.pd_mode.current;
-            quor_hal_i2c_acquire(kBus);
-            bq25798_set_input_current_limit(kBus, power->input_current_limit);
-            quor_hal_i2c_release(kBus);
+            handle_pd_update(power, msg.pd_mode.voltage, msg.pd_mode.current);
             break;
         default:
             quor_crash("Unknown power message");
@@ -434,6 +470,16 @@ void power_update_info(Power* power) {
     power->info.charge_enabled = power->charger_enabled;
     power->info.charge_level_limit = (uint32_t)power->settings.charge_limit;
 
+    const bool main_phase = status.chg_stat == Bq25798ChargerStatusChargeStatFast ||
+                            status.chg_stat == Bq25798ChargerStatusChargeStatTaper ||
+                            status.chg_stat == Bq25798ChargerStatusChargeStatTopOff ||
+                            status.chg_stat == Bq25798ChargerStatusChargeStatTermination;
+    if (main_phase && !power->state.pd_initialized) {
+        QUOR_LOG_I(TAG, "Initializing USB PD");
+        power->state.pd_initialized = true;
+        power_usb_pd_start(power->usb_pd);
+    }
+
     if (power->state.battery_ready) {
         power_process_battery_state(power, power->info.charge, charging);
     }
@@ -453,6 +499,10 @@ Power* power_alloc(void) {
     power->message_queue = quor_message_queue_alloc(POWER_MESSAGE_QUEUE_SIZE, sizeof(PowerMessage));
     quor_event_loop_subscribe_message_queue(power->event_loop, power->message_queue,
                                             QuorEventLoopEventIn, message_callback, power);
+    QuorMessageQueue* pd_queue = nullptr;
+    power->usb_pd = power_usb_pd_alloc(&pd_queue);
+    quor_event_loop_subscribe_message_queue(power->event_loop, pd_queue, QuorEventLoopEventIn,
+                                            power_usb_pd_msg_handler, power->usb_pd);
     quor_event_loop_tick_set(power->event_loop, POWER_TICK_MS, tick_callback, power);
     power->gpio_semaphore = quor_semaphore_alloc(1, 0);
     power->event_pubsub = quor_pubsub_alloc();
@@ -461,6 +511,7 @@ Power* power_alloc(void) {
 }
 
 void power_run(Power* power) {
+    power->thread = quor_thread_get_current_id();
     QUOR_LOG_I(TAG, "Configuring interrupt source");
     quor_event_loop_subscribe_semaphore(power->event_loop, power->gpio_semaphore,
                                         QuorEventLoopEventIn, on_interrupt, power);
@@ -582,6 +633,14 @@ void power_on_usb_pd_update(Power* power, uint32_t voltage_mv, uint32_t current_
     msg.type = PowerMessageTypeUsbPdUpdate;
     msg.pd_mode.voltage = voltage_mv;
     msg.pd_mode.current = current_ma;
+    // The sink calls this on the service's own thread, which is the one that
+    // drains the queue: a full queue is handled in place, not waited on.
+    if (quor_thread_get_current_id() == power->thread) {
+        if (quor_message_queue_put(power->message_queue, &msg, 0) != QuorStatusOk) {
+            handle_pd_update(power, voltage_mv, current_ma);
+        }
+        return;
+    }
     post(power, &msg);
 }
 }

@@ -3,10 +3,12 @@
 
 #include "applications/services/power/power_service/power.h"
 #include "applications/services/power/power_service/power_bat_cal.h"
+#include "applications/services/power/power_service/power_usb_pd.h"
 #include "core/event_flag.h"
 #include "core/event_loop.h"
 #include "core/message_queue.h"
 #include "core/semaphore.h"
+#include "core/thread.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -55,7 +57,10 @@ struct Power {
     QuorEventLoop* event_loop;
     QuorMessageQueue* message_queue;
     QuorSemaphore* gpio_semaphore;
+    PowerUsbPd* usb_pd;
     QuorPubSub* event_pubsub;
+    // The service's thread: its own posts must not wait on its own queue.
+    QuorThreadId thread;
 
     struct {
         bool charger_alive;
