@@ -350,7 +350,12 @@ void UsbcSourceModel::frame_from_sink(const mcu::PdFrame& frame) {
         return;
     }
     rx_last_id_ = id;
-    handle(type, nb, frame.payload);
+    // Answered once the GoodCRC is off the wire.
+    const uint64_t after = kTransmitNs +
+                           mcu::UcpdModel::frame_ns(2, mcu::UcpdModel::kPartnerBitNs) +
+                           mcu::UcpdModel::kPartnerBitNs * 8;
+    std::vector<uint8_t> payload = frame.payload;
+    schedule(ev_rx_, after, [this, type, nb, payload] { handle(type, nb, payload); });
 }
 
 void UsbcSourceModel::handle(uint8_t type, unsigned nb, const std::vector<uint8_t>& payload) {

@@ -153,7 +153,7 @@ class UsbcSourceModel : public mcu::PdPartner {
     Contract offered_;  // the request being accepted
 
     uint64_t ev_tx_ = 0, ev_ack_ = 0, ev_state_ = 0, ev_response_ = 0, ev_pps_ = 0, ev_ams_ = 0;
-    uint64_t ev_goodcrc_ = 0;
+    uint64_t ev_goodcrc_ = 0, ev_rx_ = 0;
 
     unsigned caps_count_ = 0;
     unsigned hard_resets_received_ = 0, hard_resets_sent_ = 0, requests_ = 0, caps_sent_ = 0;

@@ -141,9 +141,14 @@ std::vector<uint8_t> pd_bmc(const std::vector<uint8_t>& bits, uint8_t level) {
         }
         half.push_back(level);
     }
-    // The transmitter holds the last level for a moment, then releases.
+    // The closing transition ends the last bit; a line left high is then
+    // held a moment and released low.
+    level ^= 1u;
     half.push_back(level);
-    half.push_back(0);
+    if (level) {
+        half.push_back(1);
+        half.push_back(0);
+    }
     return half;
 }
 

@@ -69,7 +69,8 @@ struct PdFrame {
 std::vector<uint8_t> pd_line_bits(const PdFrame& frame);
 // Biphase-mark coding of line bits as half-bit levels, starting from `level`
 // (the idle line): a transition at every bit boundary and one more in the
-// middle of a 1. Ends with the line returned low.
+// middle of a 1, a closing transition after the last bit, and the line
+// returned low.
 std::vector<uint8_t> pd_bmc(const std::vector<uint8_t>& bits, uint8_t level = 0);
 
 // The partner at the other end of the cable. Calls come at the virtual time

@@ -10,7 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "quor_hal_interrupt.h"
+#include "targets/hal/quor_hal_interrupt.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -118,6 +118,36 @@ std::string read_file(const std::string& path) {
     return text;
 }
 
+// Each source ends in its contract, and the charger's input limit follows it.
+TEST(Sim, UsbSourceNegotiatesItsContract) {
+    const struct {
+        const char* args;
+        const char* contract;
+        unsigned vbus_mv;
+        unsigned limit_ma;
+    } kCases[] = {
+        {"--usb pd-9v", "fixed 9000mV 2000mA", 9000, 2000},
+        {"--usb pps", "PPS 9000mV 3000mA", 9000, 3000},
+        {"--usb pd-9v --usb-fault reject", "fixed 5000mV 3000mA", 5000, 3000},
+        {"--usb pd-9v --usb-fault never-answers", "5V default", 5000, 3000},
+    };
+    std::string summary = temp_file("usb.json");
+    for (const auto& c : kCases) {
+        SimRun run =
+            sim(std::string("--until 4s --battery 3700 ") + c.args + " --summary " + summary);
+        EXPECT_EQ(run.status, 5) << c.args << "\n" << run.out;
+        const std::string json = read_file(summary);
+        EXPECT_NE(json.find(std::string("\"contract\":\"") + c.contract + "\""), std::string::npos)
+            << c.args << ": " << json;
+        EXPECT_NE(json.find("\"vbus_mv\":" + std::to_string(c.vbus_mv)), std::string::npos)
+            << c.args << ": " << json;
+        EXPECT_NE(json.find("\"input_limit_ma\":" + std::to_string(c.limit_ma)), std::string::npos)
+            << c.args << ": " << json;
+    }
+    SimRun bad = sim("--usb pd-9v --usb-fault sometimes");
+    EXPECT_EQ(bad.status, 2) << bad.out;
+}
+
 TEST(Sim, SummaryCarriesThePowerState) {
     std::string summary = temp_file("summary.json");
     SimRun charging = sim("--until 5s --battery 3700 --usb 5v --summary " + summary);
@@ -130,7 +160,8 @@ TEST(Sim, SummaryCarriesThePowerState) {
     EXPECT_NE(json.find("\"present\":true"), std::string::npos) << json;
     EXPECT_NE(json.find("\"state\":\"fast\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"vbus_mv\":5000"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"input_limit_ma\":500"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"contract\":\"fixed 5000mV 3000mA\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"input_limit_ma\":3000"), std::string::npos) << json;
 
     SimRun bare = sim("--until 3s --battery none --summary " + summary);
     EXPECT_EQ(bare.status, 5) << bare.out;

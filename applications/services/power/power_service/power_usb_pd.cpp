@@ -24,9 +24,9 @@ constexpr uint32_t kCcPollMs = 500;
 constexpr uint32_t kPpsKeepAliveMs = 10000;
 constexpr uint32_t kFirstEventTimeoutMs = 10;
 constexpr uint32_t kTxIdleWaitMs = 10;
-// The GoodCRC wait: with a 1 ms tick, two ticks are the shortest wait that
-// never ends before the acknowledgement can have arrived.
-constexpr uint32_t kGoodCrcTicks = 2;
+// The GoodCRC wait, counted from handing the message over: the longest
+// message (1.5 ms on the wire), its GoodCRC and the 1 ms tick's rounding.
+constexpr uint32_t kGoodCrcTicks = 4;
 constexpr uint8_t kRetryCount = 2;
 constexpr uint8_t kHardResetsBeforeFallback = 3;
 constexpr uint32_t kDefaultVoltage = 5000;
