@@ -11,7 +11,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools fdisk dfu-util
     valgrind python3
-    gkermit ckermit socat tar gzip
+    gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback
 )
 

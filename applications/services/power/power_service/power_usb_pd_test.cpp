@@ -189,6 +189,61 @@ TEST_P(UsbPdContract, EndsInTheRightContractAndInputLimit) {
 INSTANTIATE_TEST_SUITE_P(Sources, UsbPdContract, ::testing::ValuesIn(kContracts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A battery object still takes its position: fixed 9 V at position 3 is
+// stored second and requested as position 3 at its own current.
+TEST(UsbPdCapabilities, SkippedObjectsKeepTheirPositions) {
+    harness::Options options = pd_options("");
+    options.services = [services = options.services] {
+        board::UsbcSourceConfig config;
+        config.pdos = {board::usbc_fixed_pdo(5000, 3000),
+                       board::usbc_battery_pdo(5000, 9000, 15000),
+                       board::usbc_fixed_pdo(9000, 1500)};
+        sim::usbc_source().plug(config);
+        services();
+    };
+    harness::run(
+        [] {
+            Power* power = (Power*)quor_record_open(RECORD_POWER);
+            quor_delay_ms(4000);
+            const PowerPdInfo info = pd_info(power);
+            ASSERT_EQ(info.cap_number, 2u);
+            EXPECT_EQ(info.cap[1].pdo_id, 3u);
+            EXPECT_EQ(info.cap[1].voltage_max, 9000u);
+            EXPECT_EQ(info.cap[1].current_max, 1500u);
+            EXPECT_EQ(info.cap_id, 3u);
+            EXPECT_EQ(sim::usbc_source().contract().pdo, 3u);
+            EXPECT_EQ(sim::usbc_source().contract().ma, 1500u);
+            EXPECT_EQ(sim::charger().input_limit_ma(), 1500u);
+        },
+        options);
+}
+
+// Pull-ups on both lines, or on neither, are no attachment: no Hard Reset,
+// the default USB current.
+TEST(UsbPdAttach, BothLinesOrNeitherIsDetached) {
+    harness::Options options = pd_options("");
+    options.usb_vbus_mv = 5000;
+    options.services = [services = options.services] {
+        mcu::ucpd1_model().set_cc(3, 3);
+        services();
+    };
+    harness::run(
+        [] {
+            Power* power = (Power*)quor_record_open(RECORD_POWER);
+            quor_delay_ms(3000);
+            const PowerPdInfo info = pd_info(power);
+            EXPECT_EQ(info.cc_line, 0u);
+            EXPECT_EQ(info.voltage_set, 5000u);  // the sink ran and reported
+            EXPECT_EQ(info.passive_mode_current, 500u);
+            EXPECT_EQ(sim::charger().input_limit_ma(), 500u);
+            at(1, [] { mcu::ucpd1_model().set_cc(0, 0); });
+            quor_delay_ms(1500);
+            EXPECT_EQ(pd_info(power).cc_line, 0u);
+            EXPECT_TRUE(mcu::ucpd1_model().wire().empty());
+        },
+        options);
+}
+
 // ---- PPS --------------------------------------------------------------------
 
 // 5 V 3 A, 9 V 2 A and PPS 3.3-11 V 3 A: the first request is 5 V at 3 A,
