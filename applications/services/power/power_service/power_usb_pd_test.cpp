@@ -101,6 +101,7 @@ struct ContractCase {
     bool pps;
     uint32_t input_limit_ma;
     const char* sink_log;  // a line the sink must have logged ("": none)
+    uint8_t rp_level = 3;
 };
 
 const ContractCase kContracts[] = {
@@ -111,7 +112,7 @@ const ContractCase kContracts[] = {
     {"FiveAmpObjects", "5a", "", 1, 9000, 3000, 2, false, 3000, "Request fixed cap 2"},
     {"Pps", "pps", "", 1, 9000, 3000, 2, true, 3000, "Request PPS cap 2"},
     // Passive mode at the Rp current.
-    {"NeverAnswers", "pd-9v", "never-answers", 1, 5000, 3000, 0, false, 3000, ""},
+    {"NeverAnswers", "pd-9v", "never-answers", 1, 5000, 1500, 0, false, 1500, "", 2},
     {"RejectKeepsFiveVolt", "pd-9v", "reject", 1, 5000, 3000, 1, false, 3000, "Request rejected"},
     {"WaitKeepsFiveVolt", "pd-9v", "wait", 1, 5000, 3000, 1, false, 3000, "Request delayed"},
     {"SoftResetIsAccepted", "pd-9v", "soft-reset", 1, 9000, 2000, 2, false, 2000, ""},
@@ -131,11 +132,13 @@ class UsbPdContract : public ::testing::TestWithParam<ContractCase> {};
 TEST_P(UsbPdContract, EndsInTheRightContractAndInputLimit) {
     const ContractCase& c = GetParam();
     harness::Options options = pd_options(c.source, c.fault);
-    if (c.line == 2) {
+    if (c.line == 2 || c.rp_level != 3) {
         options.usb_source.clear();
         board::UsbcSourceConfig config;
         board::usbc_source_preset(c.source, &config);
-        config.line = 2;
+        board::usbc_fault_from_name(c.fault[0] ? c.fault : "none", &config.fault);
+        config.line = c.line;
+        config.rp_level = c.rp_level;
         options.services = [config, services = options.services] {
             sim::usbc_source().plug(config);
             services();
@@ -163,7 +166,7 @@ TEST_P(UsbPdContract, EndsInTheRightContractAndInputLimit) {
             EXPECT_EQ(info.current_max, c.input_limit_ma);
             EXPECT_EQ(info.cc_line, c.line);
             EXPECT_EQ(info.cap_id, c.pdo);
-            EXPECT_EQ(info.passive_mode_current, 3000u);
+            EXPECT_EQ(info.passive_mode_current, power_usb_pd_level_current(c.rp_level));
             PowerInfo power_info;
             power_get_info(power, &power_info);
             EXPECT_EQ(power_info.charge_ilim_usb, c.input_limit_ma);
