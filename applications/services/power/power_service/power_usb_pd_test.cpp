@@ -406,7 +406,8 @@ TEST_P(UsbPdReplug, EndsInTheContractAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Away, UsbPdReplug,
-                         ::testing::Values(ReplugCase{"Within500ms", 200},
+                         ::testing::Values(ReplugCase{"For50ms", 50}, ReplugCase{"For200ms", 200},
+                                           ReplugCase{"For450ms", 450},
                                            ReplugCase{"ForTwoSeconds", 2000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
