@@ -359,7 +359,6 @@ bool send_request(PowerUsbPd* pd, uint32_t voltage, uint32_t current) {
         rdo.usb_comms = 1;
         rdo.pdo_id = cap.pdo_id;
         object = rdo.raw;
-        send_message(pd, PdOrdSetSOP0, PdMsgRequest, 1, &object);
     } else {
         QUOR_LOG_D(TAG, "Request PPS cap %u", cap.pdo_id);
         PdRequestPPS rdo;
@@ -370,7 +369,9 @@ bool send_request(PowerUsbPd* pd, uint32_t voltage, uint32_t current) {
         rdo.usb_comms = 1;
         rdo.pdo_id = cap.pdo_id;
         object = rdo.raw;
-        send_message(pd, PdOrdSetSOP0, PdMsgRequest, 1, &object);
+    }
+    send_message(pd, PdOrdSetSOP0, PdMsgRequest, 1, &object);
+    if (!cap.is_fixed) {
         quor_check(quor_timer_start(pd->pps_keep_alive_timer, quor_ms_to_ticks(kPpsKeepAliveMs)) ==
                    QuorStatusOk);
     }

@@ -52,6 +52,16 @@ harness::Options pd_options(const std::string& source, const std::string& fault 
     return options;
 }
 
+// A source of its own, plugged in as the run starts.
+harness::Options with_source(const board::UsbcSourceConfig& config, const std::string& fault = "") {
+    harness::Options options = pd_options("", fault);
+    options.services = [config, services = options.services] {
+        sim::usbc_source().plug(config);
+        services();
+    };
+    return options;
+}
+
 // The power service's USB PD snapshot, through its queue.
 PowerPdInfo pd_info(Power* power) {
     PowerPdInfo info = {};
@@ -133,16 +143,12 @@ TEST_P(UsbPdContract, EndsInTheRightContractAndInputLimit) {
     const ContractCase& c = GetParam();
     harness::Options options = pd_options(c.source, c.fault);
     if (c.line == 2 || c.rp_level != 3) {
-        options.usb_source.clear();
         board::UsbcSourceConfig config;
         board::usbc_source_preset(c.source, &config);
         board::usbc_fault_from_name(c.fault[0] ? c.fault : "none", &config.fault);
         config.line = c.line;
         config.rp_level = c.rp_level;
-        options.services = [config, services = options.services] {
-            sim::usbc_source().plug(config);
-            services();
-        };
+        options = with_source(config);
     }
     harness::Result r = harness::run(
         [&c] {
@@ -195,15 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Sources, UsbPdContract, ::testing::ValuesIn(kContracts)
 // A battery object still takes its position: fixed 9 V at position 3 is
 // stored second and requested as position 3 at its own current.
 TEST(UsbPdCapabilities, SkippedObjectsKeepTheirPositions) {
-    harness::Options options = pd_options("");
-    options.services = [services = options.services] {
-        board::UsbcSourceConfig config;
-        config.pdos = {board::usbc_fixed_pdo(5000, 3000),
-                       board::usbc_battery_pdo(5000, 9000, 15000),
-                       board::usbc_fixed_pdo(9000, 1500)};
-        sim::usbc_source().plug(config);
-        services();
-    };
+    board::UsbcSourceConfig config;
+    config.pdos = {board::usbc_fixed_pdo(5000, 3000), board::usbc_battery_pdo(5000, 9000, 15000),
+                   board::usbc_fixed_pdo(9000, 1500)};
+    harness::Options options = with_source(config);
     harness::run(
         [] {
             Power* power = (Power*)quor_record_open(RECORD_POWER);
@@ -253,14 +254,10 @@ TEST(UsbPdAttach, BothLinesOrNeitherIsDetached) {
 // the service's 9 V request takes the fixed object at its 2 A, and 10 V is
 // the PPS object, re-requested every 10 s before the source's time-out.
 TEST(UsbPdPps, KeepAliveBeforeTheSourcesTimeOut) {
-    harness::Options options = pd_options("");
-    options.services = [services = options.services] {
-        board::UsbcSourceConfig config;
-        config.pdos = {board::usbc_fixed_pdo(5000, 3000), board::usbc_fixed_pdo(9000, 2000),
-                       board::usbc_pps_apdo(3300, 11000, 3000)};
-        sim::usbc_source().plug(config);
-        services();
-    };
+    board::UsbcSourceConfig config;
+    config.pdos = {board::usbc_fixed_pdo(5000, 3000), board::usbc_fixed_pdo(9000, 2000),
+                   board::usbc_pps_apdo(3300, 11000, 3000)};
+    harness::Options options = with_source(config);
     harness::Result r = harness::run(
         [] {
             Power* power = (Power*)quor_record_open(RECORD_POWER);
@@ -297,14 +294,10 @@ TEST(UsbPdPps, KeepAliveBeforeTheSourcesTimeOut) {
 // ---- Hard resets ----------------------------------------------------------------
 
 TEST(UsbPdHardReset, ResetsToTheDefaultAndRecovers) {
-    harness::Options options = pd_options("");
-    options.services = [services = options.services] {
-        board::UsbcSourceConfig config;
-        board::usbc_source_preset("pd-9v", &config);
-        config.rp_level = 2;  // 1.5 A: the default contract differs from 9 V 2 A
-        sim::usbc_source().plug(config);
-        services();
-    };
+    board::UsbcSourceConfig config;
+    board::usbc_source_preset("pd-9v", &config);
+    config.rp_level = 2;  // 1.5 A: the default contract differs from 9 V 2 A
+    harness::Options options = with_source(config);
     harness::Result r = harness::run(
         [] {
             Power* power = (Power*)quor_record_open(RECORD_POWER);
@@ -333,15 +326,11 @@ TEST(UsbPdHardReset, ResetsToTheDefaultAndRecovers) {
 // A source with only battery and variable objects gets no request; its own
 // time-out hard-resets, and the third hard reset leaves the sink passive.
 TEST(UsbPdHardReset, ThirdOneFallsBackToPassiveMode) {
-    harness::Options options = pd_options("");
-    options.services = [services = options.services] {
-        board::UsbcSourceConfig config;
-        config.pdos = {board::usbc_battery_pdo(5000, 9000, 15000),
-                       board::usbc_variable_pdo(5000, 9000, 2000)};
-        config.rp_level = 2;
-        sim::usbc_source().plug(config);
-        services();
-    };
+    board::UsbcSourceConfig config;
+    config.pdos = {board::usbc_battery_pdo(5000, 9000, 15000),
+                   board::usbc_variable_pdo(5000, 9000, 2000)};
+    config.rp_level = 2;
+    harness::Options options = with_source(config);
     harness::Result r = harness::run(
         [] {
             Power* power = (Power*)quor_record_open(RECORD_POWER);
