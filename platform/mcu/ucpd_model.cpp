@@ -30,7 +30,6 @@ constexpr uint32_t kIcrMask = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1
                               (1u << 14) | (1u << 15);
 
 constexpr uint32_t kApb1Enr2Ucpd1 = 1u << 23;
-constexpr uint32_t kApb1Rstr2Ucpd1 = 1u << 23;
 
 // Preamble and ordered set, in bits: what precedes the first payload byte.
 constexpr uint64_t kHeadBits = 64 + 20;
@@ -153,6 +152,7 @@ std::vector<uint8_t> pd_bmc(const std::vector<uint8_t>& bits, uint8_t level) {
 }
 
 UcpdModel::UcpdModel() {
+    declare_clock_gate({RccModel::APB1ENR2, RccModel::APB1RSTR2, kApb1Enr2Ucpd1});
     reset();
 }
 
@@ -169,12 +169,6 @@ void UcpdModel::reset() {
     tx_bytes_.clear();
     rx_busy_ = rx_listening_ = false;
     irq_clear(kIrqn);
-}
-
-bool UcpdModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    return (rcc.reg(RccModel::APB1ENR2) & kApb1Enr2Ucpd1) &&
-           !(rcc.reg(RccModel::APB1RSTR2) & kApb1Rstr2Ucpd1);
 }
 
 bool UcpdModel::enabled() const {
@@ -233,8 +227,8 @@ void UcpdModel::detector_event(unsigned line) {
 }
 
 uint32_t UcpdModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "UCPD1" : "UCPD1 (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("UCPD1", kBase + offset, false);
     }
     switch (offset) {
         case CFG1:
@@ -266,8 +260,8 @@ uint32_t UcpdModel::read(uint32_t offset, unsigned size) {
 }
 
 void UcpdModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "UCPD1" : "UCPD1 (clock off)", kBase + offset, true);
+    if (size != 4) {
+        bus_unimplemented("UCPD1", kBase + offset, true);
     }
     switch (offset) {
         case CFG1:

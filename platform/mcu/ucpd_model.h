@@ -11,8 +11,8 @@
 // overrun (RXOVR), transmit underrun, and a transmission asked for while
 // the line is busy discarded (TXMSGDISC). Bits move at the BMC rate that
 // CFG1 gives from the 16 MHz kernel clock. Frames reach the partner only on
-// the CC line the PHY has selected. Registers the image does not use, and
-// any access with the bus clock off, are a loud error.
+// the CC line the PHY has selected. Registers the image does not use are a
+// loud error; the bus refuses any access while the APB1 clock gate is off.
 #pragma once
 
 #include <cstdint>
@@ -150,7 +150,6 @@ class UcpdModel : public Peripheral {
     void clear_wire() { wire_.clear(); }
 
   private:
-    bool clocked() const;
     void update_irq();
     void detector_event(unsigned line);
     void start_tx();

@@ -3,6 +3,7 @@
 #include "core/check.h"
 #include "core/critical.h"
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/quor_hal_resources.h"
 #include "targets/stm32u5/reg.h"
@@ -41,8 +42,6 @@ constexpr uint32_t kImrRxneIe = 1u << 8;
 constexpr uint32_t kTxEnd =
     QUOR_HAL_UCPD_TXMSGSENT | QUOR_HAL_UCPD_TXMSGDISC | QUOR_HAL_UCPD_TXMSGABT;
 
-constexpr uint32_t kRccApb1Enr2 = 0x46020C00u + 0x0A0u;
-constexpr uint32_t kRccApb1Enr2Ucpd1 = 1u << 23;
 constexpr uint32_t kPwrUcpdr = QUOR_PWR_BASE + 0x2Cu;
 constexpr uint32_t kPwrUcpdrDbDis = 1u << 0;
 
@@ -95,7 +94,7 @@ extern "C" {
 bool quor_hal_ucpd_init(uint32_t timeout_ms) {
     quor_hal_gpio_init_simple(&gpio_ucpd_cc1, GpioModeAnalog);
     quor_hal_gpio_init_simple(&gpio_ucpd_cc2, GpioModeAnalog);
-    quor_reg_set(kRccApb1Enr2, kRccApb1Enr2Ucpd1);
+    quor_hal_bus_enable(QuorHalBusUCPD1);
 
     quor_reg_write32(kCfg1, kCfg1PscUcpdClk | kCfg1TransWin | kCfg1IfrGap | kCfg1HbitClkDiv |
                                 kCfg1RxOrdSetSopHrst);
