@@ -28,10 +28,9 @@ void attach_system_blocks() {
     }
     attached = true;
     static mcu::DbgmcuModel dbgmcu;
-    static mcu::MpuModel mpu;
     mcu::pwr_model();
     mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
-    mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
+    mcu::mpu_model();
     mcu::rcc_model();
     mcu::gpio_model();
     mcu::exti_model();
