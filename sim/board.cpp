@@ -13,6 +13,7 @@
 #include "platform/mcu/pwr_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/system_models.h"
+#include "platform/mcu/usb_otg_model.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_version.h"
@@ -31,6 +32,8 @@ void attach_system_blocks() {
     mcu::pwr_model();
     mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
     mcu::mpu_model();
+    mcu::syscfg_model();
+    mcu::usb_otg_model();
     mcu::rcc_model();
     mcu::gpio_model();
     mcu::exti_model();
@@ -61,6 +64,8 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     // start-up of an earlier run still pending.
     mcu::rcc_model().reset();
     mcu::pwr_model().reset();
+    mcu::syscfg_model().reset();
+    mcu::usb_otg_model().reset();
     if (config.card_image.empty()) {
         board::card_detach();
     } else {

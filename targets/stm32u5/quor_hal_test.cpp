@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/critical.h"
+#include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
+#include "platform/mcu/usb_otg_model.h"
 #include "targets/hal/quor_hal.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
@@ -84,8 +86,18 @@ const Step kStartUp[] = {
     {"HSI48 on", kRcc + 0x00, 1u << 12, 1u << 12},
     {"MSIK range 15 from ICSCR1", kRcc + 0x08, 0x1F800000u, 0x0F800000u},
     {"MSIK on", kRcc + 0x00, 1u << 4, 1u << 4},
-    // Then the log port.
+    // Then the log port, and at the end USB brought up disconnected.
     {"USART6 clocked", kRcc + 0x9C, 1u << 25, 1u << 25},
+    {"USB PHY clocked", kRcc + 0x8C, 1u << 15, 1u << 15},
+    {"OTG_HS clocked", kRcc + 0x8C, 1u << 14, 1u << 14},
+    {"PHY on with a 16 MHz reference", 0x46000474u, 0x3Du, 0x0Du},
+    {"VDDUSB declared valid", kPwr + 0x10, 1u << 28, 1u << 28},
+    {"EPOD booster on", kPwr + 0x0C, 1u << 18, 1u << 18},
+    {"USB supply and booster on", kPwr + 0x0C, 3u << 19, 3u << 19},
+    {"core soft reset", 0x42040010u, 1u, 1u},
+    {"VBUS sensing off", 0x42040038u, 1u << 21, 0},
+    {"B-session valid forced", 0x42040000u, 3u << 6, 3u << 6},
+    {"soft-disconnected", 0x42040804u, 1u << 1, 1u << 1},
 };
 
 TEST(StartUp, BothPhasesProgramTheChipInTheReferenceOrder) {
@@ -356,6 +368,28 @@ TEST(Mpu, GuardsAndArgumentChecks) {
         harness::Result r = harness::run(c.body, options);
         EXPECT_NE(r.report.find(c.report), std::string::npos) << c.name << ": " << r.report;
     }
+}
+
+// ---- USB ------------------------------------------------------------------------------
+
+TEST(Usb, ComesUpInvisibleOnTheBus) {
+    harness::Result r = harness::run([] {});
+    EXPECT_TRUE(mcu::usb_otg_model().soft_disconnected());
+    EXPECT_NE(r.log.find("[QuorHalUsb] \x1b[0mInit OK"), std::string::npos) << r.log;
+    for (unsigned pin : {11u, 12u}) {
+        EXPECT_EQ(mcu::gpio_model().pin(0, pin).mode, mcu::GpioModel::Alternate) << pin;
+    }
+}
+
+TEST(Usb, AStepThatTimesOutIsLoggedAndTheSystemRunsOn) {
+    mcu::usb_otg_model().set_stuck_reset(true);
+    bool ran = false;
+    harness::Result r = harness::run([&] { ran = true; });
+    mcu::usb_otg_model().set_stuck_reset(false);
+    EXPECT_TRUE(ran);
+    EXPECT_NE(r.log.find("[E][QuorHalUsb] \x1b[0mFailed to reset USB core"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("[QuorHalUsb] \x1b[0mInit OK"), std::string::npos) << r.log;
 }
 
 // ---- Leaving the image -------------------------------------------------------------------
