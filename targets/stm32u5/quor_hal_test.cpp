@@ -20,6 +20,7 @@
 #include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_memory.h"
 #include "targets/hal/quor_hal_mpu.h"
+#include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_rcc.h"
 #include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
@@ -368,6 +369,24 @@ TEST(Mpu, GuardsAndArgumentChecks) {
         harness::Result r = harness::run(c.body, options);
         EXPECT_NE(r.report.find(c.report), std::string::npos) << c.name << ": " << r.report;
     }
+}
+
+// ---- Non-volatile record ----------------------------------------------------------------
+
+TEST(Nvm, ACrashNeverWritesIntoARecordOfANewerLayout) {
+    constexpr uint32_t kVersion = 0x40036404u, kFaultData = 0x40036410u;
+    uint32_t newer = 0, ours = 0;
+    harness::run([&] {
+        quor_reg_write32(kFaultData, 0);
+        quor_reg_write32(kVersion, QUOR_HAL_NVM_VERSION + 1);
+        quor_hal_nvm_set_fault_data(0x20001234u);
+        newer = quor_reg_read32(kFaultData);
+        quor_reg_write32(kVersion, QUOR_HAL_NVM_VERSION);
+        quor_hal_nvm_set_fault_data(0x20001234u);
+        ours = quor_reg_read32(kFaultData);
+    });
+    EXPECT_EQ(newer, 0u);
+    EXPECT_EQ(ours, 0x20001234u);
 }
 
 // ---- USB ------------------------------------------------------------------------------
