@@ -211,6 +211,45 @@ INSTANTIATE_TEST_SUITE_P(
                    "PWR accessed with its bus clock off"}),
     [](const testing::TestParamInfo<EarlyTouch>& i) { return std::string(i.param.name); });
 
+// ---- The chip's clock rules, as the models hold them -------------------------------------
+
+struct Rule {
+    const char* name;
+    std::function<void()> body;
+    const char* report;
+};
+
+void PrintTo(const Rule& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChipRules : public testing::TestWithParam<Rule> {};
+
+TEST_P(ChipRules, BreakingOneAfterStartUpIsALoudError) {
+    harness::Options options;
+    options.expect_stop = true;
+    harness::Result r = harness::run(GetParam().body, options);
+    EXPECT_EQ(r.stop, rtos_host::Stop::Error) << r.report;
+    EXPECT_NE(r.report.find(GetParam().report), std::string::npos) << r.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, ChipRules,
+    testing::Values(
+        Rule{"FlashLatencyTooLowFor160MHz", [] { quor_reg_clear(0x40022000u, 0xFu); },
+             "core clock 160.0 MHz with flash latency 0 in voltage range 1 (at most 32.0 MHz)"},
+        Rule{"PllReconfiguredWhileOn", [] { quor_reg_write32(kRcc + 0x28, 0); },
+             "PLL1 configured while it is on"},
+        Rule{"PllStoppedUnderTheSystemClock", [] { quor_reg_clear(kRcc, 1u << 24); },
+             "PLL1 switched off while it drives the system clock"},
+        Rule{"BackupDomainWrittenWhileProtected",
+             [] {
+                 quor_reg_clear(kPwr + 0x28, 1u);
+                 quor_reg_write32(kRcc + 0xF0, 0);
+             },
+             "BDCR written while the backup domain is write-protected"}),
+    [](const testing::TestParamInfo<Rule>& i) { return std::string(i.param.name); });
+
 // ---- Bus gating ------------------------------------------------------------------------
 
 struct BusCase {
