@@ -238,6 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Rule{"FlashLatencyTooLowFor160MHz", [] { quor_reg_clear(0x40022000u, 0xFu); },
              "core clock 160.0 MHz with flash latency 0 in voltage range 1 (at most 32.0 MHz)"},
+        Rule{"VoltageRangeTooLowFor160MHz", [] { quor_reg_clear(kPwr + 0x0C, 3u << 16); },
+             "core clock 160.0 MHz with flash latency 4 in voltage range 4 (at most 25.0 MHz)"},
         Rule{"PllReconfiguredWhileOn", [] { quor_reg_write32(kRcc + 0x28, 0); },
              "PLL1 configured while it is on"},
         Rule{"PllStoppedUnderTheSystemClock", [] { quor_reg_clear(kRcc, 1u << 24); },
