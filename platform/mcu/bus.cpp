@@ -7,6 +7,7 @@
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
+#include "platform/mcu/rcc_model.h"
 
 namespace mcu {
 namespace {
@@ -100,6 +101,18 @@ void check_gate(const Window& w, uint32_t address, bool write) {
                                             : " accessed while held in reset"));
 }
 
+// The models the bus itself consults, attached before any window is looked up
+// (an attachment moves the windows).
+void attach_rule_models() {
+    static bool attached = false;
+    if (!attached) {
+        attached = true;
+        core::HostScope host;
+        rcc_model();
+        mpu_model();
+    }
+}
+
 }  // namespace
 
 void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
@@ -132,6 +145,7 @@ void bus_detach(Peripheral* model) {
 
 uint32_t bus_read(uint32_t address, unsigned size) {
     core::attach_builtins();
+    attach_rule_models();
     check_caller("register read");
     core::take_interrupts();
     const Window* w = find(address);
@@ -161,6 +175,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
 
 void bus_write(uint32_t address, uint32_t value, unsigned size) {
     core::attach_builtins();
+    attach_rule_models();
     check_caller("register write");
     core::take_interrupts();
     std::string fault;

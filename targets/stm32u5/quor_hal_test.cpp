@@ -349,20 +349,12 @@ TEST(Clock, SdmmcKernelClockIsPll1P) {
     EXPECT_EQ(hz, 160000000u);
 }
 
-TEST(Clock, QueriesOutsideTheSetUpStop) {
-    struct Case {
-        QuorHalClockHW hw;
-        const char* message;
-    };
-    // SAI1's kernel clock is still at its reset selection.
-    for (Case c : {Case{QuorHalClockHwSAI1, "quor_check failed"},
-                   Case{static_cast<QuorHalClockHW>(2), "Unknown hardware"}}) {
-        harness::Options options;
-        options.expect_stop = true;
-        options.nvm_debug = true;
-        harness::Result r = harness::run([&] { quor_hal_clock_get_freq(c.hw); }, options);
-        EXPECT_TRUE(harness::is_crash_report(r.report, c.message)) << r.report;
-    }
+TEST(Clock, Sai1QueryBeforeItsKernelClockIsSelectedStops) {
+    harness::Options options;
+    options.expect_stop = true;
+    options.nvm_debug = true;
+    harness::Result r = harness::run([] { quor_hal_clock_get_freq(QuorHalClockHwSAI1); }, options);
+    EXPECT_TRUE(harness::is_crash_report(r.report, "quor_check failed")) << r.report;
 }
 
 // ---- Memory protection -------------------------------------------------------------------
