@@ -15,6 +15,8 @@ const GpioPin gpio_917_swo = {QUOR_GPIOC, 1u << 7};
 const GpioPin gpio_bq25798_irq = {QUOR_GPIOC, 1u << 6};
 const GpioPin gpio_i2c_scl = {QUOR_GPIOB, 1u << 8};
 const GpioPin gpio_i2c_sda = {QUOR_GPIOB, 1u << 9};
+const GpioPin gpio_usb_dm = {QUOR_GPIOA, 1u << 11};
+const GpioPin gpio_usb_dp = {QUOR_GPIOA, 1u << 12};
 const GpioPin gpio_ucpd_cc1 = {QUOR_GPIOA, 1u << 15};
 const GpioPin gpio_ucpd_cc2 = {QUOR_GPIOB, 1u << 15};
 }

@@ -20,6 +20,8 @@ extern const GpioPin gpio_917_swo;
 extern const GpioPin gpio_bq25798_irq;
 extern const GpioPin gpio_i2c_scl;
 extern const GpioPin gpio_i2c_sda;
+extern const GpioPin gpio_usb_dm;
+extern const GpioPin gpio_usb_dp;
 extern const GpioPin gpio_ucpd_cc1;
 extern const GpioPin gpio_ucpd_cc2;
 
