@@ -104,7 +104,7 @@ bool anim_file_load_sections(AnimFile* anim) {
     if (length < ANIM_FILE_SECTION_MIN_SIZE || length > ANIM_FILE_SECTIONS_MAX_SIZE) {
         return false;
     }
-    anim->meta.sections = static_cast<uint8_t*>(malloc(length));
+    anim->meta.sections = static_cast<uint8_t*>(calloc(1, length));
     return read_at(anim->file, ANIM_FILE_HEADER_SIZE, anim->meta.sections, length) &&
            anim->meta.sections[length - 1] == 0;
 }
@@ -141,7 +141,7 @@ bool anim_file_load_validate_section_0(const AnimFile* anim) {
 AnimFile* anim_file_alloc(Storage* storage, const char* path, AnimFileOption options) {
     quor_check(storage != nullptr && path != nullptr);
     quor_check(options < AnimFileOptionMAX);
-    auto* anim = static_cast<AnimFile*>(malloc(sizeof(AnimFile)));
+    auto* anim = static_cast<AnimFile*>(calloc(1, sizeof(AnimFile)));
     anim->file = storage_file_alloc(storage);
     anim->options = options;
     SectionCheck check = {anim, true};

@@ -213,7 +213,7 @@ const struct {
 };
 
 void buffer_alloc(AnimFileBuffer* b, size_t bytes) {
-    b->data = static_cast<uint8_t*>(malloc(bytes));
+    b->data = static_cast<uint8_t*>(calloc(1, bytes));
     b->max_bytes = bytes;
     b->filled_bytes = 0;
     b->content = AnimFileBufferContentUninitialized;

@@ -74,7 +74,8 @@ extern "C" {
 
 void anim_file_mask_init(AnimFile* anim) {
     uint16_t bits = anim->meta.header.max_mask_length;
-    anim->mask.mask_buffer = bits > 0 ? static_cast<uint8_t*>(malloc((bits + 7u) / 8u)) : nullptr;
+    anim->mask.mask_buffer =
+        bits > 0 ? static_cast<uint8_t*>(calloc(1, (bits + 7u) / 8u)) : nullptr;
 }
 
 void anim_file_mask_deinit(AnimFile* anim) {
