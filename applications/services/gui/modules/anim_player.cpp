@@ -160,7 +160,9 @@ bool anim_player_set_source_ex(AnimPlayer* player, const char* file_path,
         if (file_path == nullptr) {
             return false;
         }
-        player->file_path = strdup(file_path);
+        size_t length = strlen(file_path) + 1;
+        player->file_path = static_cast<char*>(malloc(length));
+        memcpy(player->file_path, file_path, length);
         player->options = options;
         player->file =
             anim_file_alloc(player->storage, file_path, static_cast<AnimFileOption>(options));
