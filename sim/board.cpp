@@ -11,6 +11,7 @@
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
+#include "platform/mcu/syscfg_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
@@ -38,6 +39,7 @@ void attach_system_blocks() {
     mcu::i2c1_model();
     mcu::flash_model();
     mcu::icache_model();
+    mcu::syscfg_model();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.

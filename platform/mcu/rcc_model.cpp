@@ -32,6 +32,11 @@ constexpr uint32_t kCrPllRdy[3] = {1u << 25, 1u << 27, 1u << 29};
 constexpr uint32_t kBdcrLseOn = 1u << 0, kBdcrLseRdy = 1u << 1;
 constexpr uint32_t kBdcrLseSysEn = 1u << 7, kBdcrLseSysRdy = 1u << 11;
 constexpr uint32_t kBdcrLsiOn = 1u << 26, kBdcrLsiRdy = 1u << 27;
+constexpr uint32_t kBdcrLseCssOn = 1u << 5, kBdcrLseCssD = 1u << 6;
+constexpr uint32_t kBdcrBdRst = 1u << 16;
+constexpr uint32_t kCifrCssf = 1u << 10;
+constexpr int kNmiIrqn = -14;
+constexpr int kTampIrqn = 4;
 
 constexpr uint32_t kPllPEn = 1u << 16;
 
@@ -112,9 +117,6 @@ uint32_t RccModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || (offset & 3) != 0 || !implemented(offset)) {
         bus_unimplemented("RCC", kBase + offset, false);
     }
-    if (offset == CIFR) {
-        return 0;  // no clock interrupt sources are modelled
-    }
     return regs_[offset / 4];
 }
 
@@ -165,12 +167,23 @@ void RccModel::write(uint32_t offset, uint32_t value, unsigned size) {
             break;
         }
         case CICR:
-            break;  // nothing latched to clear
+            regs_[CIFR / 4] &= ~(value & kCifrCssf);  // only the CSS flag is latched
+            break;
         case BDCR: {
-            uint32_t v = value & ~(kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy);
-            if (v & kBdcrLseOn)
+            // A backup-domain reset clears the domain, LSECSSD included.
+            if (value & kBdcrBdRst) {
+                r = kBdcrBdRst;
+                if (on_bd_reset_) {
+                    on_bd_reset_();
+                }
+                break;
+            }
+            uint32_t v = value & ~(kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy | kBdcrLseCssD);
+            v |= r & kBdcrLseCssD;  // set by the hardware only
+            const bool lse = (v & kBdcrLseOn) && !lse_failed_;
+            if (lse)
                 v |= kBdcrLseRdy;
-            if ((v & kBdcrLseSysEn) && (v & kBdcrLseOn))
+            if ((v & kBdcrLseSysEn) && lse)
                 v |= kBdcrLseSysRdy;
             if (v & kBdcrLsiOn)
                 v |= kBdcrLsiRdy;
@@ -229,6 +242,37 @@ bool RccModel::sdmmc1_clocked() const {
 bool RccModel::gpio_clocked(unsigned port) const {
     uint32_t bit = 1u << port;
     return port < 10 && (regs_[AHB2ENR1 / 4] & bit) && !(regs_[AHB2RSTR1 / 4] & bit);
+}
+
+void RccModel::fail_hse() {
+    regs_[CIFR / 4] |= kCifrCssf;
+    irq_raise(kNmiIrqn);
+}
+
+void RccModel::set_lse_failed(bool failed) {
+    lse_failed_ = failed;
+    uint32_t& bdcr = regs_[BDCR / 4];
+    if (!failed) {
+        if (bdcr & kBdcrLseOn) {
+            bdcr |= kBdcrLseRdy | ((bdcr & kBdcrLseSysEn) ? kBdcrLseSysRdy : 0u);
+        }
+        return;
+    }
+    const bool was_running = bdcr & kBdcrLseRdy;
+    bdcr &= ~(kBdcrLseRdy | kBdcrLseSysRdy);
+    if (was_running && (bdcr & kBdcrLseCssOn)) {
+        bdcr |= kBdcrLseCssD;
+        irq_raise(kTampIrqn);
+    }
+}
+
+bool RccModel::lse_running() const {
+    return regs_[BDCR / 4] & kBdcrLseRdy;
+}
+
+void RccModel::set_backup_domain(uint32_t bdcr) {
+    regs_[BDCR / 4] = 0;
+    write(BDCR, bdcr & ~kBdcrBdRst, 4);
 }
 
 RccModel& rcc_model() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/mcu/mcu.h"
 
@@ -81,10 +82,25 @@ class RccModel : public Peripheral {
     // GPIO port 0 (A) .. 9 (J) clocked and out of reset.
     bool gpio_clocked(unsigned port) const;
 
+    // Fault hooks of the clock security systems. The HSE fails: CIFR's CSS
+    // flag is set and the NMI raised. The LSE fails (or runs again): while
+    // failed it never reports ready; a failure under its security system
+    // sets LSECSSD and raises the tamper interrupt.
+    void fail_hse();
+    void set_lse_failed(bool failed);
+    bool lse_running() const;
+    // The backup domain's part of BDCR, kept across runs with the backup
+    // SRAM; a backup-domain loss clears it.
+    void set_backup_domain(uint32_t bdcr);
+    // Called when the image pulses the backup-domain reset (BDRST).
+    void on_backup_domain_reset(std::function<void()> cb) { on_bd_reset_ = std::move(cb); }
+
   private:
     static constexpr unsigned kRegs = kSize / 4;
     bool implemented(uint32_t offset) const;
     uint32_t regs_[kRegs];
+    bool lse_failed_ = false;
+    std::function<void()> on_bd_reset_;
 };
 
 // The board's RCC, attached to the bus on first use.
