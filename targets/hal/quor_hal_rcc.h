@@ -17,6 +17,7 @@ void quor_hal_rcc_pll1_init(void);
 
 // Bus clocks of GPIO ports A to J on (read back before use).
 void quor_hal_rcc_gpio_enable_all(void);
+void quor_hal_rcc_gpio_disable_all(void);
 
 // PLL1 "P" feeds the SDMMC1/2 kernel clock.
 void quor_hal_rcc_sdmmc_select_pll1p(void);

@@ -77,6 +77,11 @@ __attribute__((noinline, no_sanitize("undefined"))) void read_through(int* p) {
     volatile int value = *static_cast<volatile int*>(p);
     (void)value;
 }
+__attribute__((noinline, no_sanitize("undefined"))) void divide_by(int d) {
+    divisor = d;
+    volatile int q = 7 / divisor;
+    (void)q;
+}
 __attribute__((noinline, no_sanitize("undefined"))) void write_through(int* p) {
     *p = 1;
 }
@@ -157,13 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Bus fault:\r\n - precise data access\r\n -- at 0xdeadbee0\r\n\x1b[0m\r\n"},
         FaultCase{"HostUndefinedInstruction", [] { __builtin_trap(); }, "UsageFault", "UsageFault",
                   "Usage fault\r\n - undefined instruction\r\n\x1b[0m"},
-        FaultCase{"HostDivisionByZero",
-                  [] {
-                      divisor = 0;
-                      volatile int q = 7 / divisor;
-                      (void)q;
-                  },
-                  "UsageFault", "UsageFault", "Usage fault\r\n - division by zero\r\n\x1b[0m"}),
+        FaultCase{"HostDivisionByZero", [] { divide_by(0); }, "UsageFault", "UsageFault",
+                  "Usage fault\r\n - division by zero\r\n\x1b[0m"}),
     [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
 TEST(FaultPath, NullPointerInAnInterruptHandlerFaultsThere) {

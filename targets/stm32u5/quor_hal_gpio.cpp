@@ -26,6 +26,7 @@ constexpr int16_t kExti0Irqn = 11;
 constexpr uint32_t kNvicIser = 0xE000E100u;
 constexpr uint32_t kNvicIpr = 0xE000E400u;
 constexpr uint32_t kExtiNvicPriority = 10u;
+constexpr uint32_t kScbAircr = 0xE000ED0Cu;
 
 GpioInterrupt gpio_interrupt[16];
 
@@ -52,20 +53,21 @@ unsigned checked_line(const GpioPin* gpio) {
     return quor_hal_gpio_get_pin_num(gpio);
 }
 
-void exti_dispatch(unsigned line) {
+// A flag is cleared before its callback runs: an edge that comes while the
+// callback runs sets it again and is not lost.
+void exti_dispatch_edge(uint32_t pending_reg, unsigned line) {
     const uint32_t bit = 1u << line;
-    if (quor_reg_read32(kExtiRpr1) & bit) {
+    if (quor_reg_read32(pending_reg) & bit) {
+        quor_reg_write32(pending_reg, bit);
         if (gpio_interrupt[line].callback) {
             gpio_interrupt[line].callback(gpio_interrupt[line].context);
         }
-        quor_reg_write32(kExtiRpr1, bit);
     }
-    if (quor_reg_read32(kExtiFpr1) & bit) {
-        if (gpio_interrupt[line].callback) {
-            gpio_interrupt[line].callback(gpio_interrupt[line].context);
-        }
-        quor_reg_write32(kExtiFpr1, bit);
-    }
+}
+
+void exti_dispatch(unsigned line) {
+    exti_dispatch_edge(kExtiRpr1, line);
+    exti_dispatch_edge(kExtiFpr1, line);
 }
 
 void field2(uint32_t reg, unsigned pin, uint32_t value) {
@@ -157,10 +159,19 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     QUOR_CRITICAL_EXIT();
 }
 
+void quor_hal_nvic_enable(int16_t irqn) {
+    // Four priority bits, split by the current grouping as the core reads them.
+    const uint32_t group = (quor_reg_read32(kScbAircr) >> 8) & 7u;
+    const uint32_t preempt_bits = 7u - group > 4u ? 4u : 7u - group;
+    const uint32_t sub_bits = group + 4u > 7u ? group + 4u - 7u : 0u;
+    const uint32_t encoded = (kExtiNvicPriority & ((1u << preempt_bits) - 1u)) << sub_bits;
+    quor_reg_write8(kNvicIpr + (uint32_t)irqn, (uint8_t)(encoded << 4));
+    quor_reg_write32(kNvicIser + 4u * ((uint32_t)irqn / 32u), 1u << ((uint32_t)irqn % 32u));
+}
+
 void quor_hal_gpio_exti_init_early(void) {
     for (int16_t irqn = kExti0Irqn; irqn < kExti0Irqn + 16; ++irqn) {
-        quor_reg_write8(kNvicIpr + (uint32_t)irqn, (uint8_t)(kExtiNvicPriority << 4));
-        quor_reg_write32(kNvicIser + 4u * ((uint32_t)irqn / 32u), 1u << ((uint32_t)irqn % 32u));
+        quor_hal_nvic_enable(irqn);
     }
 }
 

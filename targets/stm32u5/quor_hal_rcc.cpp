@@ -54,6 +54,10 @@ void quor_hal_rcc_gpio_enable_all(void) {
     (void)quor_reg_read32(kAhb2Enr1);
 }
 
+void quor_hal_rcc_gpio_disable_all(void) {
+    quor_reg_clear(kAhb2Enr1, kGpioAll);
+}
+
 void quor_hal_rcc_sdmmc_select_pll1p(void) {
     quor_reg_set(kCcipr2, kSdmmcSel);
 }

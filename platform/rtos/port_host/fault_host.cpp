@@ -36,6 +36,21 @@ struct PendingFault {
 PendingFault pending;
 volatile sig_atomic_t pending_taken = 0;
 
+#if defined(QUOR_SANITIZE)
+// The address sanitizer checks an access's shadow byte first; for a wild
+// address that byte may lie in the unmapped gap, and the check faults
+// there. The access it guarded is the one to report (to 8 bytes).
+constexpr uint64_t kShadowOffset = 0x7fff8000u;
+constexpr uint64_t kShadowEnd = 0x10007fff8000u;
+uint64_t guarded_address(uint64_t at) {
+    return at >= kShadowOffset && at < kShadowEnd ? (at - kShadowOffset) << 3 : at;
+}
+#else
+uint64_t guarded_address(uint64_t at) {
+    return at;
+}
+#endif
+
 PendingFault decode(int sig, const siginfo_t* info, uint64_t pc) {
     switch (sig) {
         case SIGILL:
@@ -45,8 +60,9 @@ PendingFault decode(int sig, const siginfo_t* info, uint64_t pc) {
         default:
             break;
     }
-    const auto at = reinterpret_cast<uint64_t>(info->si_addr);
-    const bool fetch = at == pc;
+    const auto raw = reinterpret_cast<uint64_t>(info->si_addr);
+    const bool fetch = raw == pc;
+    const uint64_t at = fetch ? raw : guarded_address(raw);
     // A general-protection fault (non-canonical address) tells no address.
     if (sig == SIGSEGV && info->si_code == SI_KERNEL) {
         return {mcu::Fault::BusFault, fetch ? fs::kIBusErr : fs::kPreciseErr, 0};
