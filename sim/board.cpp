@@ -11,6 +11,8 @@
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
+#include "platform/mcu/rng_model.h"
+#include "platform/mcu/rtc_model.h"
 #include "platform/mcu/syscfg_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/hal/quor_hal_clock.h"
@@ -40,6 +42,8 @@ void attach_system_blocks() {
     mcu::flash_model();
     mcu::icache_model();
     mcu::syscfg_model();
+    mcu::rtc_model();
+    mcu::rng_model();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.

@@ -167,7 +167,9 @@ constexpr uint32_t kBkpSramBase = 0x40036400u;
 constexpr uint32_t kBkpSramSize = 0x800u;
 // The backup SRAM's bytes; kept across system resets and runs in one process.
 uint8_t* bkpsram();
-void bkpsram_clear();  // battery loss: all zero
+void bkpsram_clear();  // battery loss: all zero, and the rest of the backup domain lost
+// Models of the rest of the backup domain (the RTC, say) forget it here.
+void on_backup_domain_loss(std::function<void()> fn);
 
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.

@@ -85,6 +85,7 @@ bool RccModel::implemented(uint32_t offset) const {
         case APB1ENR2:
         case APB2ENR:
         case APB3ENR:
+        case APB3SMENR:
         case CCIPR1:
         case CCIPR2:
         case CCIPR3:

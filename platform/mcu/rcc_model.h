@@ -57,6 +57,7 @@ class RccModel : public Peripheral {
         APB1ENR2 = 0x0A0,
         APB2ENR = 0x0A4,
         APB3ENR = 0x0A8,
+        APB3SMENR = 0x0D0,
         CCIPR1 = 0x0E0,
         CCIPR2 = 0x0E4,
         CCIPR3 = 0x0E8,

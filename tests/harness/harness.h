@@ -43,6 +43,10 @@ struct Options {
     uint32_t battery_mv = 3800;
     uint32_t usb_vbus_mv = 0;
     bool charger_absent = false;
+    // A restart of the board the last run left (after a reset, say): virtual
+    // time, scheduled model events and the backup domain carry on. Otherwise
+    // the run starts at time 0 with a fresh backup domain.
+    bool resume = false;
 };
 
 struct Result {
