@@ -128,6 +128,26 @@ void print_fault_address(uint32_t address) {
     quor_log_puts("\r\n");
 }
 
+// A memory-management or bus fault: its set status bits, then the fault
+// address when valid, named a null pointer below null_below.
+template <size_t N>
+void report_fault(const char* title, const FaultText (&texts)[N], uint32_t address_valid,
+                  uint32_t address_reg, uint32_t null_below, const char* otherwise) {
+    const uint32_t cfsr = quor_reg_read32(kScbCfsr);
+    quor_log_puts(title);
+    print_fault_bits(cfsr, texts);
+    if (cfsr & address_valid) {
+        const uint32_t address = quor_reg_read32(address_reg);
+        print_fault_address(address);
+        if (address < null_below) {
+            quor_log_puts(" -- NULL pointer dereference");
+        } else if (otherwise) {
+            quor_log_puts(otherwise);
+        }
+    }
+    quor_log_puts("\x1b[0m\r\n");
+}
+
 // Names of the exceptions below 16; null where the core has none.
 constexpr const char* kSystemExceptionNames[16] = {
     nullptr, nullptr, "NMI",   "HardFault", "MemMgmt",  "BusFault", "UsageFault", "SecureFault",
@@ -214,31 +234,13 @@ const char* quor_hal_interrupt_get_name(uint8_t exception_number) {
 }
 
 void MemManage_Handler(void) {
-    const uint32_t cfsr = quor_reg_read32(kScbCfsr);
-    quor_log_puts("\r\n\x1b[0;31mMem fault:\r\n");
-    print_fault_bits(cfsr, kMemFaultTexts);
-    if (cfsr & kMmarValid) {
-        const uint32_t address = quor_reg_read32(kScbMmfar);
-        print_fault_address(address);
-        quor_log_puts(address < 0x100000u ? " -- NULL pointer dereference"
-                                          : " -- MPU fault, possibly stack overflow");
-    }
-    quor_log_puts("\x1b[0m\r\n");
+    report_fault("\r\n\x1b[0;31mMem fault:\r\n", kMemFaultTexts, kMmarValid, kScbMmfar, 0x100000u,
+                 " -- MPU fault, possibly stack overflow");
     quor_crash("MemManage");
 }
 
 void BusFault_Handler(void) {
-    const uint32_t cfsr = quor_reg_read32(kScbCfsr);
-    quor_log_puts("\r\n\x1b[0;31mBus fault:\r\n");
-    print_fault_bits(cfsr, kBusFaultTexts);
-    if (cfsr & kBfarValid) {
-        const uint32_t address = quor_reg_read32(kScbBfar);
-        print_fault_address(address);
-        if (address == 0) {
-            quor_log_puts(" -- NULL pointer dereference");
-        }
-    }
-    quor_log_puts("\x1b[0m\r\n");
+    report_fault("\r\n\x1b[0;31mBus fault:\r\n", kBusFaultTexts, kBfarValid, kScbBfar, 1u, nullptr);
     quor_crash("BusFault");
 }
 
