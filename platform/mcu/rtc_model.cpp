@@ -89,9 +89,10 @@ void RtcModel::reset() {
     latched_ = false;
 }
 
-bool RtcModel::counting() const {
+// The flags that follow RTCCLK (INITF, RSF) need it as much as the calendar.
+bool RtcModel::clock_runs() const {
     const uint32_t bdcr = rcc_model().reg(RccModel::BDCR);
-    return !init_ && (bdcr & kBdcrRtcEn) && (bdcr & kBdcrRtcSelMask) == kBdcrRtcSelLse &&
+    return (bdcr & kBdcrRtcEn) && (bdcr & kBdcrRtcSelMask) == kBdcrRtcSelLse &&
            rcc_model().lse_running();
 }
 
@@ -187,7 +188,7 @@ uint32_t RtcModel::read(uint32_t offset, unsigned size) {
             }
             v |= rsf_ ? ICSR_RSF : 0u;
             v |= init_ ? ICSR_INIT : 0u;
-            v |= init_ && ready_after(init_since_) ? ICSR_INITF : 0u;
+            v |= init_ && clock_runs() && ready_after(init_since_) ? ICSR_INITF : 0u;
             v |= seconds_ / kSecondsPerDay >= 366 ? ICSR_INITS : 0u;
             return v;
         }
@@ -219,7 +220,7 @@ void RtcModel::write(uint32_t offset, uint32_t value, unsigned size) {
         bkp_[(offset - TAMP_BKP0R) / 4] = value;
         return;
     }
-    const bool in_init = init_ && ready_after(init_since_);
+    const bool in_init = init_ && clock_runs() && ready_after(init_since_);
     switch (offset) {
         case WPR:
             if (key_step_ == 0 && (value & 0xFFu) == 0xCAu) {

@@ -93,7 +93,8 @@ class RtcModel : public Peripheral {
 
     uint32_t predivs() const { return prer_ & 0x7FFFu; }
     uint32_t apre_hz() const { return kLseHz / (((prer_ >> 16) & 0x7Fu) + 1u); }
-    bool counting() const;
+    bool clock_runs() const;
+    bool counting() const { return !init_ && clock_runs(); }
     void catch_up();
     void latch();
     uint32_t tr_of(uint64_t seconds) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/syscfg_model.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 #include "tests/harness/harness.h"
@@ -42,6 +43,20 @@ TEST(QuorHalInterrupt, RegisteredHandlerRunsWithItsContextUntilRemoved) {
         quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, count_call, &calls);
         quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, nullptr, nullptr);
         quor_hal_interrupt_set_isr(QuorHalInterruptIdUsart1, nullptr, nullptr);
+    });
+}
+
+// What the hardware layer's start-up left (quor_hal_init runs it).
+TEST(QuorHalInterrupt, InitSetsThePrioritiesAndEnablesTheFaults) {
+    harness::run([] {
+        EXPECT_TRUE(mcu::irq_is_enabled(4));  // TAMP: the LSE's security event
+        EXPECT_EQ(mcu::irq_priority(4), 0u);
+        EXPECT_TRUE(mcu::irq_is_enabled(95));  // FPU
+        EXPECT_EQ(mcu::irq_priority(95), 15u << 4);
+        EXPECT_EQ(mcu::irq_priority(-2), 15u << 4);  // PendSV
+        EXPECT_EQ(mcu::syscfg_model().fpu_interrupts(), 0u);
+        const uint32_t shcsr = quor_reg_read32(0xE000ED24u);
+        EXPECT_EQ(shcsr & (7u << 16), 7u << 16);
     });
 }
 

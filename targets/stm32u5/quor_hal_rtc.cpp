@@ -135,8 +135,10 @@ void quor_hal_rtc_init(void) {
     if (enter_init_mode_within_a_second()) {
         quor_reg_clear(kRtcCr, kCrFmt);
         quor_reg_write32(kRtcPrer, (kPrescalerAsync << 16) | kPrescalerSync);
-        leave_init_mode();
     }
+    // Also after a time-out: a request left standing would stop the
+    // calendar whenever the clock comes back.
+    leave_init_mode();
     lock();
 
     quor_reg_write32(kTampPrivcfgr, 0);

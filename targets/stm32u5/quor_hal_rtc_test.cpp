@@ -138,6 +138,25 @@ TEST(QuorHalRtc, AStoppedLseHangsTheEarlyStart) {
     EXPECT_NE(result.report.find("0x46020cf0"), std::string::npos) << result.report;
 }
 
+// Without RTCCLK initialisation mode never comes: the configuration is
+// skipped after a second, and the request does not stay behind to stop the
+// calendar once the clock is back.
+TEST(QuorHalRtc, ConfigurationGivesUpAfterASecond) {
+    harness::run([] {
+        quor_hal_rtc_init_early();
+        mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
+        mcu::rcc_model().set_lse_failed(true);
+        const uint32_t start = quor_get_tick();
+        quor_hal_rtc_init();
+        EXPECT_GE(quor_get_tick() - start, 1000u);
+        EXPECT_LT(quor_get_tick() - start, 1100u);
+        mcu::rcc_model().set_lse_failed(false);
+        const uint64_t before = mcu::rtc_model().calendar_seconds();
+        quor_delay_ms(2000);
+        EXPECT_GE(mcu::rtc_model().calendar_seconds(), before + 1);
+    });
+}
+
 TEST(QuorHalRtc, AClockThatStopsLaterEndsReadingInATimeout) {
     harness::Result result = core_test::run_crash([] {
         rtc_start();
