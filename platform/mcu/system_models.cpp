@@ -3,6 +3,9 @@
 namespace mcu {
 
 uint32_t PwrModel::read(uint32_t offset, unsigned size) {
+    if (offset >= PUCRA && offset < PUCRA + 8 * kPullPorts && size == 4) {
+        return pull_[(offset - PUCRA) / 4];
+    }
     switch (offset) {
         case DBPR:
             return dbpr_;
@@ -13,6 +16,10 @@ uint32_t PwrModel::read(uint32_t offset, unsigned size) {
 }
 
 void PwrModel::write(uint32_t offset, uint32_t value, unsigned size) {
+    if (offset >= PUCRA && offset < PUCRA + 8 * kPullPorts && size == 4) {
+        pull_[(offset - PUCRA) / 4] = value & 0xFFFFu;
+        return;
+    }
     switch (offset) {
         case DBPR:
             dbpr_ = value & 1u;

@@ -27,6 +27,7 @@ constexpr uint32_t kNvicIser = 0xE000E100u;
 constexpr uint32_t kNvicIpr = 0xE000E400u;
 constexpr uint32_t kExtiNvicPriority = 10u;
 constexpr uint32_t kScbAircr = 0xE000ED0Cu;
+constexpr uint32_t kPwrPucra = 0x46020800u + 0x50u;
 
 GpioInterrupt gpio_interrupt[16];
 
@@ -93,6 +94,9 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     const uint32_t port = gpio->port;
     const unsigned port_index = (port - QUOR_GPIO_BASE) / QUOR_GPIO_PORT_STRIDE;
     const uint32_t bit = 1u << n;
+    // The port's pull-up and pull-down configuration for standby.
+    const uint32_t pucr = kPwrPucra + 8u * port_index;
+    const uint32_t pdcr = pucr + 4u;
 
     QUOR_CRITICAL_ENTER();
     if ((unsigned)speed <= GpioSpeedVeryHigh) {
@@ -100,13 +104,21 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     }
     switch (pull) {
         case GpioPullNo:
+            quor_reg_clear(pucr, bit);
+            quor_reg_clear(pdcr, bit);
+            break;
         case GpioPullUp:
+            quor_reg_set(pucr, bit);
+            quor_reg_clear(pdcr, bit);
+            break;
         case GpioPullDown:
-            field2(port + kPupdr, n, pull);
+            quor_reg_set(pdcr, bit);
+            quor_reg_clear(pucr, bit);
             break;
         default:
             quor_crash("Incorrect GpioPull");
     }
+    field2(port + kPupdr, n, pull);
     if (mode >= GpioModeInterruptRise && mode <= GpioModeEventRiseFall) {
         field2(port + kModer, n, kModeInput);
         quor_reg_modify(exticr(n), 0xFFu << exticr_shift(n), port_index << exticr_shift(n));

@@ -119,6 +119,14 @@ TEST(QuorHalGpio, ConfigurationProgramsThePortRegisters) {
         EXPECT_EQ(p.pull, 1);
         EXPECT_EQ(p.speed, 3);
         EXPECT_FALSE(p.open_drain);
+        // The standby pulls follow (port C: PUCRC, PDCRC).
+        constexpr uint32_t kPucrc = 0x46020800u + 0x60u, kPdcrc = kPucrc + 4u;
+        EXPECT_EQ(quor_reg_read32(kPucrc) & (1u << 8), 1u << 8);
+        quor_hal_gpio_init(&pc8, GpioModeInput, GpioPullDown, GpioSpeedLow);
+        EXPECT_EQ(quor_reg_read32(kPucrc) & (1u << 8), 0u);
+        EXPECT_EQ(quor_reg_read32(kPdcrc) & (1u << 8), 1u << 8);
+        quor_hal_gpio_init(&pc8, GpioModeInput, GpioPullNo, GpioSpeedLow);
+        EXPECT_EQ(quor_reg_read32(kPdcrc) & (1u << 8), 0u);
 
         const GpioPin pb3 = {QUOR_GPIOB, 1u << 3};
         quor_hal_gpio_init_ex(&pb3, GpioModeAltFunctionOpenDrain, GpioPullNo, GpioSpeedLow,
