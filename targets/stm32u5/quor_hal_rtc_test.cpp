@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "core/kernel.h"
 #include "core/thread_test.h"
@@ -125,6 +126,32 @@ TEST(QuorHalRtc, TheDateOutlivesAReset) {
     harness::run([] {
         rtc_start();
         EXPECT_EQ(quor_hal_rtc_get_timestamp(), 1767225600);
+    });
+}
+
+// As the simulator keeps the backup domain in a file between runs: a new
+// run's clock starts at 0, and the image finds its calendar where it was.
+TEST(QuorHalRtc, TheDateOutlivesASavedBackupDomain) {
+    static std::vector<uint8_t> saved;
+    harness::run([] {
+        rtc_start();
+        const DateTimeMs set = at(2032, 2, 29, 23, 59, 58);
+        quor_hal_rtc_set_datetime(&set);
+        quor_delay_ms(1000);
+        saved = mcu::rtc_model().save_state();
+    });
+    harness::run([] {
+        // The fresh run lost the domain; the file brings it back.
+        ASSERT_TRUE(mcu::rtc_model().load_state(saved.data(), saved.size()));
+        rtc_start();
+        quor_delay_ms(1500);
+        DateTimeMs now = quor_hal_rtc_get_datetime();
+        EXPECT_EQ(now.dt.year, 2032);
+        EXPECT_EQ(now.dt.month, 3);
+        EXPECT_EQ(now.dt.dayofmonth, 1);
+        EXPECT_EQ(now.dt.second, 0);
+        EXPECT_EQ(now.dt.dayofweek, 1);  // Monday
+        EXPECT_FALSE(mcu::rtc_model().load_state(saved.data(), saved.size() - 1));
     });
 }
 
