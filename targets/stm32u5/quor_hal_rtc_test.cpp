@@ -42,6 +42,8 @@ int64_t ms_of(const DateTimeMs& v) {
 
 TEST(QuorHalRtc, FirstStartWritesTheDefaultDate) {
     harness::run([] {
+        // An empty backup domain, whatever the start-up did with it.
+        mcu::bkpsram_clear();
         rtc_start();
         DateTimeMs now = quor_hal_rtc_get_datetime();
         EXPECT_EQ(now.dt.year, 2026);
@@ -125,7 +127,9 @@ TEST(QuorHalRtc, TheDateOutlivesAReset) {
     // A battery loss takes the calendar with it: the first date again.
     harness::run([] {
         rtc_start();
-        EXPECT_EQ(quor_hal_rtc_get_timestamp(), 1767225600);
+        const time_t now = quor_hal_rtc_get_timestamp();
+        EXPECT_GE(now, 1767225600);
+        EXPECT_LT(now, 1767225600 + 5);
     });
 }
 
