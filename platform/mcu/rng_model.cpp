@@ -10,6 +10,10 @@ constexpr uint32_t kCrHsi48Rdy = 1u << 13;
 constexpr uint32_t kCcipr2RngSelMask = 3u << 12;  // 0: HSI48
 }  // namespace
 
+RngModel::RngModel() {
+    declare_clock_gate({RccModel::AHB2ENR1, RccModel::AHB2RSTR1, kAhb2Enr1Rng});
+}
+
 void RngModel::reset() {
     cr_ = 0;
     sr_flags_ = 0;
@@ -25,8 +29,8 @@ bool RngModel::kernel_clock() const {
 }
 
 uint32_t RngModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !(rcc_model().reg(RccModel::AHB2ENR1) & kAhb2Enr1Rng)) {
-        bus_unimplemented(size != 4 ? "RNG" : "RNG (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("RNG", kBase + offset, false);
     }
     const bool running = (cr_ & CR_RNGEN) && !(cr_ & CR_CONDRST) && kernel_clock();
     switch (offset) {
@@ -59,8 +63,8 @@ uint32_t RngModel::read(uint32_t offset, unsigned size) {
 }
 
 void RngModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (size != 4 || !(rcc_model().reg(RccModel::AHB2ENR1) & kAhb2Enr1Rng)) {
-        bus_unimplemented(size != 4 ? "RNG" : "RNG (clock off)", kBase + offset, true);
+    if (size != 4) {
+        bus_unimplemented("RNG", kBase + offset, true);
     }
     switch (offset) {
         case CR: {

@@ -33,6 +33,7 @@ class RngModel : public Peripheral {
         SR_SEIS = 1u << 6,
     };
 
+    RngModel();
     uint32_t read(uint32_t offset, unsigned size) override;
     void write(uint32_t offset, uint32_t value, unsigned size) override;
     void reset() override;

@@ -65,6 +65,8 @@ constexpr uint64_t kSyncNs = 2ull * 1'000'000'000ull / RtcModel::kLseHz;
 }  // namespace
 
 RtcModel::RtcModel() {
+    // RTCAPBEN gates the RTC and TAMP registers; they have no reset bit.
+    declare_clock_gate({RccModel::APB3ENR, 0, kApb3EnrRtcApb, "RTC"});
     clear_backup_domain();
 }
 
@@ -158,9 +160,6 @@ uint32_t RtcModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || (offset & 3) != 0) {
         bus_unimplemented("RTC", kBase + offset, false);
     }
-    if (!(rcc_model().reg(RccModel::APB3ENR) & kApb3EnrRtcApb)) {
-        bus_unimplemented("RTC (clock off)", kBase + offset, false);
-    }
     if (offset >= TAMP_BKP0R && offset < TAMP_BKP0R + 4 * kBackupRegisters) {
         return bkp_[(offset - TAMP_BKP0R) / 4];
     }
@@ -212,9 +211,6 @@ uint32_t RtcModel::read(uint32_t offset, unsigned size) {
 void RtcModel::write(uint32_t offset, uint32_t value, unsigned size) {
     if (size != 4 || (offset & 3) != 0) {
         bus_unimplemented("RTC", kBase + offset, true);
-    }
-    if (!(rcc_model().reg(RccModel::APB3ENR) & kApb3EnrRtcApb)) {
-        bus_unimplemented("RTC (clock off)", kBase + offset, true);
     }
     if (offset >= TAMP_BKP0R && offset < TAMP_BKP0R + 4 * kBackupRegisters) {
         bkp_[(offset - TAMP_BKP0R) / 4] = value;
@@ -383,10 +379,7 @@ RtcModel& rtc_model() {
         auto* m = new RtcModel();
         bus_attach(RtcModel::kBase, RtcModel::kSize, m, "RTC");
         rcc_model().on_backup_domain_reset([m] { m->clear_backup_domain(); });
-        on_backup_domain_loss([m] {
-            m->clear_backup_domain();
-            rcc_model().set_backup_domain(0);
-        });
+        on_backup_domain_loss([m] { m->clear_backup_domain(); });
         return m;
     }();
     return *model;

@@ -1,6 +1,12 @@
 #include "platform/mcu/syscfg_model.h"
 
+#include "platform/mcu/rcc_model.h"
+
 namespace mcu {
+
+SyscfgModel::SyscfgModel() {
+    declare_clock_gate({RccModel::APB3ENR, RccModel::APB3RSTR, 1u << 1});
+}
 
 uint32_t SyscfgModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || offset != FPUIMR) {

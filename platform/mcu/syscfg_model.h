@@ -1,5 +1,6 @@
 // The system configuration block of the virtual STM32U5: only the
 // floating-point exception interrupt enables the interrupt layer masks.
+// Behind its bus clock (APB3, with a reset bit).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class SyscfgModel : public Peripheral {
     enum : uint32_t { FPUIMR = 0x08 };
     static constexpr uint32_t kFpuimrReset = 0x1Fu;
 
+    SyscfgModel();
     uint32_t read(uint32_t offset, unsigned size) override;
     void write(uint32_t offset, uint32_t value, unsigned size) override;
     void reset() override { fpuimr_ = kFpuimrReset; }

@@ -4,6 +4,7 @@
 
 #include "core/check.h"
 #include "core/mutex.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
@@ -22,11 +23,9 @@ constexpr uint32_t kSrSeis = 1u << 6;
 
 constexpr uint32_t kRccBase = 0x46020C00u;
 constexpr uint32_t kRccCr = kRccBase + 0x000u;
-constexpr uint32_t kRccAhb2Enr1 = kRccBase + 0x08Cu;
 constexpr uint32_t kRccCcipr2 = kRccBase + 0x0E4u;
 constexpr uint32_t kCrHsi48On = 1u << 12;
 constexpr uint32_t kCrHsi48Rdy = 1u << 13;
-constexpr uint32_t kAhb2Enr1Rng = 1u << 18;
 constexpr uint32_t kCcipr2RngSelMask = 3u << 12;  // 0: HSI48
 
 // Seed errors in a row before the conditioning is reset, and resets before
@@ -48,8 +47,7 @@ void reset_conditioning() {
 extern "C" {
 
 void quor_hal_random_init(void) {
-    quor_reg_set(kRccAhb2Enr1, kAhb2Enr1Rng);
-    (void)quor_reg_read32(kRccAhb2Enr1);
+    quor_hal_bus_enable(QuorHalBusRNG);
     // Nothing else switches HSI48 on, and the read loop waits on its clock.
     quor_reg_set(kRccCr, kCrHsi48On);
     while (!(quor_reg_read32(kRccCr) & kCrHsi48Rdy)) {

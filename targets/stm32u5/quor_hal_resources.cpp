@@ -1,6 +1,6 @@
 #include "targets/stm32u5/quor_hal_resources.h"
 
-#include "targets/hal/quor_hal_rcc.h"
+#include "targets/hal/quor_hal_bus.h"
 
 extern "C" {
 
@@ -47,11 +47,15 @@ const GpioPin gpio_i2s_sd = {QUOR_GPIOA, 1u << 10};
 const GpioPin gpio_audio_en = {QUOR_GPIOH, 1u << 3};
 
 void quor_hal_resources_init_early(void) {
-    quor_hal_rcc_gpio_enable_all();
+    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
+        quor_hal_bus_enable(static_cast<QuorHalBus>(bus));
+    }
     quor_hal_gpio_exti_init_early();
 }
 
 void quor_hal_resources_deinit_early(void) {
-    quor_hal_rcc_gpio_disable_all();
+    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
+        quor_hal_bus_disable(static_cast<QuorHalBus>(bus));
+    }
 }
 }

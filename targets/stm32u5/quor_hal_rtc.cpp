@@ -7,6 +7,7 @@
 #include "core/thread.h"
 #include "lib/toolbox/timers.h"
 #include "lib/utz/utz.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/stm32u5/reg.h"
 
@@ -40,7 +41,6 @@ constexpr uint32_t kTampBkp0r = kTampBase + 0x100u;
 
 constexpr uint32_t kRccBase = 0x46020C00u;
 constexpr uint32_t kRccAhb3Enr = kRccBase + 0x094u;
-constexpr uint32_t kRccApb3Enr = kRccBase + 0x0A8u;
 constexpr uint32_t kRccApb3Smenr = kRccBase + 0x0D0u;
 constexpr uint32_t kRccBdcr = kRccBase + 0x0F0u;
 constexpr uint32_t kAhb3EnrPwr = 1u << 2;
@@ -96,8 +96,7 @@ extern "C" {
 void quor_hal_rtc_start_clock_and_switch(void) {
     const bool pwr_was_off = !(quor_reg_read32(kRccAhb3Enr) & kAhb3EnrPwr);
     if (pwr_was_off) {
-        quor_reg_set(kRccAhb3Enr, kAhb3EnrPwr);
-        (void)quor_reg_read32(kRccAhb3Enr);
+        quor_hal_bus_enable(QuorHalBusPWR);
     }
     quor_reg_set(kPwrDbpr, kPwrDbprDbp);
     while (!(quor_reg_read32(kPwrDbpr) & kPwrDbprDbp)) {
@@ -110,15 +109,18 @@ void quor_hal_rtc_start_clock_and_switch(void) {
     }
     quor_reg_modify(kRccBdcr, kBdcrRtcSelMask, kBdcrRtcSelLse);
     if (pwr_was_off) {
-        quor_reg_clear(kRccAhb3Enr, kAhb3EnrPwr);
+        quor_hal_bus_disable(QuorHalBusPWR);
     }
 }
 
 void quor_hal_rtc_clock_enable(void) {
-    quor_reg_set(kRccBdcr, kBdcrRtcEn);
-    quor_reg_set(kRccApb3Enr, kApb3RtcApb);
+    // Kept across resets in the backup domain; written again only when it is
+    // not set, for the domain's write protection is back after a reset.
+    if (!(quor_reg_read32(kRccBdcr) & kBdcrRtcEn)) {
+        quor_reg_set(kRccBdcr, kBdcrRtcEn);
+    }
+    quor_hal_bus_enable(QuorHalBusRTCAPB);
     quor_reg_set(kRccApb3Smenr, kApb3RtcApb);
-    (void)quor_reg_read32(kRccApb3Enr);
 }
 
 void quor_hal_rtc_init_early(void) {

@@ -15,12 +15,20 @@
 #include "platform/mcu/rtc_model.h"
 #include "targets/hal/quor_hal_power.h"
 #include "targets/hal/quor_hal_random.h"
+#include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
+// The early step, unless the start-up has taken it (its bus clock is on).
+void rtc_start_early() {
+    if (!(quor_reg_read32(0x46020C00u + 0x0A8u) & (1u << 21))) {
+        quor_hal_rtc_init_early();
+    }
+}
+
 void rtc_start() {
-    quor_hal_rtc_init_early();
+    rtc_start_early();
     quor_hal_rtc_init();
 }
 
@@ -44,6 +52,8 @@ TEST(QuorHalRtc, FirstStartWritesTheDefaultDate) {
     harness::run([] {
         // An empty backup domain, whatever the start-up did with it.
         mcu::bkpsram_clear();
+        quor_hal_rtc_start_clock_and_switch();
+        quor_reg_set(0x46020C00u + 0x0F0u, 1u << 15);  // RTCEN, lost with the domain
         rtc_start();
         DateTimeMs now = quor_hal_rtc_get_datetime();
         EXPECT_EQ(now.dt.year, 2026);
@@ -174,7 +184,7 @@ TEST(QuorHalRtc, AStoppedLseHangsTheEarlyStart) {
 // calendar once the clock is back.
 TEST(QuorHalRtc, ConfigurationGivesUpAfterASecond) {
     harness::run([] {
-        quor_hal_rtc_init_early();
+        rtc_start_early();
         mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
         mcu::rcc_model().set_lse_failed(true);
         const uint32_t start = quor_get_tick();

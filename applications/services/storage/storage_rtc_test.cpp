@@ -11,6 +11,7 @@
 #include "core/kernel.h"
 #include "core/record.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
+#include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -35,7 +36,10 @@ TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
     // The service stamps with the real-time clock's time, which follows
     // virtual time.
     options.services = [services = harness::services({"StorageSrv", "PowerSrv"})] {
-        quor_hal_rtc_init_early();
+        // Unless the start-up has set the clock up (its bus clock is on).
+        if (!(quor_reg_read32(0x46020C00u + 0x0A8u) & (1u << 21))) {
+            quor_hal_rtc_init_early();
+        }
         quor_hal_rtc_init();
         services();
     };
