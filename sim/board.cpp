@@ -14,8 +14,8 @@
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/rng_model.h"
 #include "platform/mcu/rtc_model.h"
-#include "platform/mcu/syscfg_model.h"
 #include "platform/mcu/system_models.h"
+#include "platform/mcu/usb_otg_model.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_version.h"
@@ -31,17 +31,17 @@ void attach_system_blocks() {
     }
     attached = true;
     static mcu::DbgmcuModel dbgmcu;
-    static mcu::MpuModel mpu;
     mcu::pwr_model();
     mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
-    mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
+    mcu::mpu_model();
+    mcu::syscfg_model();
+    mcu::usb_otg_model();
     mcu::rcc_model();
     mcu::gpio_model();
     mcu::exti_model();
     mcu::i2c1_model();
     mcu::flash_model();
     mcu::icache_model();
-    mcu::syscfg_model();
     mcu::rtc_model();
     mcu::rng_model();
     // The co-processor on USART2, its reset and boot-select lines.
@@ -68,6 +68,8 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     // start-up of an earlier run still pending.
     mcu::rcc_model().reset();
     mcu::pwr_model().reset();
+    mcu::syscfg_model().reset();
+    mcu::usb_otg_model().reset();
     if (config.card_image.empty()) {
         board::card_detach();
     } else {

@@ -11,6 +11,7 @@
 #include "targets/hal/quor_hal_os.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
+#include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 
@@ -43,7 +44,6 @@ void random_init() {}
 void rtc_init() {}
 void spi_config_init() {}
 void sai_init() {}
-void usb_init() {}
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void quor_hal_init(void) {
     quor_hal_flash_init();
     spi_config_init();
     quor_hal_i2c_init();
-    usb_init();
+    quor_hal_usb_init();
     sai_init();
 }
 

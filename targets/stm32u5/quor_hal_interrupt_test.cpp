@@ -6,7 +6,7 @@
 
 #include "core/core_init.h"
 #include "platform/mcu/mcu.h"
-#include "platform/mcu/syscfg_model.h"
+#include "platform/mcu/system_models.h"
 #include "sim/board.h"
 #include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/reg.h"
