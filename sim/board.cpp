@@ -12,6 +12,8 @@
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/pwr_model.h"
 #include "platform/mcu/rcc_model.h"
+#include "platform/mcu/rng_model.h"
+#include "platform/mcu/rtc_model.h"
 #include "platform/mcu/system_models.h"
 #include "platform/mcu/ucpd_model.h"
 #include "platform/mcu/usb_otg_model.h"
@@ -42,6 +44,8 @@ void attach_system_blocks() {
     mcu::ucpd1_model();
     mcu::flash_model();
     mcu::icache_model();
+    mcu::rtc_model();
+    mcu::rng_model();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.

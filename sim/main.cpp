@@ -20,9 +20,11 @@
 #include "platform/board/siwx917_model.h"
 #include "platform/mcu/flash_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/rtc_model.h"
 #include "platform/rtos/host.h"
 #include "sim/board.h"
 #include "sim/update_run.h"
+#include "targets/stm32u5/quor_hal_rtc.h"
 
 namespace {
 
@@ -73,8 +75,11 @@ void usage(FILE* out) {
         "  --realtime           pace virtual time to the wall clock\n"
         "  --nvm-debug          set the debug flag in the non-volatile record\n"
         "  --boot-mode N        set the boot mode in the non-volatile record\n"
-        "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
-        "                       exists, written back at the end\n"
+        "  --bkpsram FILE       the backup domain (backup SRAM, RTC calendar and backup\n"
+        "                       registers): read at start when FILE exists, written\n"
+        "                       back at the end\n"
+        "  --rtc \"YYYY-MM-DD hh:mm:ss\"  the real-time clock runs from this date and\n"
+        "                       time at the start (years 2000-2099)\n"
         "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
         "virtual_ms, peak_heap.\n"
         "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
@@ -117,15 +122,30 @@ bool parse_int(const char* text, int* value) {
     return true;
 }
 
+// The backup SRAM's bytes, then the rest of the backup domain (the RTC's
+// state); a file of the SRAM alone is a domain whose clock was never set.
 bool load_bkpsram(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return true;  // a first run: the battery was just fitted
     }
-    size_t n = std::fread(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
-    bool more = std::fgetc(file) != EOF;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < 65536) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
     std::fclose(file);
-    return n == mcu::kBkpSramSize && !more;
+    if (bytes.size() < mcu::kBkpSramSize) {
+        return false;
+    }
+    if (bytes.size() > mcu::kBkpSramSize &&
+        !mcu::rtc_model().load_state(bytes.data() + mcu::kBkpSramSize,
+                                     bytes.size() - mcu::kBkpSramSize)) {
+        return false;
+    }
+    std::memcpy(mcu::bkpsram(), bytes.data(), mcu::kBkpSramSize);
+    return true;
 }
 
 bool save_bkpsram(const std::string& path) {
@@ -133,8 +153,55 @@ bool save_bkpsram(const std::string& path) {
     if (!file) {
         return false;
     }
+    const std::vector<uint8_t> rtc = mcu::rtc_model().save_state();
     size_t n = std::fwrite(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
-    return std::fclose(file) == 0 && n == mcu::kBkpSramSize;
+    size_t m = std::fwrite(rtc.data(), 1, rtc.size(), file);
+    return std::fclose(file) == 0 && n == mcu::kBkpSramSize && m == rtc.size();
+}
+
+struct CalendarTime {
+    int year, month, day, hour, minute, second;
+};
+
+// "YYYY-MM-DD hh:mm:ss", a date the RTC can hold.
+bool parse_rtc(const std::string& text, CalendarTime* t) {
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &t->year, &t->month, &t->day,
+                    &t->hour, &t->minute, &t->second, &tail) != 6 ||
+        text.size() != 19) {
+        return false;
+    }
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = t->year % 4 == 0;  // exact for 2000-2099
+    return t->year >= 2000 && t->year <= 2099 && t->month >= 1 && t->month <= 12 && t->day >= 1 &&
+           t->day <= (t->month == 2 && !leap ? 28 : kDays[t->month - 1]) && t->hour >= 0 &&
+           t->hour <= 23 && t->minute >= 0 && t->minute <= 59 && t->second >= 0 && t->second <= 59;
+}
+
+// The calendar as the RTC holds it, for the closing lines.
+std::string rtc_text() {
+    const uint64_t seconds = mcu::rtc_model().calendar_seconds();
+    uint64_t days = seconds / 86400;
+    int year = 2000;
+    for (;;) {
+        const int in_year = year % 4 == 0 ? 366 : 365;
+        if (days < uint64_t(in_year)) {
+            break;
+        }
+        days -= in_year;
+        year++;
+    }
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (days >= uint64_t(kDays[month] + (month == 1 && year % 4 == 0))) {
+        days -= kDays[month] + (month == 1 && year % 4 == 0);
+        month++;
+    }
+    const unsigned in_day = unsigned(seconds % 86400);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u", year, month + 1,
+                  int(days) + 1, in_day / 3600, in_day / 60 % 60, in_day % 60);
+    return text;
 }
 
 bool parse_ms(const char* text, uint64_t* ns) {
@@ -335,6 +402,7 @@ int main(int argc, char** argv) {
     rtos_host::RunOptions run;
     run.until_ns = 600'000'000'000ull;
     std::string bkpsram_file;
+    std::optional<CalendarTime> rtc;
     std::string flash_in, flash_out, card_out, coproc_out;
     bool quiet = false;
     Faults faults;
@@ -422,6 +490,16 @@ int main(int argc, char** argv) {
             summary_file = text_of("--summary");
         } else if (arg == "--bkpsram") {
             bkpsram_file = text_of("--bkpsram");
+        } else if (arg == "--rtc") {
+            std::string text = text_of("--rtc");
+            CalendarTime t{};
+            if (!parse_rtc(text, &t)) {
+                std::fprintf(stderr,
+                             "quor-sim: bad RTC time '%s' (\"YYYY-MM-DD hh:mm:ss\", 2000-2099)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+            rtc = t;
         } else if (arg == "--flash") {
             flash_in = flash_out = text_of("--flash");
         } else if (arg == "--flash-in") {
@@ -487,9 +565,16 @@ int main(int argc, char** argv) {
     }
 
     if (!bkpsram_file.empty() && !load_bkpsram(bkpsram_file)) {
-        std::fprintf(stderr, "quor-sim: %s: not a backup SRAM image of %u bytes\n",
+        std::fprintf(stderr,
+                     "quor-sim: %s: not a backup domain image (%u bytes of SRAM, then the clock)\n",
                      bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
         return kExitUsage;
+    }
+    if (rtc) {
+        // A clock set earlier by this image: it finds its marker and keeps the date.
+        mcu::rtc_model().set_calendar(rtc->year, rtc->month, rtc->day, rtc->hour, rtc->minute,
+                                      rtc->second);
+        mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
     }
     if (!sim::board_setup(board, &error)) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
@@ -543,6 +628,7 @@ int main(int argc, char** argv) {
     double seconds = static_cast<double>(result.end_ns) / 1e9;
     std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
                  rtos_host::stop_name(result.stop), seconds);
+    std::fprintf(stderr, "quor-sim: real-time clock at %s\n", rtc_text().c_str());
     if (!result.report.empty()) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }

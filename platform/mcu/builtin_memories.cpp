@@ -2,6 +2,7 @@
 // console (or a capture) as the image writes them.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
@@ -111,12 +112,26 @@ uint8_t* bkpsram() {
     return bkp().bytes;
 }
 
+namespace {
+std::vector<std::function<void()>>& backup_domain_listeners() {
+    static auto* listeners = new std::vector<std::function<void()>>();
+    return *listeners;
+}
+}  // namespace
+
+void on_backup_domain_loss(std::function<void()> fn) {
+    backup_domain_listeners().push_back(std::move(fn));
+}
+
 void bkpsram_clear() {
     for (auto& b : bkp().bytes) {
         b = 0;
     }
     rcc_model().backup_domain_reset();
     pwr_model().backup_domain_reset();
+    for (auto& listener : backup_domain_listeners()) {
+        listener();
+    }
 }
 
 }  // namespace mcu

@@ -95,6 +95,7 @@ void reset_core_state() {
     for (auto& p : s.shpr) {
         p = 0;
     }
+    s.cfsr = s.hfsr = s.mmfar = s.bfar = 0;
     dwt_reset();
     systick_reset();
     s.poll_valid = false;

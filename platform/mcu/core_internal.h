@@ -85,6 +85,11 @@ struct State {
     uint32_t shcsr = 0;
     uint32_t cpacr = 0;
     uint8_t shpr[12] = {};  // exceptions 4..15
+    // Fault status and address registers, as the last faults left them.
+    uint32_t cfsr = 0;
+    uint32_t hfsr = 0;
+    uint32_t mmfar = 0;
+    uint32_t bfar = 0;
 
     // Debug control and DWT.
     uint32_t dhcsr = 0;

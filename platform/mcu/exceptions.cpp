@@ -29,13 +29,20 @@ std::unordered_map<int, std::function<void()>>& host_handlers() {
     return *m;
 }
 
+constexpr int kHardFault = 3;
+
+// NMI and HardFault sit above every configurable priority.
+int fixed_priority(int n) {
+    return n == kNmi ? -2 : n == kHardFault ? -1 : priority_of(n);
+}
+
 // Priority the core runs at: the most urgent active handler, BASEPRI, PRIMASK.
 int execution_priority() {
     State& s = st();
     int p = 0x200;
     if (s.active_depth > 0) {
         for (int i = 0; i < s.active_depth; i++) {
-            int q = s.active_stack[i] == kNmi ? -2 : priority_of(s.active_stack[i]);
+            int q = fixed_priority(s.active_stack[i]);
             if (q < p) {
                 p = q;
             }
@@ -141,7 +148,7 @@ int internal::best_pending(bool ignore_primask) {
     for (int w = 0; w < kReadyWords; w++) {
         for (uint32_t bits = s.ready[w]; bits != 0; bits &= bits - 1) {
             int n = w * 32 + __builtin_ctz(bits);
-            int p = n == kNmi ? -2 : priority_of(n);
+            int p = fixed_priority(n);
             if (p < limit && p < best_prio) {
                 best = n;
                 best_prio = p;
@@ -345,6 +352,51 @@ void irq_set_handler(int irqn, std::function<void()> handler) {
 
 void declare_kernel_tick_vector(Vector handler) {
     st().kernel_tick_vector = handler;
+}
+
+void raise_fault(Fault kind, uint32_t status, uint32_t address) {
+    namespace fs = fault_status;
+    internal::State& s = st();
+    int n = core::kHardFault;
+    uint32_t enable = 0;
+    switch (kind) {
+        case Fault::MemManage:
+            n = 4;
+            enable = 1u << 16;
+            break;
+        case Fault::BusFault:
+            n = 5;
+            enable = 1u << 17;
+            break;
+        case Fault::UsageFault:
+            n = 6;
+            enable = 1u << 18;
+            break;
+        case Fault::HardFault:
+            break;
+    }
+    if (n == core::kHardFault) {
+        s.hfsr |= status;
+    } else {
+        s.cfsr |= status;
+        if (kind == Fault::MemManage && (status & fs::kMmarValid)) {
+            s.mmfar = address;
+        }
+        if (kind == Fault::BusFault && (status & fs::kBfarValid)) {
+            s.bfar = address;
+        }
+        if (!(s.shcsr & enable) || internal::priority_of(n) >= core::execution_priority()) {
+            s.hfsr |= fs::kHardForced;
+            n = core::kHardFault;
+        }
+    }
+    if (n == core::kHardFault && core::execution_priority() <= -1) {
+        core::HostScope host_scope;
+        internal::fail(
+            core::Stop::Error,
+            "lockup: a fault while the hard fault or NMI handler runs, in " + internal::who());
+    }
+    internal::run_exception(n);
 }
 
 }  // namespace mcu

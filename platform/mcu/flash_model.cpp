@@ -92,6 +92,7 @@ void FlashModel::reset() {
     }
     acr_ = 0;
     sr_ = 0;
+    eccr_ = 0;
     cr_ = CR_LOCK | CR_OPTLOCK;
     optr_ = option_bytes_;
     key_step_ = opt_key_step_ = 0;
@@ -101,6 +102,15 @@ void FlashModel::reset() {
 
 uint32_t FlashModel::pages_per_bank() const {
     return uint32_t(array_.size() / 2 / kPageSize);
+}
+
+void FlashModel::double_ecc_error(uint32_t array_offset) {
+    const uint32_t bank_bytes = static_cast<uint32_t>(array_.size() / 2);
+    const bool bank2 = array_offset >= bank_bytes;
+    const uint32_t in_bank = (bank2 ? array_offset - bank_bytes : array_offset) & ~7u;
+    eccr_ = (eccr_ & ~(ECCR_ADDR_MASK | ECCR_BK)) | ECCR_ECCD | (bank2 ? ECCR_BK : 0u) |
+            (in_bank & ECCR_ADDR_MASK);
+    irq_raise(-14);
 }
 
 void FlashModel::error(uint32_t flags) {
@@ -118,6 +128,8 @@ uint32_t FlashModel::read(uint32_t offset, unsigned size) {
             return sr_;
         case NSCR:
             return cr_;
+        case ECCR:
+            return eccr_;
         case OPTR:
             return optr_;
         default:
@@ -167,6 +179,9 @@ void FlashModel::write(uint32_t offset, uint32_t value, unsigned size) {
             return;
         case NSCR:
             write_cr(value);
+            return;
+        case ECCR:
+            eccr_ &= ~(value & (ECCR_ECCC | ECCR_ECCD));
             return;
         case OPTR:
             if (!(cr_ & CR_OPTLOCK) && !busy()) {

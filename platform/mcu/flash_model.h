@@ -51,7 +51,14 @@ class FlashModel : public Peripheral {
         OPTKEYR = 0x10,
         NSSR = 0x20,
         NSCR = 0x28,
+        ECCR = 0x30,
         OPTR = 0x40
+    };
+    enum : uint32_t {
+        ECCR_ADDR_MASK = 0xFFFFFu,
+        ECCR_BK = 1u << 21,
+        ECCR_ECCC = 1u << 30,
+        ECCR_ECCD = 1u << 31,
     };
     enum : uint32_t {
         SR_EOP = 1u << 0,
@@ -120,6 +127,9 @@ class FlashModel : public Peripheral {
 
     // Fault hook: operations started from now on never end (BSY stays set).
     void set_stuck_busy(bool stuck) { stuck_busy_ = stuck; }
+    // Fault hook: a read at this array offset found two bit errors in its
+    // double-word; ECCR latches the place and the NMI is raised.
+    void double_ecc_error(uint32_t array_offset);
 
     // What the driver did, for tests and benchmarks.
     struct Counters {
@@ -154,6 +164,7 @@ class FlashModel : public Peripheral {
     uint32_t sr_ = 0;
     uint32_t cr_ = CR_LOCK | CR_OPTLOCK;
     uint32_t optr_ = kOptrDefault;
+    uint32_t eccr_ = 0;
     uint32_t option_bytes_ = kOptrDefault;
     unsigned key_step_ = 0;
     unsigned opt_key_step_ = 0;

@@ -141,6 +141,45 @@ void declare_kernel_tick_vector(Vector handler);
 // other exception is a loud error.
 void irq_set_handler(int irqn, std::function<void()> handler);
 
+// ---- Processor faults ----------------------------------------------------------------
+
+// Status bits as the fault status registers hold them: CFSR for the
+// configurable faults, HFSR for the hard fault.
+namespace fault_status {
+constexpr uint32_t kIaccViol = 1u << 0;
+constexpr uint32_t kDaccViol = 1u << 1;
+constexpr uint32_t kMUnstkErr = 1u << 3;
+constexpr uint32_t kMStkErr = 1u << 4;
+constexpr uint32_t kMLspErr = 1u << 5;
+constexpr uint32_t kMmarValid = 1u << 7;
+constexpr uint32_t kIBusErr = 1u << 8;
+constexpr uint32_t kPreciseErr = 1u << 9;
+constexpr uint32_t kImpreciseErr = 1u << 10;
+constexpr uint32_t kUnstkErr = 1u << 11;
+constexpr uint32_t kStkErr = 1u << 12;
+constexpr uint32_t kLspErr = 1u << 13;
+constexpr uint32_t kBfarValid = 1u << 15;
+constexpr uint32_t kUndefInstr = 1u << 16;
+constexpr uint32_t kInvState = 1u << 17;
+constexpr uint32_t kInvPc = 1u << 18;
+constexpr uint32_t kNoCp = 1u << 19;
+constexpr uint32_t kStkOf = 1u << 20;
+constexpr uint32_t kUnaligned = 1u << 24;
+constexpr uint32_t kDivByZero = 1u << 25;
+constexpr uint32_t kHardVectTbl = 1u << 1;
+constexpr uint32_t kHardForced = 1u << 30;
+}  // namespace fault_status
+
+enum class Fault { MemManage, BusFault, UsageFault, HardFault };
+
+// The instruction running now faults: the status bits are recorded (with
+// the address in MMFAR or BFAR when the status says it is valid) and the
+// exception is taken at once. A configurable fault that is disabled in
+// SHCSR or cannot pre-empt what runs escalates to HardFault (HFSR FORCED);
+// a hard fault that cannot run either is a lockup, which ends the run.
+// Returns only if the handler returns.
+void raise_fault(Fault kind, uint32_t status, uint32_t address);
+
 // ---- System ------------------------------------------------------------------------
 
 uint32_t core_clock_hz();  // SystemCoreClock as configured; 160 MHz by default
@@ -167,6 +206,8 @@ uint8_t* bkpsram();
 // Battery loss: the backup SRAM all zero, and the rest of the backup domain
 // (LSE and the RTC clock selection, the SRAM's retention) at its reset.
 void bkpsram_clear();
+// Models of the rest of the backup domain (the RTC, say) forget it there too.
+void on_backup_domain_loss(std::function<void()> fn);
 
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.

@@ -51,6 +51,9 @@ uint32_t PwrModel::read(uint32_t offset, unsigned size) {
     if (size != 4) {
         bus_unimplemented("PWR", kBase + offset, false);
     }
+    if (offset >= PUCRA && offset < PUCRA + 8 * kPullPorts) {
+        return pull_[(offset - PUCRA) / 4];
+    }
     switch (offset) {
         case CR1:
             return cr1_;
@@ -79,6 +82,10 @@ uint32_t PwrModel::read(uint32_t offset, unsigned size) {
 void PwrModel::write(uint32_t offset, uint32_t value, unsigned size) {
     if (size != 4) {
         bus_unimplemented("PWR", kBase + offset, true);
+    }
+    if (offset >= PUCRA && offset < PUCRA + 8 * kPullPorts) {
+        pull_[(offset - PUCRA) / 4] = value & 0xFFFFu;
+        return;
     }
     switch (offset) {
         case CR1:

@@ -25,7 +25,9 @@ class PwrModel : public Peripheral {
         DBPR = 0x28,
         UCPDR = 0x2C,
         SR = 0x38,
+        PUCRA = 0x50,  // then PDCRA, PUCRB, PDCRB, ... to port J
     };
+    static constexpr unsigned kPullPorts = 10;
     enum : uint32_t {
         VOSR_USBBOOSTRDY = 1u << 13,
         VOSR_BOOSTRDY = 1u << 14,
@@ -52,6 +54,9 @@ class PwrModel : public Peripheral {
     bool backup_writable() const { return dbpr_ & 1u; }
     bool epod_boost_ready() const { return vosr_ & VOSR_BOOSTRDY; }
     uint32_t ucpdr() const { return ucpdr_; }
+    // The standby pull-up and pull-down configuration of port 0 (A) .. 9 (J).
+    uint32_t standby_pull_up(unsigned port) const { return pull_[2 * port]; }
+    uint32_t standby_pull_down(unsigned port) const { return pull_[2 * port + 1]; }
 
   private:
     void settle(uint32_t ready_bit, uint64_t ns);
@@ -62,6 +67,7 @@ class PwrModel : public Peripheral {
     uint32_t bdcr1_ = 0, bdcr2_ = 0;
     uint32_t dbpr_ = 0;
     uint32_t ucpdr_ = 0;
+    uint32_t pull_[2 * kPullPorts] = {};
     EventId events_[3] = {};
 };
 

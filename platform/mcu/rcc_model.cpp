@@ -42,6 +42,10 @@ constexpr uint32_t kBdcrLseOn = 1u << 0, kBdcrLseRdy = 1u << 1;
 constexpr uint32_t kBdcrLseSysEn = 1u << 7, kBdcrLseSysRdy = 1u << 11;
 constexpr uint32_t kBdcrBdRst = 1u << 16;
 constexpr uint32_t kBdcrLsiOn = 1u << 26, kBdcrLsiRdy = 1u << 27;
+constexpr uint32_t kBdcrLseCssOn = 1u << 5, kBdcrLseCssD = 1u << 6;
+constexpr uint32_t kCifrCssf = 1u << 10;
+constexpr int kNmiIrqn = -14;
+constexpr int kTampIrqn = 4;
 
 constexpr uint32_t kPllPEn = 1u << 16;
 constexpr uint32_t kPllREn = 1u << 18;
@@ -126,6 +130,7 @@ bool RccModel::implemented(uint32_t offset) const {
         case APB1ENR2:
         case APB2ENR:
         case APB3ENR:
+        case APB3SMENR:
         case CCIPR1:
         case CCIPR2:
         case CCIPR3:
@@ -189,9 +194,6 @@ uint32_t RccModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || (offset & 3) != 0 || !implemented(offset)) {
         bus_unimplemented("RCC", kBase + offset, false);
     }
-    if (offset == CIFR) {
-        return 0;  // no clock interrupt sources are modelled
-    }
     return regs_[offset / 4];
 }
 
@@ -214,7 +216,7 @@ void RccModel::start(uint32_t* reg, uint32_t ready, uint64_t ns) {
                 }
             }
         } else if (ready == kBdcrLseRdy) {
-            still_on = r & kBdcrLseOn;
+            still_on = (r & kBdcrLseOn) && !lse_failed_;
         } else if (ready == kBdcrLsiRdy) {
             still_on = r & kBdcrLsiOn;
         }
@@ -362,13 +364,18 @@ void RccModel::write_bdcr(uint32_t value) {
     uint32_t& r = regs_[BDCR / 4];
     if (value & kBdcrBdRst) {
         r = kBdcrBdRst;  // held in backup-domain reset until released
+        if (on_bd_reset_) {
+            on_bd_reset_();
+        }
         return;
     }
     uint32_t old = r;
-    r = (value & kBdcrWritable) | (old & (kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy));
+    // LSECSSD is the hardware's to set; only a backup-domain reset clears it.
+    r = (value & kBdcrWritable & ~kBdcrLseCssD) |
+        (old & (kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy | kBdcrLseCssD));
     if (!(r & kBdcrLseOn)) {
         r &= ~(kBdcrLseRdy | kBdcrLseSysRdy);
-    } else if (!(old & kBdcrLseOn)) {
+    } else if (!(old & kBdcrLseOn) && !lse_failed_) {
         start(&r, kBdcrLseRdy, kLseStartNs);
     }
     if (!(r & kBdcrLseSysEn)) {
@@ -423,7 +430,8 @@ void RccModel::write(uint32_t offset, uint32_t value, unsigned size) {
             break;
         }
         case CICR:
-            break;  // nothing latched to clear
+            regs_[CIFR / 4] &= ~(value & kCifrCssf);  // only the CSS flag is latched
+            break;
         case BDCR:
             write_bdcr(value);
             break;
@@ -481,6 +489,44 @@ GateState gate_state(const ClockGate& gate) {
         return GateState::InReset;
     }
     return GateState::Open;
+}
+
+void RccModel::fail_hse() {
+    regs_[CIFR / 4] |= kCifrCssf;
+    irq_raise(kNmiIrqn);
+}
+
+void RccModel::set_lse_failed(bool failed) {
+    lse_failed_ = failed;
+    uint32_t& bdcr = regs_[BDCR / 4];
+    if (!failed) {
+        if (bdcr & kBdcrLseOn) {
+            bdcr |= kBdcrLseRdy | ((bdcr & kBdcrLseSysEn) ? kBdcrLseSysRdy : 0u);
+        }
+        return;
+    }
+    const bool was_running = bdcr & kBdcrLseRdy;
+    bdcr &= ~(kBdcrLseRdy | kBdcrLseSysRdy);
+    if (was_running && (bdcr & kBdcrLseCssOn)) {
+        bdcr |= kBdcrLseCssD;
+        irq_raise(kTampIrqn);
+    }
+}
+
+bool RccModel::lse_running() const {
+    return regs_[BDCR / 4] & kBdcrLseRdy;
+}
+
+void RccModel::set_backup_domain(uint32_t bdcr) {
+    // A domain that kept its power: what was on is running already.
+    uint32_t r = bdcr & kBdcrWritable;
+    if ((r & kBdcrLseOn) && !lse_failed_) {
+        r |= kBdcrLseRdy | ((r & kBdcrLseSysEn) ? kBdcrLseSysRdy : 0u);
+    }
+    if (r & kBdcrLsiOn) {
+        r |= kBdcrLsiRdy;
+    }
+    regs_[BDCR / 4] = r;
 }
 
 RccModel& rcc_model() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/mcu/mcu.h"
 
@@ -72,6 +73,7 @@ class RccModel : public Peripheral {
         APB1ENR2 = 0x0A0,
         APB2ENR = 0x0A4,
         APB3ENR = 0x0A8,
+        APB3SMENR = 0x0D0,
         CCIPR1 = 0x0E0,
         CCIPR2 = 0x0E4,
         CCIPR3 = 0x0E8,
@@ -105,6 +107,19 @@ class RccModel : public Peripheral {
     // Kernel clock of SDMMC1/2 in Hz (0: no clock reaches the controller).
     uint32_t sdmmc_kernel_hz() const;
 
+    // Fault hooks of the clock security systems. The HSE fails: CIFR's CSS
+    // flag is set and the NMI raised. The LSE fails (or runs again): while
+    // failed it never reports ready; a failure under its security system
+    // sets LSECSSD and raises the tamper interrupt.
+    void fail_hse();
+    void set_lse_failed(bool failed);
+    bool lse_running() const;
+    // The backup domain's part of BDCR, kept across runs with the backup
+    // SRAM; a backup-domain loss clears it.
+    void set_backup_domain(uint32_t bdcr);
+    // Called when the image pulses the backup-domain reset (BDRST).
+    void on_backup_domain_reset(std::function<void()> cb) { on_bd_reset_ = std::move(cb); }
+
   private:
     static constexpr unsigned kRegs = kSize / 4;
     bool implemented(uint32_t offset) const;
@@ -118,6 +133,8 @@ class RccModel : public Peripheral {
     bool pll_locking_[3] = {};
     uint32_t dead_cr_ = 0;    // CR ready bits that never rise
     uint32_t dead_bdcr_ = 0;  // BDCR ready bits that never rise
+    bool lse_failed_ = false;
+    std::function<void()> on_bd_reset_;
 };
 
 // The board's RCC, attached to the bus on first use.

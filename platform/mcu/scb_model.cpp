@@ -1,5 +1,6 @@
 // The system control block (0xE000ED00..0xE000ED8F): CPUID, ICSR, VTOR,
-// AIRCR (with the reset request), SCR, CCR, SHPR, SHCSR, CPACR.
+// AIRCR (with the reset request), SCR, CCR, SHPR, SHCSR, the fault status
+// and address registers, CPACR.
 #include "platform/mcu/core_internal.h"
 
 namespace mcu::core {
@@ -45,10 +46,13 @@ class ScbModel : public Peripheral {
             case 0x24:
                 return s.shcsr;
             case 0x28:
+                return s.cfsr;
             case 0x2C:
+                return s.hfsr;
             case 0x34:
+                return s.mmfar;
             case 0x38:
-                return 0;  // no fault has been recorded
+                return s.bfar;
             case 0x88:
                 return s.cpacr;
         }
@@ -102,8 +106,11 @@ class ScbModel : public Peripheral {
                 s.shcsr = v;
                 return;
             case 0x28:
+                s.cfsr &= ~v;
+                return;
             case 0x2C:
-                return;  // write-one-to-clear status, nothing recorded
+                s.hfsr &= ~v;
+                return;
             case 0x88:
                 s.cpacr = v;
                 return;

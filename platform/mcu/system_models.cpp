@@ -30,12 +30,19 @@ uint32_t SyscfgModel::read(uint32_t offset, unsigned size) {
     if (offset == OTGHSPHYCR && size == 4) {
         return otghsphycr_;
     }
+    if (offset == FPUIMR && size == 4) {
+        return fpuimr_;
+    }
     bus_unimplemented("SYSCFG", kBase + offset, false);
 }
 
 void SyscfgModel::write(uint32_t offset, uint32_t value, unsigned size) {
     if (offset == OTGHSPHYCR && size == 4) {
         otghsphycr_ = value & 0x3Fu;
+        return;
+    }
+    if (offset == FPUIMR && size == 4) {
+        fpuimr_ = value & 0x3Fu;
         return;
     }
     bus_unimplemented("SYSCFG", kBase + offset, true);

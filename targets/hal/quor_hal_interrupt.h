@@ -84,6 +84,10 @@ void quor_hal_interrupt_set_isr_ex(QuorHalInterruptId index, QuorHalInterruptPri
 // Normal priority once the scheduler runs, KamiSama before.
 void quor_hal_interrupt_set_isr(QuorHalInterruptId index, QuorHalInterruptISR isr, void* context);
 
+// Name of an exception number (the active one, as IPSR holds it) for the
+// crash report; null when it has none.
+const char* quor_hal_interrupt_get_name(uint8_t exception_number);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,39 +9,23 @@
 #include "targets/hal/quor_hal_mpu.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_os.h"
+#include "targets/hal/quor_hal_random.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
 #include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
-#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/quor_hal_resources.h"
+#include "targets/stm32u5/quor_hal_rtc.h"
 
 // Every module keeps its place in these sequences. A step whose driver is not
 // part of this build yet is a named call point below; its driver takes it.
 namespace {
 
-// Pin resources: every port's bus clock, before any driver claims a pin, and
-// the sixteen external-interrupt lines.
-void pin_resources_init_early() {
-    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
-        quor_hal_bus_enable(static_cast<QuorHalBus>(bus));
-    }
-    quor_hal_gpio_exti_init_early();
-}
-
-void pin_resources_deinit_early() {
-    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
-        quor_hal_bus_disable(static_cast<QuorHalBus>(bus));
-    }
-}
-
 // Call points of drivers not in this build: DMA (GPDMA1, LPDMA1), SPI bus
-// configuration, the RTC, the random generator and SAI audio.
+// configuration and SAI audio.
 void dma_init_early() {}
 void dma_deinit_early() {}
 void spi_config_init_early() {}
-void rtc_init_early() {}
-void random_init() {}
-void rtc_init() {}
 void spi_config_init() {}
 void sai_init() {}
 
@@ -55,11 +39,11 @@ void quor_hal_init_early(void) {
     quor_hal_clock_init_early();
     quor_hal_bus_init_early();
     dma_init_early();
-    pin_resources_init_early();
+    quor_hal_resources_init_early();
     quor_hal_os_init();
     spi_config_init_early();
     quor_hal_i2c_init_early();
-    rtc_init_early();
+    quor_hal_rtc_init_early();
     quor_hal_nvm_init_early();
     quor_hal_version_init();
     // Driver state only, no hardware: a reboot of the simulated board starts
@@ -73,8 +57,8 @@ void quor_hal_init(void) {
     quor_hal_nvm_init();
     // Completion of card transfers is polled (no kernel object on this path).
     quor_hal_sdmmc_init(false);
-    random_init();
-    rtc_init();
+    quor_hal_random_init();
+    quor_hal_rtc_init();
     quor_hal_interrupt_init();
     quor_hal_flash_init();
     spi_config_init();
@@ -84,9 +68,9 @@ void quor_hal_init(void) {
 }
 
 void quor_hal_deinit_early(void) {
-    // The RTC has nothing to undo.
+    quor_hal_rtc_deinit_early();
     quor_hal_i2c_deinit_early();
-    pin_resources_deinit_early();
+    quor_hal_resources_deinit_early();
     dma_deinit_early();
     quor_hal_bus_deinit_early();
     quor_hal_clock_deinit_early();

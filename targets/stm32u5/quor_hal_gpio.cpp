@@ -26,6 +26,8 @@ constexpr int16_t kExti0Irqn = 11;
 constexpr uint32_t kNvicIser = 0xE000E100u;
 constexpr uint32_t kNvicIpr = 0xE000E400u;
 constexpr uint32_t kExtiNvicPriority = 10u;
+constexpr uint32_t kScbAircr = 0xE000ED0Cu;
+constexpr uint32_t kPwrPucra = 0x46020800u + 0x50u;
 
 GpioInterrupt gpio_interrupt[16];
 
@@ -52,20 +54,21 @@ unsigned checked_line(const GpioPin* gpio) {
     return quor_hal_gpio_get_pin_num(gpio);
 }
 
-void exti_dispatch(unsigned line) {
+// A flag is cleared before its callback runs: an edge that comes while the
+// callback runs sets it again and is not lost.
+void exti_dispatch_edge(uint32_t pending_reg, unsigned line) {
     const uint32_t bit = 1u << line;
-    if (quor_reg_read32(kExtiRpr1) & bit) {
+    if (quor_reg_read32(pending_reg) & bit) {
+        quor_reg_write32(pending_reg, bit);
         if (gpio_interrupt[line].callback) {
             gpio_interrupt[line].callback(gpio_interrupt[line].context);
         }
-        quor_reg_write32(kExtiRpr1, bit);
     }
-    if (quor_reg_read32(kExtiFpr1) & bit) {
-        if (gpio_interrupt[line].callback) {
-            gpio_interrupt[line].callback(gpio_interrupt[line].context);
-        }
-        quor_reg_write32(kExtiFpr1, bit);
-    }
+}
+
+void exti_dispatch(unsigned line) {
+    exti_dispatch_edge(kExtiRpr1, line);
+    exti_dispatch_edge(kExtiFpr1, line);
 }
 
 void field2(uint32_t reg, unsigned pin, uint32_t value) {
@@ -91,6 +94,9 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     const uint32_t port = gpio->port;
     const unsigned port_index = (port - QUOR_GPIO_BASE) / QUOR_GPIO_PORT_STRIDE;
     const uint32_t bit = 1u << n;
+    // The port's pull-up and pull-down configuration for standby.
+    const uint32_t pucr = kPwrPucra + 8u * port_index;
+    const uint32_t pdcr = pucr + 4u;
 
     QUOR_CRITICAL_ENTER();
     if ((unsigned)speed <= GpioSpeedVeryHigh) {
@@ -98,13 +104,21 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     }
     switch (pull) {
         case GpioPullNo:
+            quor_reg_clear(pucr, bit);
+            quor_reg_clear(pdcr, bit);
+            break;
         case GpioPullUp:
+            quor_reg_set(pucr, bit);
+            quor_reg_clear(pdcr, bit);
+            break;
         case GpioPullDown:
-            field2(port + kPupdr, n, pull);
+            quor_reg_set(pdcr, bit);
+            quor_reg_clear(pucr, bit);
             break;
         default:
             quor_crash("Incorrect GpioPull");
     }
+    field2(port + kPupdr, n, pull);
     if (mode >= GpioModeInterruptRise && mode <= GpioModeEventRiseFall) {
         field2(port + kModer, n, kModeInput);
         quor_reg_modify(exticr(n), 0xFFu << exticr_shift(n), port_index << exticr_shift(n));
@@ -157,10 +171,19 @@ void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, Gp
     QUOR_CRITICAL_EXIT();
 }
 
+void quor_hal_nvic_enable(int16_t irqn) {
+    // Four priority bits, split by the current grouping as the core reads them.
+    const uint32_t group = (quor_reg_read32(kScbAircr) >> 8) & 7u;
+    const uint32_t preempt_bits = 7u - group > 4u ? 4u : 7u - group;
+    const uint32_t sub_bits = group + 4u > 7u ? group + 4u - 7u : 0u;
+    const uint32_t encoded = (kExtiNvicPriority & ((1u << preempt_bits) - 1u)) << sub_bits;
+    quor_reg_write8(kNvicIpr + (uint32_t)irqn, (uint8_t)(encoded << 4));
+    quor_reg_write32(kNvicIser + 4u * ((uint32_t)irqn / 32u), 1u << ((uint32_t)irqn % 32u));
+}
+
 void quor_hal_gpio_exti_init_early(void) {
     for (int16_t irqn = kExti0Irqn; irqn < kExti0Irqn + 16; ++irqn) {
-        quor_reg_write8(kNvicIpr + (uint32_t)irqn, (uint8_t)(kExtiNvicPriority << 4));
-        quor_reg_write32(kNvicIser + 4u * ((uint32_t)irqn / 32u), 1u << ((uint32_t)irqn % 32u));
+        quor_hal_nvic_enable(irqn);
     }
 }
 

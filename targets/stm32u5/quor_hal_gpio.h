@@ -198,7 +198,10 @@ void quor_hal_gpio_init_simple(const GpioPin* gpio, GpioMode mode);
 // Lowest set bit of the mask (0-15); 16 when it is empty.
 uint8_t quor_hal_gpio_get_pin_num(const GpioPin* gpio);
 
-// The sixteen EXTI lines' interrupts on, at processor priority 10.
+// An interrupt on at pre-emption priority 10, sub-priority 0 (the processor
+// priority of the interrupt layer's Normal level).
+void quor_hal_nvic_enable(int16_t irqn);
+// The sixteen EXTI lines' interrupts on (11 to 26), with quor_hal_nvic_enable.
 void quor_hal_gpio_exti_init_early(void);
 // One callback per pin number (EXTI line), for any port; unmasks the line.
 void quor_hal_gpio_add_int_callback(const GpioPin* gpio, GpioExtiCallback cb, void* ctx);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_init.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/system_models.h"
+#include "sim/board.h"
+#include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/reg.h"
+#include "targets/stm32u5/startup.h"
 #include "targets/stm32u5/stm32u5_regs.h"
 #include "tests/harness/harness.h"
 
@@ -42,6 +47,41 @@ TEST(QuorHalInterrupt, RegisteredHandlerRunsWithItsContextUntilRemoved) {
         quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, count_call, &calls);
         quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, nullptr, nullptr);
         quor_hal_interrupt_set_isr(QuorHalInterruptIdUsart1, nullptr, nullptr);
+    });
+}
+
+// Before the scheduler runs, a registration takes the level above the
+// kernel's mask.
+TEST(QuorHalInterrupt, RegisteredBeforeTheSchedulerRunsAboveTheKernel) {
+    harness::forgive_leaks();
+    std::string error;
+    ASSERT_TRUE(sim::board_setup(sim::BoardConfig{}, &error)) << error;
+    mcu::usart6_set_sink([](uint8_t) {});
+    rtos_host::RunResult result = rtos_host::run(
+        [](void*) {
+            SystemInit();
+            quor_init();
+            quor_hal_init_early();
+            quor_hal_interrupt_set_isr(QuorHalInterruptIdUsart3, count_call, nullptr);
+            EXPECT_EQ(mcu::irq_priority(63), 4u << 4);
+            EXPECT_TRUE(mcu::irq_is_enabled(63));
+            rtos_host::finish();
+        },
+        nullptr);
+    EXPECT_EQ(result.stop, rtos_host::Stop::Finished) << result.report;
+}
+
+// What the hardware layer's start-up left (quor_hal_init runs it).
+TEST(QuorHalInterrupt, InitSetsThePrioritiesAndEnablesTheFaults) {
+    harness::run([] {
+        EXPECT_TRUE(mcu::irq_is_enabled(4));  // TAMP: the LSE's security event
+        EXPECT_EQ(mcu::irq_priority(4), 0u);
+        EXPECT_TRUE(mcu::irq_is_enabled(95));  // FPU
+        EXPECT_EQ(mcu::irq_priority(95), 15u << 4);
+        EXPECT_EQ(mcu::irq_priority(-2), 15u << 4);  // PendSV
+        EXPECT_EQ(mcu::syscfg_model().fpu_interrupts(), 0u);
+        const uint32_t shcsr = quor_reg_read32(0xE000ED24u);
+        EXPECT_EQ(shcsr & (7u << 16), 7u << 16);
     });
 }
 

@@ -18,12 +18,41 @@ extern const GpioPin gpio_usart2_rx;
 extern const GpioPin gpio_917_rst;
 extern const GpioPin gpio_917_swo;
 extern const GpioPin gpio_bq25798_irq;
-extern const GpioPin gpio_i2c_scl;
-extern const GpioPin gpio_i2c_sda;
+extern const GpioPin gpio_sd_card_d0;
+extern const GpioPin gpio_sd_card_d1;
+extern const GpioPin gpio_sd_card_d2;
+extern const GpioPin gpio_sd_card_d3;
+extern const GpioPin gpio_sd_card_ck;
+extern const GpioPin gpio_sd_card_cmd;
 extern const GpioPin gpio_usb_dm;
 extern const GpioPin gpio_usb_dp;
 extern const GpioPin gpio_ucpd_cc1;
 extern const GpioPin gpio_ucpd_cc2;
+extern const GpioPin gpio_back_display_spi_sdin;
+extern const GpioPin gpio_back_display_spi_sclk;
+extern const GpioPin gpio_back_display_cs;
+extern const GpioPin gpio_back_display_dc;
+extern const GpioPin gpio_back_display_fr;
+extern const GpioPin gpio_back_display_vcc_en;
+extern const GpioPin gpio_i2c_scl;
+extern const GpioPin gpio_i2c_sda;
+extern const GpioPin gpio_front_display_power_en;
+extern const GpioPin gpio_front_display_scan_sdi;
+extern const GpioPin gpio_front_display_scan_clk;
+extern const GpioPin gpio_front_display_scan_latch;
+extern const GpioPin gpio_front_display_gclk;
+extern const GpioPin gpio_front_display_sdi_ospi_d0;
+extern const GpioPin gpio_front_display_le_ospi_d1;
+extern const GpioPin gpio_front_display_dclk_ospi_clk;
+extern const GpioPin gpio_i2s_fs;
+extern const GpioPin gpio_i2s_sck;
+extern const GpioPin gpio_i2s_sd;
+extern const GpioPin gpio_audio_en;
+
+// Early phase: the clocks of ports A to J, then the sixteen EXTI line
+// interrupts. The line interrupts stay enabled after the deinit.
+void quor_hal_resources_init_early(void);
+void quor_hal_resources_deinit_early(void);
 
 #ifdef __cplusplus
 }

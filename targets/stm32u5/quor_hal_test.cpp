@@ -311,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Peripherals without a reset bit pass the enable check.
         BusCase{"WatchdogHasNoResetBit", [] { quor_hal_bus_enable(QuorHalBusWWDG); }, false,
                 kRcc + 0x9C, 1u << 11, 1u << 11},
-        BusCase{"RtcInterfaceHasNoResetBit", [] { quor_hal_bus_enable(QuorHalBusRTCAPB); }, false,
-                kRcc + 0xA8, 1u << 21, 1u << 21},
+        BusCase{"DataCacheHasNoResetBit", [] { quor_hal_bus_enable(QuorHalBusDCACHE1); }, false,
+                kRcc + 0x88, 1u << 30, 1u << 30},
         BusCase{"WholeRegisterActsOnItsRealBits", [] { quor_hal_bus_enable(QuorHalBusAPB1_GRP2); },
                 false, kRcc + 0xA0, 0xFFFFFFFFu, 0x008002E2u},
         BusCase{"DisableOfADisabledApbFails", [] { quor_hal_bus_disable(QuorHalBusTIM2); }, true, 0,

@@ -21,6 +21,8 @@ void Default_Handler(void);
 // The tick that does the kernel's tick and nothing else; the SysTick vector
 // until the interrupt layer supplies a handler of its own.
 void QuorKernelTick_Handler(void);
+// The SysTick vector: the kernel's tick and nothing else.
+void QuorSysTick_Handler(void);
 
 #ifdef __cplusplus
 }

@@ -16,6 +16,6 @@ void startup_port_vector_table(void) {
                                QUOR_VECTOR_COUNT);
     // Idle may then count quiet ticks in one step; a SysTick handler of the
     // image's own is not this one and sees every tick.
-    mcu::declare_kernel_tick_vector(QuorKernelTick_Handler);
+    mcu::declare_kernel_tick_vector(QuorSysTick_Handler);
 }
 }

@@ -64,6 +64,9 @@ TEST(Sim, BadOptionsAreUsageErrors) {
         {"--usb 20v", "bad USB source"},
         {"--frobnicate", "unknown option"},
         {"--card /nonexistent/card.img", "card"},
+        {"--rtc \"2031-02-29 00:00:00\"", "bad RTC time"},
+        {"--rtc \"2100-01-01 00:00:00\"", "bad RTC time"},
+        {"--rtc 2031-02-03", "bad RTC time"},
     };
     for (const Case& c : cases) {
         SimRun run = sim(c.args);
@@ -85,6 +88,41 @@ TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
     sim(options + " --boot-mode 1");
     SimRun fourth = sim(options);
     EXPECT_NE(fourth.out.find("Boot mode 1"), std::string::npos) << fourth.out;
+    std::remove(bkpsram.c_str());
+}
+
+// Seconds past 04:05:00 of 2031-02-03 where the closing line puts the
+// clock; -1 when it names another minute.
+int clock_seconds(const std::string& out) {
+    const std::string head = "real-time clock at 2031-02-03 04:05:";
+    const size_t at = out.find(head);
+    if (at == std::string::npos || at + head.size() + 2 > out.size()) {
+        return -1;
+    }
+    return std::stoi(out.substr(at + head.size(), 2));
+}
+
+// The clock keeps running from run to run with the backup domain, from
+// where the last run left it (less what the image's set-up of the clock
+// costs: it restarts the sub-second counter).
+TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
+    std::string bkpsram = temp_file("sim_rtc_bkpsram.bin");
+    std::remove(bkpsram.c_str());
+    SimRun first = sim("--quiet --until 2s --rtc \"2031-02-03 04:05:06\" --bkpsram " + bkpsram);
+    const int after_first = clock_seconds(first.out);
+    EXPECT_GE(after_first, 7) << first.out;
+    EXPECT_LE(after_first, 8) << first.out;
+    SimRun second = sim("--quiet --until 3s --bkpsram " + bkpsram);
+    const int after_second = clock_seconds(second.out);
+    EXPECT_GE(after_second, after_first + 2) << second.out;
+    EXPECT_LE(after_second, after_first + 3) << second.out;
+    // A file of the backup SRAM alone is a domain whose clock was never set.
+    ASSERT_EQ(truncate(bkpsram.c_str(), 0x800), 0);
+    SimRun third = sim("--quiet --until 1s --bkpsram " + bkpsram);
+    EXPECT_EQ(third.out.find("real-time clock at 2031"), std::string::npos) << third.out;
+    ASSERT_EQ(truncate(bkpsram.c_str(), 0x801), 0);
+    SimRun broken = sim("--quiet --until 1s --bkpsram " + bkpsram);
+    EXPECT_EQ(broken.status, 2) << broken.out;
     std::remove(bkpsram.c_str());
 }
 

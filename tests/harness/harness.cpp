@@ -105,8 +105,10 @@ Result run(std::function<void()> body, const Options& options) {
     board.charger_absent = options.charger_absent;
     board.otp1_hw_target = options.otp1_hw_target;
     std::string error;
-    // Every run starts from a fresh backup domain.
-    mcu::bkpsram_clear();
+    // Every run starts from a fresh backup domain, unless the board goes on.
+    if (!options.resume) {
+        mcu::bkpsram_clear();
+    }
     if (!sim::board_setup(board, &error)) {
         ADD_FAILURE() << "board set-up: " << error;
         result.report = error;
@@ -120,6 +122,7 @@ Result run(std::function<void()> body, const Options& options) {
 
     rtos_host::RunOptions run_options;
     run_options.until_ns = options.until_ms * 1'000'000ull;
+    run_options.resume = options.resume;
     rtos_host::RunResult outcome = rtos_host::run(boot, nullptr, run_options);
     session = nullptr;
 

@@ -47,6 +47,10 @@ struct Options {
     // usb_fault); empty: none.
     std::string usb_source;
     std::string usb_fault;
+    // A restart of the board the last run left (after a reset, say): virtual
+    // time, scheduled model events and the backup domain carry on. Otherwise
+    // the run starts at time 0 with a fresh backup domain.
+    bool resume = false;
 };
 
 struct Result {

@@ -10,20 +10,14 @@
 #include "applications/services/storage/storage_test_support.h"
 #include "core/kernel.h"
 #include "core/record.h"
+#include "targets/stm32u5/quor_hal_rtc.h"
+#include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
+// Earlier than any date the clock can show after its first start.
 constexpr uint32_t kEpoch = 1700000000u;
-
-}  // namespace
-
-// Resolves the service's weak reference: seconds that follow virtual time.
-extern "C" uint32_t quor_hal_rtc_get_timestamp(void) {
-    return kEpoch + uint32_t(harness::now_ms() / 1000);
-}
-
-namespace {
 
 uint32_t timestamp_of(Storage* storage, const char* path) {
     uint32_t timestamp = 0;
@@ -39,7 +33,16 @@ TEST(StorageClockTest, TimestampMovesOnChangesOnly) {
 
     harness::Options options;
     options.card_image = image;
-    options.services = harness::services({"StorageSrv", "PowerSrv"});
+    // The service stamps with the real-time clock's time, which follows
+    // virtual time.
+    options.services = [services = harness::services({"StorageSrv", "PowerSrv"})] {
+        // Unless the start-up has set the clock up (its bus clock is on).
+        if (!(quor_reg_read32(0x46020C00u + 0x0A8u) & (1u << 21))) {
+            quor_hal_rtc_init_early();
+        }
+        quor_hal_rtc_init();
+        services();
+    };
     harness::run(
         [&] {
             Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);

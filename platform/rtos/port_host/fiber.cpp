@@ -161,38 +161,52 @@ extern "C" void fiber_start(Fiber* f) {
     std::abort();  // entry ends by switch_final
 }
 
-void on_segv(int sig, siginfo_t* info, void* ucontext);
-struct sigaction previous_segv;
+void on_fault(int sig, siginfo_t* info, void* ucontext);
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+constexpr int kFaultSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
+struct sigaction previous[kFaultSignalCount];
+FaultHook fault_hook = nullptr;
 
 void write_text(const char* text) {
     ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
     (void)ignored;
 }
 
-void on_segv(int sig, siginfo_t* info, void* ucontext) {
-    auto* at = static_cast<uint8_t*>(info->si_addr);
-    for (Fiber* f = live_head; f != nullptr; f = f->live_next) {
-        if (at >= f->map && at < f->map + page_bytes()) {
-            write_text("rtos host port: host stack overflow in ");
-            write_text(f->name);
-            write_text(" (its guard page was hit)\n");
-            signal(SIGABRT, SIG_DFL);
-            abort();
+void on_fault(int sig, siginfo_t* info, void* ucontext) {
+    if (sig == SIGSEGV || sig == SIGBUS) {
+        auto* at = static_cast<uint8_t*>(info->si_addr);
+        for (Fiber* f = live_head; f != nullptr; f = f->live_next) {
+            if (at >= f->map && at < f->map + page_bytes()) {
+                write_text("rtos host port: host stack overflow in ");
+                write_text(f->name);
+                write_text(" (its guard page was hit)\n");
+                signal(SIGABRT, SIG_DFL);
+                abort();
+            }
         }
     }
-    if (previous_segv.sa_flags & SA_SIGINFO) {
-        previous_segv.sa_sigaction(sig, info, ucontext);
+    if (fault_hook != nullptr && fault_hook(sig, info, ucontext)) {
         return;
     }
-    if (previous_segv.sa_handler == SIG_IGN) {
+    int i = 0;
+    while (i < kFaultSignalCount && kFaultSignals[i] != sig) {
+        i++;
+    }
+    const struct sigaction& before = previous[i];
+    if (before.sa_flags & SA_SIGINFO) {
+        before.sa_sigaction(sig, info, ucontext);
         return;
     }
-    if (previous_segv.sa_handler != SIG_DFL) {
-        previous_segv.sa_handler(sig);
+    if (before.sa_handler == SIG_IGN) {
+        return;
+    }
+    if (before.sa_handler != SIG_DFL) {
+        before.sa_handler(sig);
         return;
     }
     // Fault again with the default action.
-    signal(SIGSEGV, SIG_DFL);
+    signal(sig, SIG_DFL);
 }
 
 }  // namespace
@@ -361,10 +375,16 @@ void catch_overflows() {
     }
     installed = true;
     struct sigaction sa {};
-    sa.sa_sigaction = on_segv;
+    sa.sa_sigaction = on_fault;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGSEGV, &sa, &previous_segv);
+    for (int i = 0; i < kFaultSignalCount; i++) {
+        sigaction(kFaultSignals[i], &sa, &previous[i]);
+    }
+}
+
+void set_fault_hook(FaultHook hook) {
+    fault_hook = hook;
 }
 
 }  // namespace rtos_host::fiber

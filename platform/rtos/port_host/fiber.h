@@ -10,6 +10,8 @@
 // counters registered with fiber_keep_local.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -64,9 +66,16 @@ void switch_to(Fiber* from, Fiber* to);
 // Register before a run starts; idempotent.
 void keep_local(unsigned* (*where)());
 
-// A SIGSEGV handler on an alternate stack for the calling thread: a fault
-// in a fiber's guard page prints which fiber overflowed and aborts; any other
-// fault goes to the handler installed before.
+// Handlers of the processor's fault signals (SIGSEGV, SIGBUS, SIGILL,
+// SIGFPE) on an alternate stack for the calling thread: a fault in a fiber's
+// guard page prints which fiber overflowed and aborts; any other fault is
+// offered to the fault hook, and goes to the handler installed before when
+// the hook declines it.
 void catch_overflows();
+
+// Runs in the signal handler: true when it took the fault (it may have
+// changed the context the handler returns to).
+using FaultHook = bool (*)(int sig, siginfo_t* info, void* ucontext);
+void set_fault_hook(FaultHook hook);
 
 }  // namespace rtos_host::fiber

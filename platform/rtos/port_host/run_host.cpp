@@ -257,6 +257,15 @@ Context* self() {
     return g_current;
 }
 
+bool holder_stack_contains(const void* sp) {
+    if (!g_active.load(std::memory_order_relaxed) || !on_run_thread()) {
+        return false;
+    }
+    Context* h = g_current.load(std::memory_order_relaxed);
+    auto* at = static_cast<const uint8_t*>(sp);
+    return h != nullptr && at >= h->fiber.map && at < h->fiber.map + h->fiber.map_bytes;
+}
+
 Context* add_context(TaskHandle_t task, TaskFunction_t entry, void* parameter) {
     Context* c = new_context(task, rtos_kernel_task_name(task));
     c->entry = entry;
@@ -366,6 +375,7 @@ RunResult run(void (*boot)(void*), void* arg, const RunOptions& options) {
     mcu::core::set_livelock_ns(options.livelock_ns);
     fiber::keep_local(host_scope_slot);
     fiber::catch_overflows();
+    install_fault_path();
 
     // The sanitizer learns the bounds of this thread's stack afresh.
     g_main = fiber::Fiber{};

@@ -51,4 +51,13 @@ void systick();
 
 std::string deadlock_report();
 
+// True when the run is active on the calling thread and sp lies on the
+// stack of the fiber that holds the core (safe in a signal handler).
+bool holder_stack_contains(const void* sp);
+
+// The processor's fault path for image code (fault_host.cpp): a memory
+// fault, an undefined instruction or a division by zero in a task or
+// interrupt becomes the fault exception the chip would take.
+void install_fault_path();
+
 }  // namespace rtos_host::detail
