@@ -21,8 +21,14 @@ void GuiTest::SetUp() {
     put(std::string(QUOR_SOURCE_DIR) + "/assets/fonts", "/ext/apps_assets/shared/fonts");
 }
 
+void GuiTest::start_power() {
+    harness::services({"PowerSrv"})();
+}
+
 void GuiTest::start_font_registry() {
-    font_registry_startup(nullptr);
+    // Its own thread: the registry waits for storage, which waits for power.
+    static const OrvinexInternalOnStartHook hook = {[] { font_registry_startup(nullptr); }, 1024};
+    run_startup_hook(&hook);
 }
 
 void GuiTest::start_front_display() {
@@ -42,7 +48,8 @@ void GuiTest::start_gui() {
 harness::Result GuiTest::run_gui(std::function<void(Gui*)> body, harness::Options options,
                                  Start start) {
     options.card_image = image_;
-    auto storage = harness::services({"StorageSrv", "PowerSrv"});
+    auto storage = start.power ? harness::services({"StorageSrv", "PowerSrv"})
+                               : harness::services({"StorageSrv"});
     options.services = [storage, start] {
         storage();
         if (start.font_registry) {

@@ -24,6 +24,7 @@ struct Frame {
 
 // Which services the run starts before the body (all by default).
 struct Start {
+    bool power = true;
     bool front_display = true;
     bool back_display = true;
     bool font_registry = true;
@@ -35,7 +36,9 @@ class GuiTest : public card_test::CardTest {
     void SetUp() override;
     harness::Result run_gui(std::function<void(Gui*)> body, harness::Options options = {},
                             Start start = {});
-    // Services the body starts itself (when left out of Start).
+    // Services the body starts itself (when left out of Start); each starts
+    // in its own thread and returns at once.
+    static void start_power();
     static void start_front_display();
     static void start_back_display();
     static void start_font_registry();
