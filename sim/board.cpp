@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/board/led_chain_model.h"
 #include "platform/board/siwx917_model.h"
 #include "platform/mcu/exti_model.h"
 #include "platform/mcu/flash_model.h"
@@ -38,6 +39,8 @@ void attach_system_blocks() {
     mcu::i2c1_model();
     mcu::flash_model();
     mcu::icache_model();
+    // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
+    board::led_chain();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.

@@ -19,7 +19,7 @@ constexpr uint32_t kPcrClken = 1u << 0;
 constexpr uint32_t kPcrClksrc = 1u << 1;
 constexpr uint32_t kPcrIolen = 1u << 16;
 constexpr uint32_t kPcrIolsrcMask = 3u << 17;
-constexpr uint32_t kPcr1Reset = 0x07050333u;
+constexpr uint32_t kPcr1Reset = 0x03010111u;
 constexpr uint32_t kPcr2Reset = 0x07050333u;
 
 }  // namespace

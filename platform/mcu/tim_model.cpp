@@ -23,6 +23,7 @@ constexpr uint32_t kEgrUg = 1u << 0;
 constexpr uint32_t kOcModeMask = (7u << 4) | (1u << 16);
 constexpr uint32_t kOcModePwm1 = 6u << 4;
 constexpr uint32_t kCcerCc2e = 1u << 4;
+constexpr uint32_t kCcerCc2p = 1u << 5;
 constexpr uint32_t kCcerCc4ne = 1u << 14;
 constexpr uint32_t kBdtrMoe = 1u << 15;
 constexpr uint32_t kApb1Enr1Tim5 = 1u << 3;
@@ -101,7 +102,9 @@ void TimModel::start_period() {
             }
         });
     }
-    if (((ccmr1_ >> 8) & kOcModeMask) == kOcModePwm1 && (ccer_ & kCcerCc2e) && ccr_[1] <= arr_active_) {
+    // PWM mode 1 active low rises at the compare, active high at the update.
+    bool pwm2 = ((ccmr1_ >> 8) & kOcModeMask) == kOcModePwm1 && (ccer_ & kCcerCc2e);
+    if (pwm2 && (ccer_ & kCcerCc2p) && ccr_[1] <= arr_active_) {
         schedule_ev(at(ccr_[1]), [this] {
             if (ch2_rise_) {
                 ch2_rise_();
@@ -120,6 +123,10 @@ void TimModel::update_irq() {
     }
     if ((dier_ & kDierUie) && kind_ == Kind::Tim5) {
         irq_raise(kTim5Irqn);
+    }
+    bool pwm2 = ((ccmr1_ >> 8) & kOcModeMask) == kOcModePwm1 && (ccer_ & kCcerCc2e);
+    if (pwm2 && !(ccer_ & kCcerCc2p) && ch2_rise_) {
+        ch2_rise_();
     }
     if ((cr2_ & kCr2MmsMask) == kCr2MmsUpdate) {
         for (auto& cb : trgo_) {

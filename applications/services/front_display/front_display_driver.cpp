@@ -86,7 +86,7 @@ void arm_frame(void) {
 void scan_sync_irq(void*) {
     if (driver.vsync_count < kStartupFrames) {
         quor_hal_octospi_write_byte(kVsyncByte);
-        driver.vsync_count++;
+        driver.vsync_count = (uint8_t)(driver.vsync_count + 1);
     }
     quor_hal_octospi_dma_start(driver.dma_channel);
     quor_hal_scan_timer_cc1_irq(false);
@@ -100,7 +100,7 @@ void octospi_dma_tc_irq(void*) {
     quor_hal_octospi_dma_tc_irq(driver.dma_channel, false);
     quor_hal_octospi_dma_tc_clear(driver.dma_channel);
     if (driver.refresh_count < kStartupFrames) {
-        driver.refresh_count++;
+        driver.refresh_count = (uint8_t)(driver.refresh_count + 1);
     } else if (driver.refresh_count == kStartupFrames) {
         front_display_scan_output_enable(true);
         driver.refresh_count = kRefreshRunning;
