@@ -21,8 +21,8 @@ constexpr uint32_t kFramePeriodMs = 40;
 void hue(unsigned h, uint8_t* r, uint8_t* g, uint8_t* b) {
     unsigned sector = (h % 256) * 6 / 256, f = (h % 256) * 6 % 256;
     const uint8_t up = uint8_t(f), down = uint8_t(255 - f);
-    const uint8_t table[6][3] = {{255, up, 0}, {down, 255, 0}, {0, 255, up},
-                                 {0, down, 255}, {up, 0, 255},  {255, 0, down}};
+    const uint8_t table[6][3] = {{255, up, 0},   {down, 255, 0}, {0, 255, up},
+                                 {0, down, 255}, {up, 0, 255},   {255, 0, down}};
     *r = table[sector][0];
     *g = table[sector][1];
     *b = table[sector][2];

@@ -44,8 +44,8 @@ void view_draw(const Screen& front) {
         for (unsigned x = 0; x < front.width; ++x) {
             const uint8_t* a = &front.rgb[(y * front.width + x) * 3];
             const uint8_t* b = &front.rgb[((y + 1) * front.width + x) * 3];
-            std::snprintf(cell, sizeof cell, "\x1b[38;2;%u;%u;%um\x1b[48;2;%u;%u;%um\xe2\x96\x80", a[0],
-                          a[1], a[2], b[0], b[1], b[2]);
+            std::snprintf(cell, sizeof cell, "\x1b[38;2;%u;%u;%um\x1b[48;2;%u;%u;%um\xe2\x96\x80",
+                          a[0], a[1], a[2], b[0], b[1], b[2]);
             out += cell;
         }
         out += "\x1b[0m\n";

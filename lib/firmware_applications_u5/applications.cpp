@@ -14,7 +14,8 @@ const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {storage_srv, "StorageSrv", "storage", 8192, OrvinexInternalApplicationFlagDefault},
     {power_srv_app, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
     {nullptr, "BackDisplaySrv", "back_display", 4096, OrvinexInternalApplicationFlagDefault},
-    {front_display_srv, "FrontDisplaySrv", "front_display", 4096, OrvinexInternalApplicationFlagDefault},
+    {front_display_srv, "FrontDisplaySrv", "front_display", 4096,
+     OrvinexInternalApplicationFlagDefault},
     {nullptr, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
     {nullptr, "UpdateExecutorSvc", "update_executor", 2048, OrvinexInternalApplicationFlagDefault},
 };

@@ -40,9 +40,9 @@ TEST(FrontDisplayGamma, EndsBrightnessAndClamp) {
 TEST(FrontDisplayIndex, StreamOrderIsAPermutation) {
     std::vector<uint16_t> lut(1152);
     front_display_index_lut_generate(lut.data());
-    EXPECT_EQ(lut[0], 1128);   // column 48, row 15
-    EXPECT_EQ(lut[24], 48);    // column 48, row 0
-    EXPECT_EQ(lut[2], 1080);   // column 0, row 15
+    EXPECT_EQ(lut[0], 1128);  // column 48, row 15
+    EXPECT_EQ(lut[24], 48);   // column 48, row 0
+    EXPECT_EQ(lut[2], 1080);  // column 0, row 15
     EXPECT_EQ(lut[1151], 23 + 72 * 7);
     std::vector<uint16_t> sorted = lut;
     std::sort(sorted.begin(), sorted.end());

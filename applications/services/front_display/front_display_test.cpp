@@ -110,7 +110,7 @@ std::array<uint16_t, 256> gamma_at(uint8_t brightness) {
     const auto pic = chain().picture();
     for (unsigned y = 0; y < 16; ++y) {
         for (unsigned x = 0; x < 72; ++x) {
-            const uint8_t* src = &f[(y * 72 + x) * 3];  // blue, green, red
+            const uint8_t* src = &f[(y * 72 + x) * 3];   // blue, green, red
             const uint8_t* px = &pic[(y * 72 + x) * 3];  // red, green, blue
             const LedChainModel::Colour colours[3] = {LedChainModel::Blue, LedChainModel::Green,
                                                       LedChainModel::Red};
@@ -145,7 +145,7 @@ TEST(FrontDisplayRoundTrip, FramesComeOutAsTheGammaImplies) {
             Frame f = pattern(0);
             show(d, f);
             auto pic = chain().picture();
-            EXPECT_EQ(pic[(5 * 72 + 71) * 3 + 2], 255);  // blue at the right end
+            EXPECT_EQ(pic[(5 * 72 + 71) * 3 + 2], 255);   // blue at the right end
             EXPECT_EQ(pic[(15 * 72 + 30) * 3 + 1], 255);  // green on the last row
         },
         options());
