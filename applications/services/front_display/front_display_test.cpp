@@ -16,6 +16,7 @@
 #include "platform/board/led_chain_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/spi_model.h"
 #include "platform/mcu/tim_model.h"
 #include "sim/board.h"
 #include "tests/harness/harness.h"
@@ -291,6 +292,32 @@ TEST(FrontDisplayPower, SleepSendsBlackThenCutsThePowerAndWakes) {
             EXPECT_TRUE(shows(pattern(1)));
         },
         options());
+}
+
+TEST(FrontDisplayPower, TransfersThatNeverCompleteLeaveTheMatrixOffAndDrawsReturn) {
+    // The selector's SPI clock stops: the scan never completes a pass, so no
+    // frame ever starts.
+    mcu::spi2_model().set_stalled(true);
+    harness::Result r = harness::run(
+        [] {
+            FrontDisplaySrv* d = open_display();
+            for (int kind = 0; kind < 3; ++kind) {
+                front_display_draw(d, pattern(kind).data());
+            }
+            EXPECT_FALSE(mcu::tim5_model().running());
+            EXPECT_EQ(chain().selector_bytes_lit(), 0u);
+            // Once the scan works again, a power-line cycle brings the matrix up.
+            mcu::spi2_model().set_stalled(false);
+            at(1, [] { board::front_power_pull_low(true); });
+            quor_delay_ms(20);
+            at(1, [] { board::front_power_pull_low(false); });
+            ASSERT_TRUE(wait_lit(1000));
+            show(d, pattern(2));
+            EXPECT_TRUE(shows(pattern(2)));
+        },
+        options());
+    EXPECT_NE(r.log.find("Start-up transfers do not complete"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("LED pipeline did not start; matrix left off"), std::string::npos);
 }
 
 // The grey value of a full-white pixel on the wire, over a fade.
