@@ -1,7 +1,7 @@
 // GUI tests on the virtual board: a card with the theme fonts, storage,
 // power, the font registry, both display services and the GUI service
-// running; the body gets the "gui" record. Frames are taken from what the
-// GUI last handed to each display service.
+// running; the body gets the "gui" record. Pictures are what the display
+// models show: the LED chain's matrix and the SSD1320's panel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -50,8 +50,9 @@ void settle(uint32_t ms = 48);
 // Builds under the lock, then lets the GUI render.
 void build(Gui* gui, const std::function<void()>& body);
 
-// The last frame each display service received; empty before the first.
+// What the display shows now.
 Frame frame(GuiDisplayId display);
+// Frames the GUI has handed to the display's service since the run began.
 uint32_t frames_received(GuiDisplayId display);
 
 // Compares with golden/<name>.png beside this file. On a mismatch the frame
