@@ -8,10 +8,12 @@
 //     counts the simulation around the GUI) at the core's 160 MHz and one
 //     instruction per cycle. Code costs no virtual time, so the virtual
 //     clock itself cannot show that share.
-//   gui_bench [seconds]
+//   gui_bench [seconds [front|back]]   device CPU share without a hardware
+//                                      counter: gui_instructions.sh
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,8 +65,8 @@ void colour_exec(void* var, int32_t v) {
 
 // A full-screen object whose colour changes every frame.
 void animate_full_screen(Gui* gui, GuiDisplayId d) {
-    lv_obj_t* root =
-        reinterpret_cast<lv_obj_t*>(gui_layer_get_root_widget(gui_get_layer(gui, GuiLayerIdTop), d));
+    lv_obj_t* root = reinterpret_cast<lv_obj_t*>(
+        gui_layer_get_root_widget(gui_get_layer(gui, GuiLayerIdTop), d));
     lv_obj_t* o = lv_obj_create(root);
     lv_obj_set_size(o, LV_PCT(100), LV_PCT(100));
     lv_obj_set_style_bg_opa(o, 255, 0);
@@ -124,9 +126,13 @@ Run measure(GuiDisplayId d, uint32_t seconds, int perf_fd) {
 
 int main(int argc, char** argv) {
     const uint32_t seconds = argc > 1 ? uint32_t(atoi(argv[1])) : 10;
+    const char* only = argc > 2 ? argv[2] : "";
     const int perf_fd = perf_open();
     const char* names[] = {"front 72x16 RGB888", "back 160x80 L8"};
     for (GuiDisplayId d : {GuiDisplayIdFront, GuiDisplayIdBack}) {
+        if (*only != 0 && strcmp(only, d == GuiDisplayIdFront ? "front" : "back") != 0) {
+            continue;
+        }
         // Each display in its own process: the services boot once per process.
         fflush(stdout);
         pid_t pid = fork();
