@@ -68,6 +68,28 @@ void check_caller(const char* what) {
     }
 }
 
+// A gated peripheral answers only while its bus clock runs and its reset is
+// released, as on the chip (where the access would hang or read nothing).
+void check_gate(const Window& w, uint32_t address, bool write) {
+    ClockGate gate = w.model->clock_gate(address - w.base);
+    if (gate.enr == 0) {
+        return;
+    }
+    GateState state;
+    {
+        core::HostScope host;
+        state = gate_state(gate);
+    }
+    if (state == GateState::Open) {
+        return;
+    }
+    core::HostScope host_scope;
+    std::string name = gate.name != nullptr ? gate.name : w.name;
+    bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) + ": " + name +
+              (state == GateState::ClockOff ? " accessed with its bus clock off"
+                                            : " accessed while held in reset"));
+}
+
 }  // namespace
 
 void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
@@ -125,6 +147,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
         core::HostScope host_scope;
         bus_error("read of " + core::hex32(address) + ": no model claims the address");
     }
+    check_gate(*w, address, false);
     uint32_t value;
     {
         core::HostScope host;
@@ -153,6 +176,7 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
         bus_error("write of " + core::hex32(value) + " to " + core::hex32(address) +
                   ": no model claims the address");
     }
+    check_gate(*w, address, true);
     core::note_write();
     {
         core::HostScope host;
@@ -165,6 +189,11 @@ void bus_unimplemented(const char* model, uint32_t address, bool write) {
     core::HostScope host_scope;
     bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) +
               ": register not implemented by model " + model);
+}
+
+void model_error(const std::string& what) {
+    core::HostScope host_scope;
+    bus_error(what);
 }
 
 namespace {

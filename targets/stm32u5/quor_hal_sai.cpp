@@ -1,4 +1,5 @@
 #include "targets/hal/quor_hal_sai.h"
+#include "targets/hal/quor_hal_bus.h"
 
 #include "core/check.h"
 #include "core/log.h"
@@ -140,8 +141,7 @@ bool quor_hal_sai_disable(void) {
 
 bool quor_hal_sai_init(void) {
     quor_reg_modify(kRccCcipr2, kCcipr2Sai1SelMask, kCcipr2Sai1SelPll1P);
-    quor_reg_set(kRccApb2Enr, kRccApb2EnrSai1);
-    (void)quor_reg_read32(kRccApb2Enr);
+    quor_hal_bus_enable(QuorHalBusSAI1);
 
     quor_hal_sai_init_pins(QuorHalSaiPinDriverPeripheral);
     quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);

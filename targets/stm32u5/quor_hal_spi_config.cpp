@@ -1,4 +1,5 @@
 #include "targets/hal/quor_hal_spi_config.h"
+#include "targets/hal/quor_hal_bus.h"
 
 #include "core/check.h"
 #include "core/critical.h"
@@ -36,16 +37,11 @@ void bus_1_event_callback(QuorHalSpiBus* bus, QuorHalSpiBusEvent event) {
             quor_check(quor_mutex_release(quor_hal_spi_bus_1_mutex) == QuorStatusOk);
             break;
         case QuorHalSpiBusEventActivate: {
-            QUOR_CRITICAL_ENTER();
-            quor_reg_set(kRccApb2Enr, kRccApb2EnrSpi1);
-            (void)quor_reg_read32(kRccApb2Enr);
-            QUOR_CRITICAL_EXIT();
+            quor_hal_bus_enable(QuorHalBusSPI1);
             break;
         }
         case QuorHalSpiBusEventDeactivate: {
-            QUOR_CRITICAL_ENTER();
-            quor_reg_clear(kRccApb2Enr, kRccApb2EnrSpi1);
-            QUOR_CRITICAL_EXIT();
+            quor_hal_bus_disable(QuorHalBusSPI1);
             break;
         }
     }
