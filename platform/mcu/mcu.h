@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mcu {
 
@@ -80,6 +81,15 @@ bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 // The image broke one of the chip's rules (a clock switched without the flash
 // latency it needs, a protected register written): a loud error as above.
 [[noreturn]] void model_error(const std::string& what);
+
+// Every access the bus serves, in order, for tests of register sequences.
+struct BusAccess {
+    uint32_t address;
+    uint32_t value;  // written, or read back
+    bool write;
+};
+void bus_trace_start();  // clears an earlier trace
+std::vector<BusAccess> bus_trace_stop();
 
 // ---- DMA addresses ------------------------------------------------------------------
 

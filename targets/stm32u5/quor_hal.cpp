@@ -14,6 +14,7 @@
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
 #include "targets/hal/quor_hal_spi_config.h"
+#include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 
@@ -53,12 +54,11 @@ void sai_init() {
     (void)quor_hal_sai_init();
 }
 
-// Call points of drivers not in this build: the RTC, the random generator
-// and USB.
+// Call points of drivers not in this build: the RTC and the random
+// generator.
 void rtc_init_early() {}
 void random_init() {}
 void rtc_init() {}
-void usb_init() {}
 
 }  // namespace
 
@@ -94,7 +94,7 @@ void quor_hal_init(void) {
     quor_hal_flash_init();
     spi_config_init();
     quor_hal_i2c_init();
-    usb_init();
+    quor_hal_usb_init();
     sai_init();
 }
 
