@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/board/led_chain_model.h"
 #include "platform/board/siwx917_model.h"
+#include "platform/board/ssd1320_model.h"
 #include "platform/mcu/exti_model.h"
 #include "platform/mcu/flash_model.h"
+#include "platform/mcu/gpdma_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
@@ -14,6 +17,8 @@
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/rng_model.h"
 #include "platform/mcu/rtc_model.h"
+#include "platform/mcu/sai_model.h"
+#include "platform/mcu/spi_model.h"
 #include "platform/mcu/system_models.h"
 #include "platform/mcu/ucpd_model.h"
 #include "platform/mcu/usb_otg_model.h"
@@ -46,6 +51,14 @@ void attach_system_blocks() {
     mcu::icache_model();
     mcu::rtc_model();
     mcu::rng_model();
+    mcu::gpdma_model();
+    mcu::spi1_model();
+    mcu::spi2_model();
+    mcu::sai1_model();
+    // The rear display on SPI1.
+    board::ssd1320();
+    // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
+    board::led_chain();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.
@@ -105,6 +118,7 @@ bool board_setup(const BoardConfig& config, std::string* error) {
         battery().remove();
     }
     charger().power_on_reset();
+    board::ssd1320().power_on_reset();
     charger().set_absent(config.charger_absent);
     charger().set_nack_address(false);
     charger().set_nack_data(false);

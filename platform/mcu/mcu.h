@@ -73,6 +73,11 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // During a run it ends the run (outcome Error) with a report; outside a run
 // it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
+// A bus master's access from a device model (a DMA engine moving data): goes
+// straight to the model, with no interrupt taken and no poll counted. An
+// address no model claims returns false.
+bool bus_master_read(uint32_t address, unsigned size, uint32_t* value);
+bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 // The image broke one of the chip's rules (a clock switched without the flash
 // latency it needs, a protected register written): a loud error as above.
 [[noreturn]] void model_error(const std::string& what);

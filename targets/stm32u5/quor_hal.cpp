@@ -3,6 +3,7 @@
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
+#include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_flash.h"
 #include "targets/hal/quor_hal_i2c.h"
 #include "targets/hal/quor_hal_interrupt.h"
@@ -10,27 +11,16 @@
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_os.h"
 #include "targets/hal/quor_hal_random.h"
+#include "targets/hal/quor_hal_sai.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
+#include "targets/hal/quor_hal_spi_config.h"
 #include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
 #include "targets/stm32u5/quor_hal_resources.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
 
-// Every module keeps its place in these sequences. A step whose driver is not
-// part of this build yet is a named call point below; its driver takes it.
-namespace {
-
-// Call points of drivers not in this build: DMA (GPDMA1, LPDMA1), SPI bus
-// configuration and SAI audio.
-void dma_init_early() {}
-void dma_deinit_early() {}
-void spi_config_init_early() {}
-void spi_config_init() {}
-void sai_init() {}
-
-}  // namespace
-
+// Every module keeps its place in these sequences.
 extern "C" {
 
 void quor_hal_init_early(void) {
@@ -38,10 +28,10 @@ void quor_hal_init_early(void) {
     quor_hal_mpu_init_early();
     quor_hal_clock_init_early();
     quor_hal_bus_init_early();
-    dma_init_early();
+    quor_hal_dma_init_early();
     quor_hal_resources_init_early();
     quor_hal_os_init();
-    spi_config_init_early();
+    quor_hal_spi_config_init_early();
     quor_hal_i2c_init_early();
     quor_hal_rtc_init_early();
     quor_hal_nvm_init_early();
@@ -61,17 +51,18 @@ void quor_hal_init(void) {
     quor_hal_rtc_init();
     quor_hal_interrupt_init();
     quor_hal_flash_init();
-    spi_config_init();
+    quor_hal_spi_config_init();
     quor_hal_i2c_init();
     quor_hal_usb_init();
-    sai_init();
+    // Audio is set up and left off; without it start-up goes on.
+    (void)quor_hal_sai_init();
 }
 
 void quor_hal_deinit_early(void) {
     quor_hal_rtc_deinit_early();
     quor_hal_i2c_deinit_early();
     quor_hal_resources_deinit_early();
-    dma_deinit_early();
+    quor_hal_dma_deinit_early();
     quor_hal_bus_deinit_early();
     quor_hal_clock_deinit_early();
 }

@@ -3,7 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "applications/services/gui/gui_display_services.h"
+#include "applications/services/back_display/back_display.h"
+#include "applications/services/front_display/front_display.h"
 #include "applications/services/gui/widget.h"
 #include "applications/services/power/power_service/power.h"
 #include "core/check.h"

@@ -14,23 +14,41 @@ using gui_test::GuiTest;
 
 namespace {
 
-TEST_F(GuiTest, RecordAppearsOnlyAfterDisplaysAndFonts) {
-    gui_test::Start none;
-    none.front_display = none.back_display = none.font_registry = none.gui = false;
+// The record "gui" waits for each of power, both displays and (through the
+// themes) the font registry: with any one missing it does not appear, and
+// it appears once that one starts.
+class GuiRecordTest : public GuiTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GuiRecordTest, AppearsOnlyAfterEveryPrerequisite) {
+    const std::string missing = GetParam();
+    gui_test::Start start;
+    start.gui = false;
+    start.power = missing != "power";
+    start.back_display = missing != "back_display";
+    start.front_display = missing != "front_display";
+    start.font_registry = missing != "font_registry";
     run_gui(
-        [](Gui*) {
+        [&](Gui*) {
             start_gui();
-            EXPECT_EQ(quor_record_open_ex(RECORD_GUI, 200), nullptr);
-            start_back_display();
-            EXPECT_EQ(quor_record_open_ex(RECORD_GUI, 200), nullptr);
-            start_front_display();
-            EXPECT_EQ(quor_record_open_ex(RECORD_GUI, 200), nullptr) << "themes need fonts";
-            start_font_registry();
-            EXPECT_NE(quor_record_open_ex(RECORD_GUI, 200), nullptr);
+            EXPECT_EQ(quor_record_open_ex(RECORD_GUI, 500), nullptr);
+            if (missing == "power") {
+                start_power();
+            } else if (missing == "back_display") {
+                start_back_display();
+            } else if (missing == "front_display") {
+                start_front_display();
+            } else {
+                start_font_registry();
+            }
+            EXPECT_NE(quor_record_open_ex(RECORD_GUI, 500), nullptr);
             quor_record_close(RECORD_GUI);
         },
-        {}, none);
+        {}, start);
 }
+
+INSTANTIATE_TEST_SUITE_P(Missing, GuiRecordTest,
+                         testing::Values("power", "back_display", "front_display",
+                                         "font_registry"));
 
 TEST_F(GuiTest, LayerRootsOnBothDisplays) {
     run_gui([](Gui* gui) {
@@ -110,7 +128,10 @@ TEST_F(GuiTest, FramesReachBothDisplayServices) {
         EXPECT_EQ(gui_test::pixel(f, 2, 3), 0xFF0000u);
         EXPECT_EQ(gui_test::pixel(f, 6, 3), 0u);
         gui_test::Frame b = gui_test::frame(GuiDisplayIdBack);
-        EXPECT_EQ(gui_test::pixel(b, 5, 6), 0x4C4C4Cu) << "red as luminance";
+        // Red as a grey level of the panel.
+        EXPECT_NE(gui_test::pixel(b, 5, 6), 0u);
+        EXPECT_EQ(gui_test::pixel(b, 5, 6) & 0xFF, gui_test::pixel(b, 5, 6) >> 16);
+        EXPECT_EQ(gui_test::pixel(b, 6, 7), 0u);
         // Nothing changes: nothing more is sent.
         const uint32_t idle = gui_test::frames_received(GuiDisplayIdBack);
         gui_test::settle(200);

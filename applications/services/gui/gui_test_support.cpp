@@ -9,40 +9,68 @@
 #include <stb/stb_image_write.h>
 
 #include "applications/services/font_registry/font_registry.h"
-#include "applications/services/gui/gui_test_displays.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "lib/firmware_applications_u5/svc_startup.h"
+#include "platform/board/led_chain_model.h"
+#include "platform/board/ssd1320_model.h"
 
 namespace gui_test {
+
+namespace {
+
+uint32_t g_flushes[GuiDisplayIdMax];
+
+void count_flush(lv_event_t* e) {
+    g_flushes[reinterpret_cast<uintptr_t>(lv_event_get_user_data(e))]++;
+}
+
+void count_flushes(Gui* gui) {
+    gui_lock(gui);
+    for (uint8_t d = 0; d < GuiDisplayIdMax; d++) {
+        g_flushes[d] = 0;
+        auto* root = reinterpret_cast<lv_obj_t*>(
+            gui_layer_get_root_widget(gui_get_layer(gui, GuiLayerIdMain), GuiDisplayId(d)));
+        lv_display_add_event_cb(lv_obj_get_display(root), count_flush, LV_EVENT_FLUSH_FINISH,
+                                reinterpret_cast<void*>(uintptr_t(d)));
+    }
+    gui_unlock(gui);
+}
+
+}  // namespace
 
 void GuiTest::SetUp() {
     CardTest::SetUp();
     put(std::string(QUOR_SOURCE_DIR) + "/assets/fonts", "/ext/apps_assets/shared/fonts");
 }
 
+void GuiTest::start_power() {
+    harness::services({"PowerSrv"})();
+}
+
 void GuiTest::start_font_registry() {
-    font_registry_startup(nullptr);
+    // Its own thread: the registry waits for storage, which waits for power.
+    static const OrvinexInternalOnStartHook hook = {[] { font_registry_startup(nullptr); }, 1024};
+    run_startup_hook(&hook);
 }
 
 void GuiTest::start_front_display() {
-    gui_test_displays::start_front();
+    harness::services({"FrontDisplaySrv"})();
 }
 
 void GuiTest::start_back_display() {
-    gui_test_displays::start_back();
+    harness::services({"BackDisplaySrv"})();
 }
 
 void GuiTest::start_gui() {
-    static const OrvinexInternalApplication row = {gui_srv, "Gui", "gui", 8192,
-                                                   OrvinexInternalApplicationFlagDefault};
-    run_service(&row);
+    harness::services({"Gui"})();
 }
 
 harness::Result GuiTest::run_gui(std::function<void(Gui*)> body, harness::Options options,
                                  Start start) {
     options.card_image = image_;
-    auto storage = harness::services({"StorageSrv", "PowerSrv"});
+    auto storage = start.power ? harness::services({"StorageSrv", "PowerSrv"})
+                               : harness::services({"StorageSrv"});
     options.services = [storage, start] {
         storage();
         if (start.font_registry) {
@@ -61,6 +89,9 @@ harness::Result GuiTest::run_gui(std::function<void(Gui*)> body, harness::Option
     return harness::run(
         [&] {
             Gui* gui = start.gui ? static_cast<Gui*>(quor_record_open(RECORD_GUI)) : nullptr;
+            if (gui != nullptr) {
+                count_flushes(gui);
+            }
             body(gui);
             if (gui != nullptr) {
                 quor_record_close(RECORD_GUI);
@@ -81,11 +112,25 @@ void build(Gui* gui, const std::function<void()>& body) {
 }
 
 Frame frame(GuiDisplayId display) {
-    return gui_test_displays::last_frame(display);
+    Frame f;
+    if (display == GuiDisplayIdFront) {
+        const auto picture = board::led_chain().picture();
+        f.width = board::LedChainModel::kWidth;
+        f.height = board::LedChainModel::kHeight;
+        f.rgb.assign(picture.begin(), picture.end());
+    } else {
+        const std::vector<uint8_t> grey = board::ssd1320().snapshot();
+        f.width = 160;
+        f.height = 80;
+        for (uint8_t l : grey) {
+            f.rgb.insert(f.rgb.end(), {l, l, l});
+        }
+    }
+    return f;
 }
 
 uint32_t frames_received(GuiDisplayId display) {
-    return gui_test_displays::frames(display);
+    return g_flushes[display];
 }
 
 uint32_t pixel(const Frame& f, int x, int y) {

@@ -1,7 +1,7 @@
 // GUI tests on the virtual board: a card with the theme fonts, storage,
 // power, the font registry, both display services and the GUI service
-// running; the body gets the "gui" record. Frames are taken from what the
-// GUI last handed to each display service.
+// running; the body gets the "gui" record. Pictures are what the display
+// models show: the LED chain's matrix and the SSD1320's panel.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@ struct Frame {
 
 // Which services the run starts before the body (all by default).
 struct Start {
+    bool power = true;
     bool front_display = true;
     bool back_display = true;
     bool font_registry = true;
@@ -35,7 +36,9 @@ class GuiTest : public card_test::CardTest {
     void SetUp() override;
     harness::Result run_gui(std::function<void(Gui*)> body, harness::Options options = {},
                             Start start = {});
-    // Services the body starts itself (when left out of Start).
+    // Services the body starts itself (when left out of Start); each starts
+    // in its own thread and returns at once.
+    static void start_power();
     static void start_front_display();
     static void start_back_display();
     static void start_font_registry();
@@ -47,8 +50,9 @@ void settle(uint32_t ms = 48);
 // Builds under the lock, then lets the GUI render.
 void build(Gui* gui, const std::function<void()>& body);
 
-// The last frame each display service received; empty before the first.
+// What the display shows now.
 Frame frame(GuiDisplayId display);
+// Frames the GUI has handed to the display's service since the run began.
 uint32_t frames_received(GuiDisplayId display);
 
 // Compares with golden/<name>.png beside this file. On a mismatch the frame

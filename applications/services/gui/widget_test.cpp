@@ -203,7 +203,7 @@ TEST_F(GuiTest, ArgumentErrorsStopTheSystem) {
 }
 
 // The scroll bar on the back display (white thumb, 0x444444 track from the
-// theme): the thumb's place follows the scroll position, a thumb shorter
+// theme, seen on the panel): the thumb's place follows the scroll position, a thumb shorter
 // than the style's length is drawn at that length, and nothing shows with
 // the bar off or when the content fits.
 TEST_F(GuiTest, ScrollBarPictures) {
@@ -236,13 +236,16 @@ TEST_F(GuiTest, ScrollBarPictures) {
         });
         gui_test::Frame f = gui_test::frame(GuiDisplayIdBack);
         EXPECT_TRUE(gui_test::matches_golden(f, "back_scrollbars"));
+        // The panel shows grey levels through its own table: the thumb is
+        // white, the track whatever differs from the widget's background.
         auto right_column = [](const gui_test::Frame& f, Widget* w) {
             lv_area_t a;
             lv_obj_get_coords(&w->base, &a);
             std::string col;
             for (int y = a.y1; y <= a.y2; y++) {
                 uint32_t p = gui_test::pixel(f, a.x2 - 1, y);
-                col += p == 0xFFFFFF ? 'T' : p == 0x444444 ? 't' : '.';
+                uint32_t background = gui_test::pixel(f, a.x1 + 2, y);
+                col += p == 0xFFFFFF ? 'T' : p != background ? 't' : '.';
             }
             return col;
         };

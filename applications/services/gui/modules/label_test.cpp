@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "applications/services/font_registry/font_registry.h"
 #include "applications/services/gui/gui_test_support.h"
@@ -82,6 +83,36 @@ TEST_F(GuiTest, LabelFontsAreTakenAndGivenBack) {
         gui_unlock(gui);
         quor_record_close(RECORD_FONT_REGISTRY);
     });
+}
+
+// Changing to the font already shown, with the registry full of fonts in
+// use: the font must stay loaded, not be evicted and loaded afresh.
+TEST_F(GuiTest, LabelKeepsItsFontAcrossAChangeUnderPressure) {
+    const std::string font = std::string(QUOR_SOURCE_DIR) + "/assets/fonts/zent_bold_10.font";
+    for (int i = 1; i <= 7; i++) {
+        put(font, "/ext/f" + std::to_string(i) + ".font");
+    }
+    harness::Options options;
+    options.log_level = 6;  // the registry's loads and releases
+    harness::Result r = run_gui(
+        [](Gui* gui) {
+            auto* registry = static_cast<FontRegistry*>(quor_record_open(RECORD_FONT_REGISTRY));
+            for (int i = 1; i <= 6; i++) {
+                font_registry_load_font(registry, ("/ext/f" + std::to_string(i) + ".font").c_str());
+            }
+            gui_lock(gui);
+            Label* l = label_alloc(main_root(gui, GuiDisplayIdBack));
+            label_set_font(l, "/ext/f7.font");
+            label_set_font(l, "/ext/f7.font");
+            EXPECT_EQ(refs(registry, "/ext/f7.font"), 1u);
+            gui_unlock(gui);
+            quor_record_close(RECORD_FONT_REGISTRY);
+        },
+        options);
+    const std::string loaded = "Font \"/ext/f7.font\": references=1 (newly loaded)";
+    size_t first = r.log.find(loaded);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(r.log.find(loaded, first + 1), std::string::npos) << "loaded twice";
 }
 
 TEST_F(GuiTest, InnerTextFollowsTheLabelsSize) {
