@@ -19,24 +19,33 @@ constexpr uint32_t kRebootSceneMs = 3000;
 
 extern "C" {
 
-UpdateExecutor* update_executor_alloc(void) {
-    UpdateExecutor* executor = (UpdateExecutor*)malloc(sizeof(UpdateExecutor));
-    executor->gui = (Gui*)quor_record_open(RECORD_GUI);
-    executor->storage = (Storage*)quor_record_open(RECORD_STORAGE);
-    executor->update_task = update_executor_task_alloc();
-    executor->scene_manager = scene_manager_alloc(&update_executor_internal_scenes,
-                                                  UpdateExecutorSceneIdxsCount, executor);
-    executor->event_loop = quor_event_loop_alloc();
+void update_executor_show(UpdateExecutor* executor) {
     executor->update_status = "";
-
+    executor->scene_manager = scene_manager_alloc(update_executor_internal_scenes,
+                                                  UpdateExecutorSceneIdxsCount, executor);
     gui_lock(executor->gui);
     GuiLayer* layer = gui_get_layer(executor->gui, GuiLayerIdMain);
     executor->back_container = widget_alloc(gui_layer_get_root_widget(layer, GuiDisplayIdBack));
     executor->front_container = widget_alloc(gui_layer_get_root_widget(layer, GuiDisplayIdFront));
     gui_unlock(executor->gui);
-
     scene_manager_next_scene(executor->scene_manager, UpdateExecutorSceneIdxInstall);
+}
 
+void update_executor_hide(UpdateExecutor* executor) {
+    scene_manager_free(executor->scene_manager);
+    gui_lock(executor->gui);
+    widget_free(executor->back_container);
+    widget_free(executor->front_container);
+    gui_unlock(executor->gui);
+}
+
+UpdateExecutor* update_executor_alloc(void) {
+    UpdateExecutor* executor = (UpdateExecutor*)malloc(sizeof(UpdateExecutor));
+    executor->gui = (Gui*)quor_record_open(RECORD_GUI);
+    executor->storage = (Storage*)quor_record_open(RECORD_STORAGE);
+    executor->update_task = update_executor_task_alloc();
+    executor->event_loop = quor_event_loop_alloc();
+    update_executor_show(executor);
     update_executor_task_set_progress_callback(executor->update_task,
                                                update_executor_task_on_progress, executor);
     update_executor_task_start(executor->update_task);
@@ -50,11 +59,7 @@ void update_executor_free(UpdateExecutor* executor) {
     update_executor_task_set_progress_callback(executor->update_task, NULL, NULL);
     update_executor_task_free(executor->update_task);
 
-    scene_manager_free(executor->scene_manager);
-    gui_lock(executor->gui);
-    widget_free(executor->back_container);
-    widget_free(executor->front_container);
-    gui_unlock(executor->gui);
+    update_executor_hide(executor);
     quor_event_loop_free(executor->event_loop);
     quor_record_close(RECORD_STORAGE);
     quor_record_close(RECORD_GUI);

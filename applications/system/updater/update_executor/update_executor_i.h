@@ -27,3 +27,16 @@ typedef enum {
     UpdateExecutorEventUpdateProgress = 0,
     UpdateExecutorEventSceneEventsStart = 1,
 } UpdateExecutorEvent;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The user interface alone: scene manager, the two containers and the
+// install scene; and its teardown.
+void update_executor_show(UpdateExecutor* executor);
+void update_executor_hide(UpdateExecutor* executor);
+
+#ifdef __cplusplus
+}
+#endif

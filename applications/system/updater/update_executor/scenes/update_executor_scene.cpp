@@ -19,8 +19,8 @@ const Scene reboot_scene = {
 
 extern "C" {
 
-const SceneArray update_executor_internal_scenes = {&install_scene, &failure_scene, &success_scene,
-                                                    &reboot_scene};
+const SceneArray update_executor_internal_scenes[UpdateExecutorSceneIdxsCount] = {
+    &install_scene, &failure_scene, &success_scene, &reboot_scene};
 
 FlexBox* update_executor_scene_front_row(Widget* container, int32_t spacing) {
     FlexBox* box = flex_box_alloc(container);

@@ -45,7 +45,7 @@ typedef struct {
     FlexBox* back_box;
 } UpdateExecutorRebootScene;
 
-extern const SceneArray update_executor_internal_scenes;
+extern const SceneArray update_executor_internal_scenes[UpdateExecutorSceneIdxsCount];
 
 #define UPDATE_EXECUTOR_FONT_FRONT "/ext/apps_assets/shared/fonts/zent_regular_5.font"
 #define UPDATE_EXECUTOR_FONT_BACK_TITLE "/ext/apps_assets/shared/fonts/zent_regular_9.font"
