@@ -26,22 +26,21 @@ golden::Picture picture(GuiDisplayId display) {
         std::string(QUOR_SOURCE_DIR) + "/applications/system/updater/update_executor/golden/";
     ::testing::AssertionResult front =
         golden::matches(picture(GuiDisplayIdFront), dir + name + "_front.png");
-    if (!front) {
-        return front;
-    }
-    return golden::matches(picture(GuiDisplayIdBack), dir + name + "_back.png");
+    ::testing::AssertionResult back =
+        golden::matches(picture(GuiDisplayIdBack), dir + name + "_back.png");
+    return !front ? front : back;
 }
 
 // What a label widget shows: the text of its library label.
 std::string text_of(Label* label) {
-    return lv_label_get_text(lv_obj_get_child((lv_obj_t*)label_get_base(label), 0));
+    return lv_label_get_text(label_get_text_object(label));
 }
 
 class UpdateExecutorScenes : public gui_test::GuiTest {
   protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        put(QUOR_SHARED_ASSETS_DIR, "/ext/apps_assets/shared");
+        GuiTest::SetUp();  // the fonts
+        put(QUOR_SHARED_ASSETS_DIR "/images", "/ext/apps_assets/shared/images");
     }
 
     // The executor's user interface without a worker: the test reports.
@@ -60,7 +59,7 @@ class UpdateExecutorScenes : public gui_test::GuiTest {
 
 void report(UpdateExecutor* executor, const char* status, uint8_t stage, uint8_t percent) {
     update_executor_task_on_progress(status, stage, percent, executor);
-    gui_test::settle();
+    gui_test::settle(500);
 }
 
 UpdateExecutorInstallScene* install(UpdateExecutor* executor) {

@@ -1,7 +1,6 @@
 // The executor's four scenes and their private data.
 #pragma once
 
-#include "applications/services/gui/modules/anim_player.h"
 #include "applications/services/gui/modules/flex_box.h"
 #include "applications/services/gui/modules/flex_layout.h"
 #include "applications/services/gui/modules/image.h"
@@ -9,6 +8,10 @@
 #include "applications/services/gui/modules/overlap_fader.h"
 #include "applications/services/gui/modules/progress_bar.h"
 #include "applications/services/gui/scene_manager.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef enum {
     UpdateExecutorSceneIdxInstall = 0,
@@ -50,7 +53,7 @@ extern const SceneArray update_executor_internal_scenes[UpdateExecutorSceneIdxsC
 #define UPDATE_EXECUTOR_FONT_FRONT "/ext/apps_assets/shared/fonts/zent_regular_5.font"
 #define UPDATE_EXECUTOR_FONT_BACK_TITLE "/ext/apps_assets/shared/fonts/zent_regular_9.font"
 #define UPDATE_EXECUTOR_FONT_BACK_DETAIL "/ext/apps_assets/shared/fonts/zent_regular_7.font"
-#define UPDATE_EXECUTOR_DETAIL_COLOR ((Color){.b = 0x88, .g = 0x88, .r = 0x88, .a = 0xFF})
+static const Color update_executor_detail_color = {0x88, 0x88, 0x88, 0xFF};
 
 void update_executor_install_scene_on_enter(void* context);
 void update_executor_install_scene_on_exit(void* context);
@@ -70,3 +73,7 @@ bool update_executor_reboot_scene_on_event(const SceneManagerEvent* event, void*
 FlexBox* update_executor_scene_front_row(Widget* container, int32_t spacing);
 FlexBox* update_executor_scene_back_column(Widget* container);
 Label* update_executor_scene_label(Widget* parent, const char* font, const char* text);
+
+#ifdef __cplusplus
+}
+#endif

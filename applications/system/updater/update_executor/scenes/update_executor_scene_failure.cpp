@@ -34,7 +34,7 @@ void update_executor_failure_scene_on_enter(void* context) {
     widget_set_margin(label_get_base(title), 0, 0, 6, 0);
     scene->back_detail_label = update_executor_scene_label(back, UPDATE_EXECUTOR_FONT_BACK_DETAIL,
                                                            executor->update_status);
-    label_set_text_color(scene->back_detail_label, UPDATE_EXECUTOR_DETAIL_COLOR);
+    label_set_text_color(scene->back_detail_label, update_executor_detail_color);
     widget_set_margin(label_get_base(scene->back_detail_label), 0, 0, 2, 0);
     gui_unlock(executor->gui);
 }

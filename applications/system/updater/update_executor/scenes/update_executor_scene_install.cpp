@@ -73,7 +73,7 @@ void build_back(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
     widget_set_padding(flex_box_get_base(detail_row), 0, 0, 0, 8);
     scene->back_detail_label = update_executor_scene_label(flex_box_get_base(detail_row),
                                                            UPDATE_EXECUTOR_FONT_BACK_DETAIL, "");
-    label_set_text_color(scene->back_detail_label, UPDATE_EXECUTOR_DETAIL_COLOR);
+    label_set_text_color(scene->back_detail_label, update_executor_detail_color);
 }
 
 }  // namespace
