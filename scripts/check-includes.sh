@@ -9,8 +9,11 @@ cd "$(dirname "$0")/.."
 
 allowed() { # folder of the including file -> allowed include prefixes
     case $1 in
+    # Pin-level drivers and the rear display's frame-sync line name the board's pins.
+    applications/services/back_display/*) echo "applications/ lib/ core/ targets/hal/ targets/stm32u5/quor_hal_gpio.h targets/stm32u5/quor_hal_resources.h" ;;
     applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
     lib/lvgl_addons/*) echo "lib/ core/ applications/services/storage/storage.h applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
+    lib/drivers/ns4168/* | lib/drivers/ssd1320/*) echo "lib/ core/ targets/hal/ targets/stm32u5/quor_hal_gpio.h targets/stm32u5/quor_hal_resources.h" ;;
     lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_port.h quor_hal_dma_port.h" ;;

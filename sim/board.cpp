@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "platform/board/card_slot.h"
+#include "platform/board/led_chain_model.h"
 #include "platform/board/siwx917_model.h"
 #include "platform/mcu/exti_model.h"
 #include "platform/mcu/flash_model.h"
+#include "platform/mcu/gpdma_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
 #include "platform/mcu/rcc_model.h"
+#include "platform/mcu/sai_model.h"
+#include "platform/mcu/spi_model.h"
 #include "platform/mcu/system_models.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
@@ -36,8 +40,14 @@ void attach_system_blocks() {
     mcu::gpio_model();
     mcu::exti_model();
     mcu::i2c1_model();
+    mcu::gpdma_model();
+    mcu::spi1_model();
+    mcu::spi2_model();
+    mcu::sai1_model();
     mcu::flash_model();
     mcu::icache_model();
+    // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
+    board::led_chain();
     // The co-processor on USART2, its reset and boot-select lines.
     board::Si917Model::instance();
     // The core runs at whatever rate the image has set the clock tree to.

@@ -22,6 +22,7 @@
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
 #include "sim/board.h"
+#include "sim/screens.h"
 #include "sim/update_run.h"
 
 namespace {
@@ -67,6 +68,12 @@ void usage(FILE* out) {
                  "                       the PD sources give their 5 V default until a contract\n"
                  "  --summary FILE       also write the summary line to FILE\n"
                  "  --realtime           pace virtual time to the wall clock\n"
+                 "  --screens DIR        write PNG pictures of both displays to DIR each time one\n"
+                 "                       changes (front-<virtual ms>.png, ...), and the last\n"
+                 "                       frames as front.png and back.png\n"
+                 "  --view               draw both displays live in the terminal (24-bit colour,\n"
+                 "                       on stderr); with --realtime a person can watch\n"
+                 "  --display-test       hand a moving test pattern to both display services\n"
                  "  --nvm-debug          set the debug flag in the non-volatile record\n"
                  "  --boot-mode N        set the boot mode in the non-volatile record\n"
                  "  --bkpsram FILE       the backup SRAM's content: read at start when FILE\n"
@@ -319,6 +326,7 @@ int main(int argc, char** argv) {
     Faults faults;
     std::string summary_file;
     std::string usb = "none";
+    sim::ScreensOptions screens;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -353,6 +361,12 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--realtime") {
             run.pace = 1.0;
+        } else if (arg == "--screens") {
+            screens.dir = text_of("--screens");
+        } else if (arg == "--view") {
+            screens.view = true;
+        } else if (arg == "--display-test") {
+            sim::display_test_enable();
         } else if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--nvm-debug") {
@@ -487,10 +501,17 @@ int main(int argc, char** argv) {
     }
 
     sim::update_run_set_quiet(quiet);
+    if (!screens.dir.empty() || screens.view) {
+        sim::screens_start(screens);
+    }
     rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, run);
     std::fflush(stdout);
 
     int status = 0;
+    if (!sim::screens_finish(&error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
+    }
     if (!flash_out.empty() && !mcu::flash_model().save(flash_out, &error)) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
         status = kExitError;

@@ -11,6 +11,7 @@
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
 #include "platform/rtos/host.h"
+#include "sim/screens.h"
 #include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/main.h"
 #include "targets/stm32u5/startup.h"
@@ -70,6 +71,9 @@ int32_t init_thread(void*) {
     QuorThread* executor =
         quor_thread_alloc_ex("UpdateExecutorSvc", 2048, executor_stand_in, nullptr);
     quor_thread_start(executor);
+    if (display_test_enabled()) {
+        display_test_start();
+    }
     quor_thread_set_current_priority(QuorThreadPriorityHighest);
     quor_background();
 }
@@ -82,6 +86,7 @@ void update_run_set_quiet(bool value) {
 
 void update_run_boot(void*) {
     progress = UpdateProgress{};
+    screens_arm();
     // As the reset handler and main do, with this Init thread in place of the image's.
     SystemInit();
     quor_init();

@@ -98,6 +98,24 @@ void bus_detach(Peripheral* model) {
     last_hit = nullptr;
 }
 
+bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
+    const Window* w = find(address);
+    if (w == nullptr) {
+        return false;
+    }
+    *value = w->model->read(address - w->base, size);
+    return true;
+}
+
+bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
+    const Window* w = find(address);
+    if (w == nullptr) {
+        return false;
+    }
+    w->model->write(address - w->base, value, size);
+    return true;
+}
+
 uint32_t bus_read(uint32_t address, unsigned size) {
     core::attach_builtins();
     check_caller("register read");

@@ -36,6 +36,10 @@ uint32_t GpioModel::idr(unsigned port) const {
         bool level;
         if (mode == Output) {
             level = (p.odr >> n) & 1u;
+            // An open-drain line that is released reads low when a device pulls it.
+            if (((p.otyper >> n) & 1u) && (p.driven_mask & (1u << n))) {
+                level = level && ((p.driven_level >> n) & 1u);
+            }
         } else if (mode == Analog) {
             level = false;  // the input buffer is off
         } else if (p.driven_mask & (1u << n)) {
@@ -51,7 +55,15 @@ uint32_t GpioModel::idr(unsigned port) const {
 void GpioModel::set_odr(unsigned port, uint32_t value) {
     Port& p = ports_[port];
     uint32_t changed = (p.odr ^ value) & 0xFFFFu;
+    uint32_t level_before = idr(port);
     p.odr = value & 0xFFFFu;
+    // The input stage (and so EXTI) sees an output's own level changes.
+    uint32_t level_changed = (level_before ^ idr(port)) & changed;
+    for (unsigned n = 0; n < 16; ++n) {
+        if ((level_changed & (1u << n)) && on_input_) {
+            on_input_(port, n, (idr(port) >> n) & 1u);
+        }
+    }
     for (unsigned n = 0; n < 16; ++n) {
         if ((changed & (1u << n)) && ((p.moder >> (2 * n)) & 3u) == Output) {
             for (auto& listener : on_output_) {
@@ -160,8 +172,9 @@ void GpioModel::drive_input(unsigned port, unsigned n, bool level) {
     bool before = (idr(port) >> n) & 1u;
     p.driven_mask |= uint16_t(1u << n);
     p.driven_level = uint16_t(level ? (p.driven_level | (1u << n)) : (p.driven_level & ~(1u << n)));
-    if (on_input_ && before != level) {
-        on_input_(port, n, level);
+    bool after = (idr(port) >> n) & 1u;
+    if (on_input_ && before != after) {
+        on_input_(port, n, after);
     }
 }
 

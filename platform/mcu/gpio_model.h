@@ -50,6 +50,8 @@ class GpioModel : public Peripheral {
 
     // port 0 = A .. 9 = J; pin 0..15.
     PinState pin(unsigned port, unsigned pin) const;
+    // The level the pin's input stage sees (IDR), without a bus access.
+    bool level(unsigned port, unsigned pin) const { return (idr(port) >> pin) & 1u; }
     // True when the pin is an alternate-function pin with function `af`.
     bool routed(unsigned port, unsigned pin, unsigned af) const;
     // Level a device drives onto an input pin (pins without a driver read

@@ -49,6 +49,11 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // During a run it ends the run (outcome Error) with a report; outside a run
 // it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
+// A bus master's access from a device model (a DMA engine moving data): goes
+// straight to the model, with no interrupt taken and no poll counted. An
+// address no model claims returns false.
+bool bus_master_read(uint32_t address, unsigned size, uint32_t* value);
+bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 
 // ---- DMA addresses ------------------------------------------------------------------
 

@@ -28,7 +28,7 @@ extern "C" {
 #define QUOR_GPIO_BSRR 0x18u
 
 // One pin: its port's register block and a mask with exactly one bit set.
-typedef struct {
+typedef struct GpioPin {
     uint32_t port;
     uint16_t pin;
 } GpioPin;

@@ -15,4 +15,14 @@ const GpioPin gpio_917_swo = {QUOR_GPIOC, 1u << 7};
 const GpioPin gpio_bq25798_irq = {QUOR_GPIOC, 1u << 6};
 const GpioPin gpio_i2c_scl = {QUOR_GPIOB, 1u << 8};
 const GpioPin gpio_i2c_sda = {QUOR_GPIOB, 1u << 9};
+const GpioPin gpio_back_display_spi_sclk = {QUOR_GPIOA, 1u << 5};
+const GpioPin gpio_back_display_cs = {QUOR_GPIOA, 1u << 6};
+const GpioPin gpio_back_display_spi_sdin = {QUOR_GPIOA, 1u << 7};
+const GpioPin gpio_back_display_dc = {QUOR_GPIOC, 1u << 4};
+const GpioPin gpio_back_display_vcc_en = {QUOR_GPIOC, 1u << 0};
+const GpioPin gpio_back_display_fr = {QUOR_GPIOC, 1u << 5};
+const GpioPin gpio_i2s_sck = {QUOR_GPIOA, 1u << 8};
+const GpioPin gpio_i2s_fs = {QUOR_GPIOA, 1u << 9};
+const GpioPin gpio_i2s_sd = {QUOR_GPIOA, 1u << 10};
+const GpioPin gpio_audio_en = {QUOR_GPIOH, 1u << 3};
 }

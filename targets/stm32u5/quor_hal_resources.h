@@ -20,6 +20,17 @@ extern const GpioPin gpio_917_swo;
 extern const GpioPin gpio_bq25798_irq;
 extern const GpioPin gpio_i2c_scl;
 extern const GpioPin gpio_i2c_sda;
+// Rear display (SPI1) and audio (SAI1).
+extern const GpioPin gpio_back_display_spi_sclk;
+extern const GpioPin gpio_back_display_cs;
+extern const GpioPin gpio_back_display_spi_sdin;
+extern const GpioPin gpio_back_display_dc;
+extern const GpioPin gpio_back_display_vcc_en;
+extern const GpioPin gpio_back_display_fr;
+extern const GpioPin gpio_i2s_sck;
+extern const GpioPin gpio_i2s_fs;
+extern const GpioPin gpio_i2s_sd;
+extern const GpioPin gpio_audio_en;
 
 #ifdef __cplusplus
 }

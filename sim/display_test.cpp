@@ -1,0 +1,76 @@
+// The simulator's display test: a moving pattern handed to the display
+// services the way the GUI hands its frames, so the whole path to the
+// pictures can be watched before the GUI exists.
+#include <cstring>
+
+#include "applications/services/front_display/front_display.h"
+#include "applications/services/front_display/front_display_encode.h"
+#include "core/kernel.h"
+#include "core/record.h"
+#include "core/thread.h"
+#include "sim/screens.h"
+
+namespace sim {
+
+namespace {
+
+bool enabled = false;
+constexpr uint32_t kFramePeriodMs = 40;
+
+// Hue from 0..255 as RGB.
+void hue(unsigned h, uint8_t* r, uint8_t* g, uint8_t* b) {
+    unsigned sector = (h % 256) * 6 / 256, f = (h % 256) * 6 % 256;
+    const uint8_t up = uint8_t(f), down = uint8_t(255 - f);
+    const uint8_t table[6][3] = {{255, up, 0}, {down, 255, 0}, {0, 255, up},
+                                 {0, down, 255}, {up, 0, 255},  {255, 0, down}};
+    *r = table[sector][0];
+    *g = table[sector][1];
+    *b = table[sector][2];
+}
+
+void front_pattern(uint8_t* frame, unsigned n) {
+    std::memset(frame, 0, FRONT_DISPLAY_FRAME_SIZE);
+    for (unsigned y = 0; y < FRONT_DISPLAY_HEIGHT; ++y) {
+        for (unsigned x = 0; x < FRONT_DISPLAY_WIDTH; ++x) {
+            // The frame's bytes are blue, green, red.
+            uint8_t* p = &frame[(y * FRONT_DISPLAY_WIDTH + x) * 3];
+            uint8_t r, g, b;
+            hue(x * 4 + n * 6, &r, &g, &b);
+            unsigned fade = y < 8 ? 255 - y * 24 : 255 - (15 - y) * 24;
+            p[2] = uint8_t(r * fade / 255);
+            p[1] = uint8_t(g * fade / 255);
+            p[0] = uint8_t(b * fade / 255);
+            if (x == (n % FRONT_DISPLAY_WIDTH)) {
+                p[0] = p[1] = p[2] = 255;  // a white bar sweeping across
+            }
+        }
+    }
+}
+
+int32_t display_test_thread(void*) {
+    auto* front = static_cast<FrontDisplaySrv*>(quor_record_open(RECORD_FRONT_DISPLAY));
+    static uint8_t frame[FRONT_DISPLAY_FRAME_SIZE];
+    for (unsigned n = 0;; ++n) {
+        front_pattern(frame, n);
+        front_display_draw(front, frame);
+        quor_delay_ms(kFramePeriodMs);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void display_test_enable() {
+    enabled = true;
+}
+
+bool display_test_enabled() {
+    return enabled;
+}
+
+void display_test_start() {
+    QuorThread* t = quor_thread_alloc_ex("DisplayTest", 2048, display_test_thread, nullptr);
+    quor_thread_start(t);
+}
+
+}  // namespace sim

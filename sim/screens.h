@@ -1,0 +1,48 @@
+// Pictures of the two displays for a person: PNG files each time a display's
+// content changes, and a live view in the terminal. Host only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// One display as a person sees it, RGB row by row.
+struct Screen {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool operator==(const Screen& o) const {
+        return width == o.width && height == o.height && rgb == o.rgb;
+    }
+};
+
+// The front matrix as the LED chain shows it.
+Screen front_screen();
+
+struct ScreensOptions {
+    std::string dir;  // empty: no files
+    bool view = false;
+    uint64_t sample_ns = 10'000'000;  // how often the displays are looked at
+};
+
+// Before the run: look at the displays every sample period of virtual time
+// (from screens_arm, at the start of the run).
+void screens_start(const ScreensOptions& options);
+void screens_arm();
+// After the run: the last frame of each display as front.png and back.png.
+// False, with *error, when a file cannot be written.
+bool screens_finish(std::string* error);
+// Pictures written so far, for the summary.
+unsigned screens_written();
+
+// The PNG of a screen scaled up (the LED matrix as round dots).
+bool write_front_png(const std::string& path, const Screen& s, std::string* error);
+
+// Hands a moving test pattern to the display services (a thread of the
+// image, started from the simulator's Init thread).
+void display_test_enable();
+bool display_test_enabled();
+void display_test_start();
+
+}  // namespace sim

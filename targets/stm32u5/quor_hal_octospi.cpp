@@ -1,0 +1,127 @@
+#include "targets/hal/quor_hal_octospi.h"
+
+#include "targets/hal/quor_hal_dma.h"
+#include "targets/stm32u5/gpdma_channel.h"
+#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/reg.h"
+
+namespace {
+
+constexpr uint32_t kRccBase = 0x46020C00u;
+constexpr uint32_t kRccAhb2Enr1 = kRccBase + 0x08Cu;
+constexpr uint32_t kRccAhb2Enr2 = kRccBase + 0x090u;
+constexpr uint32_t kAhb2Enr1Octospim = 1u << 20;
+constexpr uint32_t kAhb2Enr2Octospi1 = 1u << 4;
+
+constexpr uint32_t kOctospi = 0x420D1400u;
+constexpr uint32_t kCr = kOctospi + 0x000u;
+constexpr uint32_t kDcr1 = kOctospi + 0x008u;
+constexpr uint32_t kDcr2 = kOctospi + 0x00Cu;
+constexpr uint32_t kDlr = kOctospi + 0x040u;
+constexpr uint32_t kDr = kOctospi + 0x050u;
+constexpr uint32_t kCcr = kOctospi + 0x100u;
+constexpr uint32_t kWccr = kOctospi + 0x180u;
+constexpr uint32_t kCrEn = 1u << 0;
+constexpr uint32_t kCrDmaen = 1u << 2;
+constexpr uint32_t kDcr1MemoryType2DevSize = 0x021F0000u;
+constexpr uint32_t kDataOnTwoLines = 0x02000000u;
+
+constexpr uint32_t kOctospim = 0x420C4000u;
+constexpr uint32_t kPcr1 = kOctospim + 0x04u;
+constexpr uint32_t kPcrClken = 1u << 0;
+constexpr uint32_t kPcrDqsen = 1u << 4;
+
+constexpr uint32_t kDmaRequestOctospi1 = 40;
+
+const GpioPin pin_sdi = {QUOR_GPIOB, 1u << 1};
+const GpioPin pin_le = {QUOR_GPIOB, 1u << 0};
+const GpioPin pin_dclk = {QUOR_GPIOB, 1u << 10};
+
+}  // namespace
+
+extern "C" {
+
+void quor_hal_octospi_init(uint32_t prescaler) {
+    quor_reg_set(kRccAhb2Enr2, kAhb2Enr2Octospi1);
+    quor_reg_set(kRccAhb2Enr1, kAhb2Enr1Octospim);
+    (void)quor_reg_read32(kRccAhb2Enr1);
+    const GpioPin* const pins[] = {&pin_sdi, &pin_le, &pin_dclk};
+    for (const GpioPin* pin : pins) {
+        quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
+                              GpioAltFn10OCTOSPI1);
+    }
+    quor_reg_write32(kDcr1, kDcr1MemoryType2DevSize);
+    quor_reg_write32(kDcr2, prescaler & 0xFFu);
+    quor_reg_write32(kDlr, 0xFFFFFFFFu);
+    quor_reg_write32(kCcr, kDataOnTwoLines);
+    quor_reg_write32(kWccr, kDataOnTwoLines);
+    quor_reg_set(kCr, kCrDmaen);
+    quor_reg_set(kCr, kCrEn);
+    quor_reg_set(kPcr1, kPcrClken | kPcrDqsen);
+}
+
+void quor_hal_octospi_deinit(void) {
+    quor_reg_clear(kCr, kCrEn | kCrDmaen);
+}
+
+void quor_hal_octospi_write_byte(uint8_t byte) {
+    quor_reg_write8(kDr, byte);
+}
+
+void quor_hal_octospi_dma_init(uint32_t ch) {
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH);
+}
+
+void quor_hal_octospi_dma_deinit(uint32_t ch) {
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), 0);
+}
+
+void quor_hal_octospi_dma_arm(uint32_t ch, const uint8_t* data, uint32_t size) {
+    const uint32_t tcie = quor_reg_read32(QUOR_GPDMA_CCR(ch)) & QUOR_GPDMA_CCR_TCIE;
+    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH | tcie);
+    quor_reg_write32(QUOR_GPDMA_CTR1(ch),
+                     QUOR_GPDMA_CTR1_SINC | QUOR_GPDMA_CTR1_SBL(64) | QUOR_GPDMA_CTR1_DBL(64));
+    quor_reg_write32(QUOR_GPDMA_CTR2(ch), QUOR_GPDMA_CTR2_REQSEL(kDmaRequestOctospi1) |
+                                              QUOR_GPDMA_CTR2_DREQ | QUOR_GPDMA_CTR2_BREQ);
+    quor_reg_write32(QUOR_GPDMA_CLLR(ch), 0);
+    quor_reg_write32(QUOR_GPDMA_CSAR(ch), quor_hal_dma_address(data));
+    quor_reg_write32(QUOR_GPDMA_CDAR(ch), kDr);
+    quor_reg_write32(QUOR_GPDMA_CBR1(ch), size & 0xFFFFu);
+}
+
+void quor_hal_octospi_dma_start(uint32_t ch) {
+    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_EN);
+}
+
+bool quor_hal_octospi_dma_is_idle(uint32_t ch) {
+    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_IDLEF) != 0;
+}
+
+bool quor_hal_octospi_dma_tc_flag(uint32_t ch) {
+    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_TCF) != 0;
+}
+
+void quor_hal_octospi_dma_tc_clear(uint32_t ch) {
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_TCF);
+}
+
+void quor_hal_octospi_dma_tc_irq(uint32_t ch, bool enable) {
+    if (enable) {
+        quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+    } else {
+        quor_reg_clear(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+    }
+}
+
+bool quor_hal_octospi_dma_tc_irq_enabled(uint32_t ch) {
+    return (quor_reg_read32(QUOR_GPDMA_CCR(ch)) & QUOR_GPDMA_CCR_TCIE) != 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,241 @@
+#include "targets/hal/quor_hal_timers.h"
+
+#include "core/check.h"
+#include "targets/hal/quor_hal_cpu.h"
+#include "targets/hal/quor_hal_dma.h"
+#include "targets/stm32u5/gpdma_channel.h"
+#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/reg.h"
+
+namespace {
+
+constexpr uint32_t kRccBase = 0x46020C00u;
+constexpr uint32_t kRccApb1Rstr1 = kRccBase + 0x074u;
+constexpr uint32_t kRccApb2Rstr = kRccBase + 0x07Cu;
+constexpr uint32_t kRccApb1Enr1 = kRccBase + 0x09Cu;
+constexpr uint32_t kRccApb2Enr = kRccBase + 0x0A4u;
+constexpr uint32_t kRccCcipr1 = kRccBase + 0x0E0u;
+constexpr uint32_t kApb1Tim5 = 1u << 3;
+constexpr uint32_t kApb1Spi2 = 1u << 14;
+constexpr uint32_t kApb2Tim8 = 1u << 13;
+constexpr uint32_t kCcipr1Spi2SelMask = 3u << 16;
+constexpr uint32_t kCcipr1Spi2SelSysclk = 1u << 16;
+
+// Timer registers (offsets).
+constexpr uint32_t kTim5 = 0x40000C00u;
+constexpr uint32_t kTim8 = 0x40013400u;
+constexpr uint32_t kCr1 = 0x00u, kCr2 = 0x04u, kSmcr = 0x08u, kDier = 0x0Cu, kSr = 0x10u,
+                   kEgr = 0x14u, kCcmr1 = 0x18u, kCcmr2 = 0x1Cu, kCcer = 0x20u, kPsc = 0x28u,
+                   kArr = 0x2Cu, kRcr = 0x30u, kCcr1 = 0x34u, kCcr2 = 0x38u, kCcr4 = 0x40u,
+                   kBdtr = 0x44u;
+constexpr uint32_t kCr1Cen = 1u << 0, kCr1Opm = 1u << 3, kCr1Arpe = 1u << 7;
+constexpr uint32_t kCr2MmsUpdate = 2u << 4;
+constexpr uint32_t kSmcrTriggerFromTim5 = (1u << 20) | 6u;  // TS = ITR4, SMS = trigger mode
+constexpr uint32_t kDierCc1ie = 1u << 1;
+constexpr uint32_t kSrCc1if = 1u << 1;
+constexpr uint32_t kEgrUg = 1u << 0;
+constexpr uint32_t kOcToggle = 3u, kOcPwm1 = 6u;
+constexpr uint32_t kCcmr1Oc1m = kOcToggle << 4;
+constexpr uint32_t kCcmr1Oc2m = kOcPwm1 << 12;
+constexpr uint32_t kCcmr2Oc4m = kOcPwm1 << 12;
+constexpr uint32_t kCcmr2Oc4pe = 1u << 11;
+constexpr uint32_t kCcerCc1e = 1u << 0, kCcerCc1p = 1u << 1, kCcerCc2e = 1u << 4,
+                   kCcerCc2p = 1u << 5, kCcerCc4ne = 1u << 14, kCcerCc4np = 1u << 15;
+constexpr uint32_t kBdtrMoe = 1u << 15;
+
+constexpr int kTim5Irqn = 48;
+constexpr uint32_t kNvicIser = 0xE000E100u;
+constexpr uint32_t kNvicIcer = 0xE000E180u;
+constexpr uint32_t kNvicIcpr = 0xE000E280u;
+constexpr uint32_t kNvicIpr = 0xE000E400u;
+
+// SPI2.
+constexpr uint32_t kSpi2 = 0x40003800u;
+constexpr uint32_t kSpiCr1 = kSpi2 + 0x00u, kSpiCfg1 = kSpi2 + 0x08u, kSpiCfg2 = kSpi2 + 0x0Cu,
+                   kSpiTxdr = kSpi2 + 0x20u;
+constexpr uint32_t kSpiCr1Spe = 1u << 0, kSpiCr1Cstart = 1u << 9, kSpiCr1Ssi = 1u << 12;
+constexpr uint32_t kSpiCfg1Dsize8 = 7u, kSpiCfg1Txdmaen = 1u << 15, kSpiCfg1MbrDiv8 = 2u << 28;
+constexpr uint32_t kSpiCfg2SimplexTx = 1u << 17, kSpiCfg2Master = 1u << 22,
+                   kSpiCfg2Ssm = 1u << 26;
+constexpr uint32_t kDmaRequestSpi2Tx = 9;
+constexpr uint32_t kDmaTriggerScan = 46;
+
+const GpioPin pin_scan_latch = {QUOR_GPIOA, 1u << 1};
+const GpioPin pin_gclk = {QUOR_GPIOB, 1u << 2};
+const GpioPin pin_scan_clock = {QUOR_GPIOB, 1u << 13};
+const GpioPin pin_scan_data = {QUOR_GPIOC, 1u << 1};
+
+QuorHalScanTimerCallback scan_timer_cb;
+void* scan_timer_ctx;
+
+// The scan channel's one linked-list item, loaded into CTR1, CTR2, CBR1,
+// CSAR, CDAR and CLLR at the end of every pass.
+struct ScanNode {
+    uint32_t ctr1, ctr2, cbr1, csar, cdar, cllr;
+};
+ScanNode scan_node;
+
+void bus_reset(uint32_t rstr, uint32_t enr, uint32_t bit) {
+    quor_reg_set(rstr, bit);
+    quor_reg_clear(rstr, bit);
+    quor_reg_clear(enr, bit);
+}
+
+void bus_enable(uint32_t enr, uint32_t bit) {
+    quor_reg_set(enr, bit);
+    (void)quor_reg_read32(enr);
+}
+
+void pin_off(const GpioPin* pin) {
+    quor_hal_gpio_init(pin, GpioModeInput, GpioPullDown, GpioSpeedLow);
+}
+
+}  // namespace
+
+extern "C" {
+
+void TIM5_IRQHandler(void) {
+    uint32_t sr = quor_reg_read32(kTim5 + kSr);
+    if ((sr & kSrCc1if) && (quor_reg_read32(kTim5 + kDier) & kDierCc1ie)) {
+        quor_reg_write32(kTim5 + kSr, ~kSrCc1if);
+        if (scan_timer_cb) {
+            scan_timer_cb(scan_timer_ctx);
+        }
+    }
+}
+
+void quor_hal_scan_timer_init(uint32_t prescaler, uint32_t reload, uint32_t cc1, uint32_t cc2,
+                              QuorHalScanTimerCallback cb, void* context) {
+    quor_check(cb);
+    scan_timer_cb = cb;
+    scan_timer_ctx = context;
+    bus_enable(kRccApb1Enr1, kApb1Tim5);
+    quor_reg_write32(kTim5 + kCr1, kCr1Arpe);
+    quor_reg_write32(kTim5 + kPsc, prescaler);
+    quor_reg_write32(kTim5 + kArr, reload);
+    quor_reg_write32(kTim5 + kCr2, kCr2MmsUpdate);
+    quor_reg_write32(kTim5 + kCcmr1, kCcmr1Oc1m | kCcmr1Oc2m);
+    quor_reg_write32(kTim5 + kCcr1, cc1);
+    quor_reg_write32(kTim5 + kCcr2, cc2);
+    quor_reg_write32(kTim5 + kCcer, kCcerCc1e | kCcerCc1p | kCcerCc2e | kCcerCc2p);
+    quor_reg_write32(kTim5 + kEgr, kEgrUg);
+    quor_reg_write32(kTim5 + kSr, 0);
+    quor_hal_gpio_init_ex(&pin_scan_latch, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,
+                          GpioAltFn2TIM5);
+    quor_reg_write8(kNvicIpr + kTim5Irqn, 0);
+    quor_reg_write32(kNvicIcpr + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
+    quor_reg_write32(kNvicIser + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
+}
+
+void quor_hal_scan_timer_start(void) {
+    quor_reg_set(kTim5 + kCr1, kCr1Cen);
+}
+
+void quor_hal_scan_timer_cc1_irq(bool enable) {
+    if (enable) {
+        quor_reg_write32(kTim5 + kSr, ~kSrCc1if);
+        quor_reg_set(kTim5 + kDier, kDierCc1ie);
+    } else {
+        quor_reg_clear(kTim5 + kDier, kDierCc1ie);
+    }
+}
+
+void quor_hal_scan_timer_deinit(void) {
+    quor_reg_write32(kNvicIcer + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
+    quor_cpu_dsb();
+    quor_cpu_isb();
+    bus_reset(kRccApb1Rstr1, kRccApb1Enr1, kApb1Tim5);
+    pin_off(&pin_scan_latch);
+    scan_timer_cb = nullptr;
+}
+
+void quor_hal_gclk_timer_init(uint32_t prescaler, uint32_t reload, uint32_t repetition,
+                              uint32_t compare) {
+    bus_enable(kRccApb2Enr, kApb2Tim8);
+    quor_reg_write32(kTim8 + kCr1, kCr1Opm);
+    quor_reg_write32(kTim8 + kPsc, prescaler);
+    quor_reg_write32(kTim8 + kArr, reload);
+    quor_reg_write32(kTim8 + kRcr, repetition);
+    quor_reg_write32(kTim8 + kSmcr, kSmcrTriggerFromTim5);
+    quor_reg_write32(kTim8 + kCcmr2, kCcmr2Oc4m | kCcmr2Oc4pe);
+    quor_reg_write32(kTim8 + kCcr4, compare);
+    quor_reg_write32(kTim8 + kCcer, kCcerCc4ne | kCcerCc4np);
+    quor_reg_write32(kTim8 + kBdtr, kBdtrMoe);
+    quor_reg_write32(kTim8 + kEgr, kEgrUg);
+    quor_hal_gpio_init_ex(&pin_gclk, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,
+                          GpioAltFn3TIM8);
+}
+
+void quor_hal_gclk_timer_deinit(void) {
+    bus_reset(kRccApb2Rstr, kRccApb2Enr, kApb2Tim8);
+    pin_off(&pin_gclk);
+}
+
+void quor_hal_scan_feed_init(uint32_t ch, const uint8_t* table, uint32_t size, uint8_t preload) {
+    // SPI2: transmit-only master, 20 MHz from the system clock.
+    quor_reg_modify(kRccCcipr1, kCcipr1Spi2SelMask, kCcipr1Spi2SelSysclk);
+    bus_enable(kRccApb1Enr1, kApb1Spi2);
+    quor_reg_write32(kSpiCfg1, kSpiCfg1Dsize8 | kSpiCfg1MbrDiv8 | kSpiCfg1Txdmaen);
+    quor_reg_write32(kSpiCfg2, kSpiCfg2SimplexTx | kSpiCfg2Master | kSpiCfg2Ssm);
+    quor_reg_write32(kSpiCr1, kSpiCr1Ssi);
+    quor_reg_write32(kSpiCr1, kSpiCr1Ssi | kSpiCr1Spe);
+    quor_reg_write8(kSpiTxdr, preload);
+    quor_reg_write32(kSpiCr1, kSpiCr1Ssi | kSpiCr1Spe | kSpiCr1Cstart);
+    quor_hal_gpio_init_ex(&pin_scan_clock, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedMedium, GpioAltFn5SPI2);
+    quor_hal_gpio_init_ex(&pin_scan_data, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedMedium, GpioAltFn3SPI2);
+
+    // The channel: one self-linked item, a byte per trigger.
+    const uint32_t node = quor_hal_dma_address(&scan_node);
+    scan_node.ctr1 = QUOR_GPDMA_CTR1_SINC;
+    scan_node.ctr2 = QUOR_GPDMA_CTR2_REQSEL(kDmaRequestSpi2Tx) | QUOR_GPDMA_CTR2_DREQ |
+                     QUOR_GPDMA_CTR2_TRIGM_SINGLE | QUOR_GPDMA_CTR2_TRIGSEL(kDmaTriggerScan) |
+                     QUOR_GPDMA_CTR2_TRIGPOL_RISING | QUOR_GPDMA_CTR2_TCEM_LLI;
+    scan_node.cbr1 = size;
+    scan_node.csar = quor_hal_dma_address(table);
+    scan_node.cdar = kSpiTxdr;
+    scan_node.cllr = QUOR_GPDMA_CLLR_UT1 | QUOR_GPDMA_CLLR_UT2 | QUOR_GPDMA_CLLR_UB1 |
+                     QUOR_GPDMA_CLLR_USA | QUOR_GPDMA_CLLR_UDA | QUOR_GPDMA_CLLR_ULL |
+                     QUOR_GPDMA_CLLR_LA(node);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CLBAR(ch), node & 0xFFFF0000u);
+    quor_reg_write32(QUOR_GPDMA_CTR1(ch), scan_node.ctr1);
+    quor_reg_write32(QUOR_GPDMA_CTR2(ch), scan_node.ctr2);
+    quor_reg_write32(QUOR_GPDMA_CBR1(ch), scan_node.cbr1);
+    quor_reg_write32(QUOR_GPDMA_CSAR(ch), scan_node.csar);
+    quor_reg_write32(QUOR_GPDMA_CDAR(ch), scan_node.cdar);
+    quor_reg_write32(QUOR_GPDMA_CLLR(ch), scan_node.cllr);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH);
+    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_EN);
+}
+
+void quor_hal_scan_feed_deinit(uint32_t ch) {
+    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CLLR(ch), 0);
+    quor_reg_write32(QUOR_GPDMA_CCR(ch), 0);
+    bus_reset(kRccApb1Rstr1, kRccApb1Enr1, kApb1Spi2);
+    pin_off(&pin_scan_clock);
+    pin_off(&pin_scan_data);
+}
+
+bool quor_hal_scan_feed_tc_flag(uint32_t ch) {
+    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_TCF) != 0;
+}
+
+void quor_hal_scan_feed_tc_clear(uint32_t ch) {
+    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_TCF);
+}
+
+void quor_hal_scan_feed_tc_irq(uint32_t ch, bool enable) {
+    if (enable) {
+        quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+    } else {
+        quor_reg_clear(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+    }
+}
+
+}  // extern "C"
