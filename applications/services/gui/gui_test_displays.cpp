@@ -4,6 +4,7 @@
 
 #include "applications/services/gui/gui_display_services.h"
 #include "core/check.h"
+#include "core/kernel.h"
 #include "core/record.h"
 
 struct FrontDisplaySrv {
@@ -43,6 +44,16 @@ uint32_t back_display_get_width(void) {
 
 uint32_t back_display_get_height(void) {
     return 80;
+}
+
+// In place of the real service's entry point: the service table names it,
+// and a test that links these stand-ins must not pull in the real service.
+int32_t front_display_srv(void* context) {
+    (void)context;
+    gui_test_displays::start_front();
+    for (;;) {
+        quor_delay_ms(1000000);
+    }
 }
 
 }  // extern "C"

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "applications/services/gui/gui_test_support.h"
 #include "applications/system/updater/update_executor/scenes/update_executor_scene.h"
@@ -12,6 +15,7 @@
 #include "applications/system/updater/update_executor/update_executor_i.h"
 #include "core/kernel.h"
 #include "core/thread.h"
+#include "lib/firmware_applications_u5/svc_startup.h"
 #include "tests/harness/golden.h"
 
 namespace {
@@ -171,4 +175,139 @@ TEST_F(UpdateExecutorScenes, TeardownWaitsForTheWorkerAndNoLateReportReachesTheS
         EXPECT_EQ(reports_seen, 0);
     });
     update_executor_host::set_observer(nullptr);
+}
+
+// The whole update with the executor started as the service table starts
+// it: the demo package staged on the card, the worker reporting, the GUI
+// rendering; pictures taken at the virtual times a person would look.
+class UpdateExecutorService : public gui_test::GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        put(QUOR_SHARED_ASSETS_DIR "/images", "/ext/apps_assets/shared/images");
+    }
+
+    void stage(const std::string& extra = "") {
+        std::string pkg = std::string(QUOR_DEMO_PACKAGE_DIR);
+        std::string out = image_ + "-pkg";
+        std::string cmd = std::string(QUOR_MKUPDATE_PATH) + " --out '" + out + "' --stage '" + pkg +
+                          "/updater.bin' --firmware '" + pkg + "/firmware.bin' --radio '" + pkg +
+                          "/radio.rps' --coproc-fw '" + pkg + "/coproc.rps' --resources '" +
+                          QUOR_DEMO_RESOURCES_DIR + "' --card '" + image_ + "' " + extra +
+                          " >/dev/null && rm -rf '" + out + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+
+    struct Report {
+        std::string status;
+        int stage, percent;
+        uint32_t tick;
+    };
+    static std::vector<Report>& reports() {
+        static std::vector<Report> list;
+        return list;
+    }
+    static std::map<std::string, golden::Picture>& pictures() {
+        static std::map<std::string, golden::Picture> taken;
+        return taken;
+    }
+    static void take(const std::string& name) {
+        pictures()[name + "_front"] = picture(GuiDisplayIdFront);
+        pictures()[name + "_back"] = picture(GuiDisplayIdBack);
+    }
+
+    // Runs the executor service; body watches from the test task.
+    harness::Result run_service(const std::function<void()>& body) {
+        update_executor_host::set_observer([](const char* status, uint8_t stage, uint8_t percent) {
+            std::vector<Report>& list = reports();
+            // What the displays show until this report: the one before it.
+            if (list.empty()) {
+                quor_delay_ms(200);
+                take("service_start");
+            } else if (stage != UpdateExecutorTaskStageError && percent >= 30 &&
+                       list.back().percent < 30) {
+                quor_delay_ms(200);
+                take("service_radio_write");
+            }
+            list.push_back({status, stage, percent, quor_get_tick()});
+        });
+        harness::Options options;
+        options.expect_stop = true;
+        harness::Result result = run_gui(
+            [&](Gui*) {
+                static const OrvinexInternalApplication row = {
+                    update_executor_srv, "UpdateExecutorSvc", "update_executor", 2048,
+                    OrvinexInternalApplicationFlagDefault};
+                ::run_service(&row);
+                body();
+            },
+            options);
+        update_executor_host::set_observer(nullptr);
+        return result;
+    }
+
+    // Waits in virtual time until the worker has reported stage.
+    static uint32_t wait_for(int stage) {
+        for (;;) {
+            for (const Report& r : reports()) {
+                if (r.stage == stage) {
+                    return r.tick;
+                }
+            }
+            quor_delay_ms(10);
+        }
+    }
+};
+
+TEST_F(UpdateExecutorService, AWholeUpdateFromTheFirstScreenToTheReset) {
+    stage();
+    uint32_t completed_at = 0;
+    harness::Result result = run_service([&] {
+        completed_at = wait_for(UpdateExecutorTaskStageCompleted);
+        quor_delay_ms(completed_at + 1000 - quor_get_tick());
+        take("service_success");
+        quor_delay_ms(2500);
+        take("service_reboot");
+        for (;;) {
+            quor_delay_ms(1000);  // the worker resets the device
+        }
+    });
+    ASSERT_EQ(result.stop, rtos_host::Stop::Reset) << result.report << result.log;
+    // Success for 2.5 s, restarting for 3 s, then the session file goes and
+    // the device resets 10 ms later.
+    EXPECT_GE(result.end_ns / 1'000'000, completed_at + 5510u);
+    EXPECT_LT(result.end_ns / 1'000'000, completed_at + 5600u);
+
+    // Once the weights are known the percentage only grows, up to the end.
+    ASSERT_GE(reports().size(), 10u);
+    EXPECT_EQ(reports().front().percent, 1);
+    for (size_t i = 1; i < reports().size(); i++) {
+        if (reports()[i - 1].stage > UpdateExecutorTaskStageReadManifest) {
+            EXPECT_GE(reports()[i].percent, reports()[i - 1].percent) << i;
+        }
+    }
+    EXPECT_EQ(reports().back().stage, UpdateExecutorTaskStageCompleted);
+    std::string dir =
+        std::string(QUOR_SOURCE_DIR) + "/applications/system/updater/update_executor/golden/";
+    for (const auto& [name, pic] : pictures()) {
+        EXPECT_TRUE(golden::matches(pic, dir + name + ".png"));
+    }
+    EXPECT_EQ(pictures().size(), 8u);
+}
+
+TEST_F(UpdateExecutorService, AFailureStaysOnTheFailureScreen) {
+    stage("--broken dfu-crc");
+    harness::Result result = run_service([&] {
+        uint32_t failed_at = wait_for(UpdateExecutorTaskStageError);
+        quor_delay_ms(failed_at + 3000 - quor_get_tick());
+        take("service_failure");
+    });
+    ASSERT_EQ(result.stop, rtos_host::Stop::Finished) << result.report << result.log;
+    EXPECT_EQ(reports().back().status, "DFU file CRC mismatch\n#[2-98]");
+    std::string dir =
+        std::string(QUOR_SOURCE_DIR) + "/applications/system/updater/update_executor/golden/";
+    EXPECT_TRUE(
+        golden::matches(pictures()["service_failure_front"], dir + "service_failure_front.png"));
+    EXPECT_TRUE(
+        golden::matches(pictures()["service_failure_back"], dir + "service_failure_back.png"));
 }
