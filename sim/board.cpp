@@ -5,6 +5,7 @@
 #include "platform/board/card_slot.h"
 #include "platform/board/led_chain_model.h"
 #include "platform/board/siwx917_model.h"
+#include "platform/board/ssd1320_model.h"
 #include "platform/mcu/exti_model.h"
 #include "platform/mcu/flash_model.h"
 #include "platform/mcu/gpdma_model.h"
@@ -44,6 +45,8 @@ void attach_system_blocks() {
     mcu::spi1_model();
     mcu::spi2_model();
     mcu::sai1_model();
+    // The rear display on SPI1.
+    board::ssd1320();
     mcu::flash_model();
     mcu::icache_model();
     // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
@@ -83,6 +86,7 @@ bool board_setup(const BoardConfig& config, std::string* error) {
         battery().remove();
     }
     charger().power_on_reset();
+    board::ssd1320().power_on_reset();
     charger().set_absent(config.charger_absent);
     charger().set_nack_address(false);
     charger().set_nack_data(false);

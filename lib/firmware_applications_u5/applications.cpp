@@ -8,13 +8,16 @@ int32_t storage_srv(void* context);
 int32_t power_srv_app(void* context);
 int32_t front_display_srv(void* p);
 int32_t font_registry_startup(void* arg);
+int32_t back_display_srv(void* arg);
 }
 
 const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {storage_srv, "StorageSrv", "storage", 8192, OrvinexInternalApplicationFlagDefault},
     {power_srv_app, "PowerSrv", "power_srv", 2048, OrvinexInternalApplicationFlagDefault},
-    {nullptr, "BackDisplaySrv", "back_display", 4096, OrvinexInternalApplicationFlagDefault},
-    {front_display_srv, "FrontDisplaySrv", "front_display", 4096, OrvinexInternalApplicationFlagDefault},
+    {back_display_srv, "BackDisplaySrv", "back_display", 4096,
+     OrvinexInternalApplicationFlagDefault},
+    {front_display_srv, "FrontDisplaySrv", "front_display", 4096,
+     OrvinexInternalApplicationFlagDefault},
     {nullptr, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
     {nullptr, "UpdateExecutorSvc", "update_executor", 2048, OrvinexInternalApplicationFlagDefault},
 };

@@ -6,6 +6,7 @@
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/octospi_model.h"
+#include "platform/mcu/spi_model.h"
 #include "platform/mcu/tim_model.h"
 
 namespace board {
@@ -14,8 +15,8 @@ namespace {
 
 constexpr unsigned kCmdDataLatch = 1, kCmdWriteCfg5Dbg = 2, kCmdVsync = 3, kCmdEnOp = 12,
                    kCmdDisOp = 13, kCmdPreactive = 14;
-constexpr unsigned kPortA = 0, kPortB = 1;
-constexpr unsigned kAfOctospi = 10, kAfTim5 = 2, kAfTim8 = 3;
+constexpr unsigned kPortA = 0, kPortB = 1, kPortC = 2;
+constexpr unsigned kAfOctospi = 10, kAfTim5 = 2, kAfTim8 = 3, kAfSpi2Clock = 5, kAfSpi2Data = 3;
 
 std::array<uint16_t, 256> make_gamma() {
     std::array<uint16_t, 256> t{};
@@ -242,6 +243,23 @@ bool power_pin_level() {
     return mcu::gpio_model().level(kPortB, 12);
 }
 
+// The selector's shift register on SPI2 (clock PB13, data PC1).
+class ScanShift : public mcu::SpiDevice {
+  public:
+    explicit ScanShift(LedChainModel* chain) : chain_(chain) {}
+    uint32_t frame(uint32_t mosi, unsigned bits) override {
+        auto& gpio = mcu::gpio_model();
+        if (bits == 8 && gpio.routed(kPortB, 13, kAfSpi2Clock) &&
+            gpio.routed(kPortC, 1, kAfSpi2Data)) {
+            chain_->scan_shift(uint8_t(mosi));
+        }
+        return 0;
+    }
+
+  private:
+    LedChainModel* chain_;
+};
+
 }  // namespace
 
 LedChainModel& led_chain() {
@@ -270,6 +288,8 @@ LedChainModel& led_chain() {
                 m->scan_latch();
             }
         });
+        static ScanShift shift(m);
+        mcu::spi2_model().attach(&shift);
         gpio.on_output([m](unsigned port, unsigned pin, bool) {
             if (port == kPortB && pin == 12) {
                 m->set_power(power_pin_level());

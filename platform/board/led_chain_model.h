@@ -108,8 +108,8 @@ class LedChainModel {
 
 // The board's matrix, wired on first use to OCTOSPI1 (through the I/O
 // manager and pins PB0, PB1, PB10 on alternate function 10), TIM8 CH4N on
-// PB2, TIM5 CH2 on PA1 and the power line PB12. The selector's shift data
-// comes from SPI2 (wired by the board).
+// PB2, TIM5 CH2 on PA1, SPI2 (PB13, PC1) for the selector and the power
+// line PB12.
 LedChainModel& led_chain();
 // Another party pulls the matrix power line low (or lets it go).
 void front_power_pull_low(bool pulled);

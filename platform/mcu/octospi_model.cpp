@@ -1,5 +1,6 @@
 #include "platform/mcu/octospi_model.h"
 
+#include "platform/mcu/gpdma_model.h"
 #include "platform/mcu/rcc_model.h"
 
 namespace mcu {
@@ -30,7 +31,12 @@ OctospiModel::OctospiModel() {
 
 void OctospiModel::reset() {
     cancel(idle_event_);
-    idle_event_ = 0;
+    cancel(room_event_);
+    idle_event_ = room_event_ = 0;
+    if (request_) {
+        request_ = false;
+        gpdma_model().set_request(kDmaRequest, false);
+    }
     cr_ = dcr1_ = dcr2_ = dcr3_ = dcr4_ = dlr_ = ar_ = ccr_ = 0;
     tcr_ = ir_ = wccr_ = wtcr_ = wir_ = 0;
     wire_free_at_ = 0;
@@ -67,7 +73,8 @@ bool OctospiModel::dma_request() const {
 
 void OctospiModel::check_mode(uint32_t offset) const {
     if ((cr_ & kCrFmodeMask) != 0 || ccr_ != kDualLineData || (dcr1_ & (7u << 24)) != (2u << 24)) {
-        bus_unimplemented("OCTOSPI1 (a mode other than dual-line indirect write)", kBase + offset, true);
+        bus_unimplemented("OCTOSPI1 (a mode other than dual-line indirect write)", kBase + offset,
+                          true);
     }
 }
 
@@ -83,22 +90,34 @@ void OctospiModel::push(uint8_t byte) {
     if (!idle_event_) {
         idle_event_ = schedule_at(wire_free_at_, [this] { idle_check(); });
     }
+    update_request();
+}
+
+void OctospiModel::update_request() {
+    bool active = dma_request();
+    if (active != request_) {
+        request_ = active;
+        gpdma_model().set_request(kDmaRequest, active);
+    }
+    bool waiting = clocked() && (cr_ & kCrEn) && (cr_ & kCrDmaen) && !active;
+    if (waiting && !room_event_) {
+        uint64_t byte_ns = 4'000'000'000ull / dclk_hz();
+        uint64_t at = wire_free_at_ - (kFifoBytes - 1) * byte_ns;
+        room_event_ = schedule_at(at, [this] {
+            room_event_ = 0;
+            update_request();
+        });
+    }
 }
 
 void OctospiModel::idle_check() {
     idle_event_ = 0;
     if (wire_free_at_ > now_ns()) {
         idle_event_ = schedule_at(wire_free_at_, [this] { idle_check(); });
-        if (on_request_) {
-            on_request_();
-        }
         return;
     }
     if (on_idle_) {
         on_idle_();
-    }
-    if (on_request_) {
-        on_request_();
     }
 }
 
@@ -168,9 +187,7 @@ void OctospiModel::write(uint32_t offset, uint32_t value, unsigned size) {
             if (cr_ & kCrEn) {
                 check_mode(offset);
             }
-            if (on_request_) {
-                on_request_();
-            }
+            update_request();
             return;
         }
         case DCR1:

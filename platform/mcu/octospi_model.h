@@ -50,9 +50,6 @@ class OctospiModel : public Peripheral {
     // moment the wire falls idle after the last one.
     void on_byte(std::function<void(uint8_t byte, uint64_t at_ns)> cb) { on_byte_ = std::move(cb); }
     void on_idle(std::function<void()> cb) { on_idle_ = std::move(cb); }
-    // Told whenever the DMA request may have become active.
-    void on_request(std::function<void()> cb) { on_request_ = std::move(cb); }
-
     // The DMA request line: enabled, in the board's mode, with FIFO room.
     bool dma_request() const;
     // DCLK frequency in Hz (0 when disabled).
@@ -65,15 +62,18 @@ class OctospiModel : public Peripheral {
     void check_mode(uint32_t offset) const;
     void push(uint8_t byte);
     void idle_check();
+    // Drives GPDMA1's request line; while the FIFO is full, looks again when it has room.
+    void update_request();
 
     uint32_t cr_ = 0, dcr1_ = 0, dcr2_ = 0, dcr3_ = 0, dcr4_ = 0, dlr_ = 0, ar_ = 0, ccr_ = 0;
     uint32_t tcr_ = 0, ir_ = 0, wccr_ = 0, wtcr_ = 0, wir_ = 0;
     uint64_t wire_free_at_ = 0;
     uint64_t bytes_sent_ = 0;
     EventId idle_event_ = 0;
+    EventId room_event_ = 0;
+    bool request_ = false;
     std::function<void(uint8_t, uint64_t)> on_byte_;
     std::function<void()> on_idle_;
-    std::function<void()> on_request_;
 };
 
 // The I/O manager: port 1's clock and IO[3:0] from OCTOSPI1 at reset.

@@ -1,5 +1,6 @@
 #include "platform/mcu/tim_model.h"
 
+#include "platform/mcu/gpdma_model.h"
 #include "platform/mcu/rcc_model.h"
 
 namespace mcu {
@@ -92,7 +93,8 @@ void TimModel::start_period() {
     period_start_ = now_ns();
     uint64_t hz = core_clock_hz();
     auto at = [&](uint64_t counts) {
-        return period_start_ + counts * (uint64_t(psc_active_) + 1) * 1'000'000'000ull / (hz ? hz : 1);
+        return period_start_ +
+               counts * (uint64_t(psc_active_) + 1) * 1'000'000'000ull / (hz ? hz : 1);
     };
     if (ccr_[0] <= arr_active_) {
         schedule_ev(at(ccr_[0]), [this] {
@@ -154,7 +156,8 @@ void TimModel::trigger_in() {
     uint64_t duration = uint64_t(pulses) * (uint64_t(arr_active_) + 1) * tick_ns();
     burst_end_ = now + duration;
     bursts_++;
-    bool pwm = ((ccmr2_ >> 8) & kOcModeMask) == kOcModePwm1 && ccr_[3] > 0 && ccr_[3] <= arr_active_;
+    bool pwm =
+        ((ccmr2_ >> 8) & kOcModeMask) == kOcModePwm1 && ccr_[3] > 0 && ccr_[3] <= arr_active_;
     if (pwm && (ccer_ & kCcerCc4ne) && (bdtr_ & kBdtrMoe) && burst_) {
         burst_(pulses, duration);
     }
@@ -304,6 +307,8 @@ TimModel& tim5_model() {
         bus_attach(TimModel::kTim5Base, TimModel::kSize, m, "TIM5");
         TimModel* t8 = &tim8_model();
         m->on_trigger_output([t8] { t8->trigger_in(); });
+        // The board's trigger map: TIM5's trigger output is GPDMA1 trigger 46.
+        m->on_trigger_output([] { gpdma_model().trigger(46); });
         return m;
     }();
     return *model;

@@ -92,7 +92,7 @@ class TimModel : public Peripheral {
 };
 
 // The board's timers, attached to the bus on first use; TIM5's trigger
-// output is wired to TIM8's trigger input.
+// output is wired to TIM8's trigger input and to GPDMA1's trigger input 46.
 TimModel& tim5_model();
 TimModel& tim8_model();
 

@@ -36,7 +36,8 @@ void quor_hal_gclk_timer_deinit(void);
 // mode 0, software select, TX DMA; first byte `preload`. The channel sends
 // `size` bytes of `table` in a circle, one per TIM5 trigger (GPDMA trigger
 // input 46), with an event at the end of each pass.
-void quor_hal_scan_feed_init(uint32_t channel, const uint8_t* table, uint32_t size, uint8_t preload);
+void quor_hal_scan_feed_init(uint32_t channel, const uint8_t* table, uint32_t size,
+                             uint8_t preload);
 void quor_hal_scan_feed_deinit(uint32_t channel);
 bool quor_hal_scan_feed_tc_flag(uint32_t channel);
 void quor_hal_scan_feed_tc_clear(uint32_t channel);

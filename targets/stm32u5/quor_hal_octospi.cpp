@@ -1,7 +1,7 @@
 #include "targets/hal/quor_hal_octospi.h"
 
 #include "targets/hal/quor_hal_dma.h"
-#include "targets/stm32u5/gpdma_channel.h"
+#include "targets/stm32u5/quor_hal_dma_regs.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/reg.h"
 
@@ -30,8 +30,6 @@ constexpr uint32_t kOctospim = 0x420C4000u;
 constexpr uint32_t kPcr1 = kOctospim + 0x04u;
 constexpr uint32_t kPcrClken = 1u << 0;
 constexpr uint32_t kPcrDqsen = 1u << 4;
-
-constexpr uint32_t kDmaRequestOctospi1 = 40;
 
 const GpioPin pin_sdi = {QUOR_GPIOB, 1u << 1};
 const GpioPin pin_le = {QUOR_GPIOB, 1u << 0};
@@ -69,59 +67,60 @@ void quor_hal_octospi_write_byte(uint8_t byte) {
 }
 
 void quor_hal_octospi_dma_init(uint32_t ch) {
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_PRIO(3));
 }
 
 void quor_hal_octospi_dma_deinit(uint32_t ch) {
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), 0);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, 0);
 }
 
 void quor_hal_octospi_dma_arm(uint32_t ch, const uint8_t* data, uint32_t size) {
-    const uint32_t tcie = quor_reg_read32(QUOR_GPDMA_CCR(ch)) & QUOR_GPDMA_CCR_TCIE;
-    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH | tcie);
-    quor_reg_write32(QUOR_GPDMA_CTR1(ch),
-                     QUOR_GPDMA_CTR1_SINC | QUOR_GPDMA_CTR1_SBL(64) | QUOR_GPDMA_CTR1_DBL(64));
-    quor_reg_write32(QUOR_GPDMA_CTR2(ch), QUOR_GPDMA_CTR2_REQSEL(kDmaRequestOctospi1) |
-                                              QUOR_GPDMA_CTR2_DREQ | QUOR_GPDMA_CTR2_BREQ);
-    quor_reg_write32(QUOR_GPDMA_CLLR(ch), 0);
-    quor_reg_write32(QUOR_GPDMA_CSAR(ch), quor_hal_dma_address(data));
-    quor_reg_write32(QUOR_GPDMA_CDAR(ch), kDr);
-    quor_reg_write32(QUOR_GPDMA_CBR1(ch), size & 0xFFFFu);
+    const uint32_t tcie = quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR) & QUOR_GPDMA_CR_TCIE;
+    quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_PRIO(3) | tcie);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CTR1,
+                     QUOR_GPDMA_TR1_SINC | QUOR_GPDMA_TR1_SBL(63) | QUOR_GPDMA_TR1_DBL(63));
+    quor_reg_write32(
+        QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CTR2,
+        QUOR_GPDMA_TR2_REQSEL(QUOR_GPDMA_REQ_OCTOSPI1) | QUOR_GPDMA_TR2_DREQ | QUOR_GPDMA_TR2_BREQ);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CLLR, 0);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSAR, quor_hal_dma_address(data));
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CDAR, kDr);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CBR1, size & 0xFFFFu);
 }
 
 void quor_hal_octospi_dma_start(uint32_t ch) {
-    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_EN);
+    quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_EN);
 }
 
 bool quor_hal_octospi_dma_is_idle(uint32_t ch) {
-    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_IDLEF) != 0;
+    return (quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSR) & QUOR_GPDMA_SR_IDLEF) != 0;
 }
 
 bool quor_hal_octospi_dma_tc_flag(uint32_t ch) {
-    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_TCF) != 0;
+    return (quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSR) & QUOR_GPDMA_SR_TCF) != 0;
 }
 
 void quor_hal_octospi_dma_tc_clear(uint32_t ch) {
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_TCF);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_TCF);
 }
 
 void quor_hal_octospi_dma_tc_irq(uint32_t ch, bool enable) {
     if (enable) {
-        quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+        quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_TCIE);
     } else {
-        quor_reg_clear(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+        quor_reg_clear(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_TCIE);
     }
 }
 
 bool quor_hal_octospi_dma_tc_irq_enabled(uint32_t ch) {
-    return (quor_reg_read32(QUOR_GPDMA_CCR(ch)) & QUOR_GPDMA_CCR_TCIE) != 0;
+    return (quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR) & QUOR_GPDMA_CR_TCIE) != 0;
 }
 
 }  // extern "C"

@@ -3,8 +3,9 @@
 #include "core/check.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/hal/quor_hal_dma.h"
-#include "targets/stm32u5/gpdma_channel.h"
+#include "targets/stm32u5/quor_hal_dma_regs.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/stm32u5/quor_hal_spi_regs.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
@@ -49,15 +50,14 @@ constexpr uint32_t kNvicIcer = 0xE000E180u;
 constexpr uint32_t kNvicIcpr = 0xE000E280u;
 constexpr uint32_t kNvicIpr = 0xE000E400u;
 
-// SPI2.
-constexpr uint32_t kSpi2 = 0x40003800u;
-constexpr uint32_t kSpiCr1 = kSpi2 + 0x00u, kSpiCfg1 = kSpi2 + 0x08u, kSpiCfg2 = kSpi2 + 0x0Cu,
-                   kSpiTxdr = kSpi2 + 0x20u;
-constexpr uint32_t kSpiCr1Spe = 1u << 0, kSpiCr1Cstart = 1u << 9, kSpiCr1Ssi = 1u << 12;
-constexpr uint32_t kSpiCfg1Dsize8 = 7u, kSpiCfg1Txdmaen = 1u << 15, kSpiCfg1MbrDiv8 = 2u << 28;
-constexpr uint32_t kSpiCfg2SimplexTx = 1u << 17, kSpiCfg2Master = 1u << 22,
-                   kSpiCfg2Ssm = 1u << 26;
-constexpr uint32_t kDmaRequestSpi2Tx = 9;
+// SPI2: 8-bit frames, 160 MHz / 8, simplex transmit master, software select.
+constexpr uint32_t kSpiCr1 = QUOR_SPI2_BASE + QUOR_SPI_CR1;
+constexpr uint32_t kSpiCfg1 = QUOR_SPI2_BASE + QUOR_SPI_CFG1;
+constexpr uint32_t kSpiCfg2 = QUOR_SPI2_BASE + QUOR_SPI_CFG2;
+constexpr uint32_t kSpiTxdr = QUOR_SPI2_BASE + QUOR_SPI_TXDR;
+constexpr uint32_t kSpiCfg1Value = 7u | QUOR_SPI_CFG1_TXDMAEN | (2u << QUOR_SPI_CFG1_MBR_SHIFT);
+constexpr uint32_t kSpiCfg2Value =
+    (1u << QUOR_SPI_CFG2_COMM_SHIFT) | QUOR_SPI_CFG2_MASTER | QUOR_SPI_CFG2_SSM;
 constexpr uint32_t kDmaTriggerScan = 46;
 
 const GpioPin pin_scan_latch = {QUOR_GPIOA, 1u << 1};
@@ -175,66 +175,68 @@ void quor_hal_scan_feed_init(uint32_t ch, const uint8_t* table, uint32_t size, u
     // SPI2: transmit-only master, 20 MHz from the system clock.
     quor_reg_modify(kRccCcipr1, kCcipr1Spi2SelMask, kCcipr1Spi2SelSysclk);
     bus_enable(kRccApb1Enr1, kApb1Spi2);
-    quor_reg_write32(kSpiCfg1, kSpiCfg1Dsize8 | kSpiCfg1MbrDiv8 | kSpiCfg1Txdmaen);
-    quor_reg_write32(kSpiCfg2, kSpiCfg2SimplexTx | kSpiCfg2Master | kSpiCfg2Ssm);
-    quor_reg_write32(kSpiCr1, kSpiCr1Ssi);
-    quor_reg_write32(kSpiCr1, kSpiCr1Ssi | kSpiCr1Spe);
+    quor_reg_write32(kSpiCfg1, kSpiCfg1Value);
+    quor_reg_write32(kSpiCfg2, kSpiCfg2Value);
+    quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI);
+    quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI | QUOR_SPI_CR1_SPE);
     quor_reg_write8(kSpiTxdr, preload);
-    quor_reg_write32(kSpiCr1, kSpiCr1Ssi | kSpiCr1Spe | kSpiCr1Cstart);
-    quor_hal_gpio_init_ex(&pin_scan_clock, GpioModeAltFunctionPushPull, GpioPullNo,
-                          GpioSpeedMedium, GpioAltFn5SPI2);
-    quor_hal_gpio_init_ex(&pin_scan_data, GpioModeAltFunctionPushPull, GpioPullNo,
-                          GpioSpeedMedium, GpioAltFn3SPI2);
+    quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI | QUOR_SPI_CR1_SPE | QUOR_SPI_CR1_CSTART);
+    quor_hal_gpio_init_ex(&pin_scan_clock, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
+                          GpioAltFn5SPI2);
+    quor_hal_gpio_init_ex(&pin_scan_data, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
+                          GpioAltFn3SPI2);
 
     // The channel: one self-linked item, a byte per trigger.
     const uint32_t node = quor_hal_dma_address(&scan_node);
-    scan_node.ctr1 = QUOR_GPDMA_CTR1_SINC;
-    scan_node.ctr2 = QUOR_GPDMA_CTR2_REQSEL(kDmaRequestSpi2Tx) | QUOR_GPDMA_CTR2_DREQ |
-                     QUOR_GPDMA_CTR2_TRIGM_SINGLE | QUOR_GPDMA_CTR2_TRIGSEL(kDmaTriggerScan) |
-                     QUOR_GPDMA_CTR2_TRIGPOL_RISING | QUOR_GPDMA_CTR2_TCEM_LLI;
+    scan_node.ctr1 = QUOR_GPDMA_TR1_SINC;
+    scan_node.ctr2 = QUOR_GPDMA_TR2_REQSEL(QUOR_GPDMA_REQ_SPI2_TX) | QUOR_GPDMA_TR2_DREQ |
+                     QUOR_GPDMA_TR2_TRIGM(QUOR_GPDMA_TRIGM_BURST) |
+                     QUOR_GPDMA_TR2_TRIGSEL(kDmaTriggerScan) | QUOR_GPDMA_TR2_TRIGPOL(1) |
+                     QUOR_GPDMA_TR2_TCEM(QUOR_GPDMA_TCEM_EACH_LLI);
     scan_node.cbr1 = size;
     scan_node.csar = quor_hal_dma_address(table);
     scan_node.cdar = kSpiTxdr;
-    scan_node.cllr = QUOR_GPDMA_CLLR_UT1 | QUOR_GPDMA_CLLR_UT2 | QUOR_GPDMA_CLLR_UB1 |
-                     QUOR_GPDMA_CLLR_USA | QUOR_GPDMA_CLLR_UDA | QUOR_GPDMA_CLLR_ULL |
-                     QUOR_GPDMA_CLLR_LA(node);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
-    quor_reg_write32(QUOR_GPDMA_CLBAR(ch), node & 0xFFFF0000u);
-    quor_reg_write32(QUOR_GPDMA_CTR1(ch), scan_node.ctr1);
-    quor_reg_write32(QUOR_GPDMA_CTR2(ch), scan_node.ctr2);
-    quor_reg_write32(QUOR_GPDMA_CBR1(ch), scan_node.cbr1);
-    quor_reg_write32(QUOR_GPDMA_CSAR(ch), scan_node.csar);
-    quor_reg_write32(QUOR_GPDMA_CDAR(ch), scan_node.cdar);
-    quor_reg_write32(QUOR_GPDMA_CLLR(ch), scan_node.cllr);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_PRIO_HIGH);
-    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_EN);
+    scan_node.cllr = QUOR_GPDMA_LLR_UT1 | QUOR_GPDMA_LLR_UT2 | QUOR_GPDMA_LLR_UB1 |
+                     QUOR_GPDMA_LLR_USA | QUOR_GPDMA_LLR_UDA | QUOR_GPDMA_LLR_ULL |
+                     ((node)&QUOR_GPDMA_LLR_LA_MASK);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CLBAR, node & 0xFFFF0000u);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CTR1, scan_node.ctr1);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CTR2, scan_node.ctr2);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CBR1, scan_node.cbr1);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSAR, scan_node.csar);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CDAR, scan_node.cdar);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CLLR, scan_node.cllr);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_PRIO(3));
+    quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_EN);
 }
 
 void quor_hal_scan_feed_deinit(uint32_t ch) {
-    quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_SUSP);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_RESET);
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_ALL);
-    quor_reg_write32(QUOR_GPDMA_CLLR(ch), 0);
-    quor_reg_write32(QUOR_GPDMA_CCR(ch), 0);
+    quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_SUSP);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_ALL);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CLLR, 0);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, 0);
+    quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI);
     bus_reset(kRccApb1Rstr1, kRccApb1Enr1, kApb1Spi2);
     pin_off(&pin_scan_clock);
     pin_off(&pin_scan_data);
 }
 
 bool quor_hal_scan_feed_tc_flag(uint32_t ch) {
-    return (quor_reg_read32(QUOR_GPDMA_CSR(ch)) & QUOR_GPDMA_CSR_TCF) != 0;
+    return (quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSR) & QUOR_GPDMA_SR_TCF) != 0;
 }
 
 void quor_hal_scan_feed_tc_clear(uint32_t ch) {
-    quor_reg_write32(QUOR_GPDMA_CFCR(ch), QUOR_GPDMA_CFCR_TCF);
+    quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_TCF);
 }
 
 void quor_hal_scan_feed_tc_irq(uint32_t ch, bool enable) {
     if (enable) {
-        quor_reg_set(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+        quor_reg_set(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_TCIE);
     } else {
-        quor_reg_clear(QUOR_GPDMA_CCR(ch), QUOR_GPDMA_CCR_TCIE);
+        quor_reg_clear(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, QUOR_GPDMA_CR_TCIE);
     }
 }
 

@@ -71,8 +71,8 @@ void front_display_update_done_callback(void* context) {
 
 void post_power_line(FrontDisplaySrv* s) {
     FrontDisplayMessage msg = {};
-    msg.type = quor_hal_display_power_pin_read() ? FrontDisplayMessageTypeOn
-                                                 : FrontDisplayMessageTypeOff;
+    msg.type =
+        quor_hal_display_power_pin_read() ? FrontDisplayMessageTypeOn : FrontDisplayMessageTypeOff;
     if (quor_message_queue_put(s->message_queue, &msg, 0) != QuorStatusOk) {
         s->power_line_event_lost = true;
     }
@@ -275,9 +275,8 @@ FrontDisplaySrv* front_display_alloc(void) {
     FrontDisplaySrv* s = (FrontDisplaySrv*)calloc(1, sizeof(FrontDisplaySrv));
     s->brightness_override = kFullBrightness;
     s->event_loop = quor_event_loop_alloc();
-    s->transition_timer =
-        quor_event_loop_timer_alloc(s->event_loop, front_display_transition_timer_callback,
-                                    QuorEventLoopTimerTypePeriodic, s);
+    s->transition_timer = quor_event_loop_timer_alloc(
+        s->event_loop, front_display_transition_timer_callback, QuorEventLoopTimerTypePeriodic, s);
     s->message_queue = quor_message_queue_alloc(kQueueSize, sizeof(FrontDisplayMessage));
     quor_event_loop_subscribe_message_queue(s->event_loop, s->message_queue, QuorEventLoopEventIn,
                                             front_display_message_queue_callback, s);

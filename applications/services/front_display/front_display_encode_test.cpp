@@ -8,11 +8,13 @@
 #include <array>
 #include <vector>
 
+#include "applications/services/front_display/front_display_test_support.h"
 #include "platform/board/led_chain_model.h"
 
 namespace {
 
 using board::LedChainModel;
+using front_display_test::pattern;
 
 void feed(LedChainModel& chain, const uint8_t* bytes, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -40,9 +42,9 @@ TEST(FrontDisplayGamma, EndsBrightnessAndClamp) {
 TEST(FrontDisplayIndex, StreamOrderIsAPermutation) {
     std::vector<uint16_t> lut(1152);
     front_display_index_lut_generate(lut.data());
-    EXPECT_EQ(lut[0], 1128);   // column 48, row 15
-    EXPECT_EQ(lut[24], 48);    // column 48, row 0
-    EXPECT_EQ(lut[2], 1080);   // column 0, row 15
+    EXPECT_EQ(lut[0], 1128);  // column 48, row 15
+    EXPECT_EQ(lut[24], 48);   // column 48, row 0
+    EXPECT_EQ(lut[2], 1080);  // column 0, row 15
     EXPECT_EQ(lut[1151], 23 + 72 * 7);
     std::vector<uint16_t> sorted = lut;
     std::sort(sorted.begin(), sorted.end());
@@ -100,42 +102,6 @@ TEST(FrontDisplayRegWrite, ChainTakesTheStartUpConfiguration) {
         EXPECT_TRUE(chain.operating(chip));
     }
     EXPECT_EQ(chain.bad_commands(), 0u);
-}
-
-// Frames with gradients, corners, text-like strokes, all on and all off.
-std::vector<uint8_t> pattern(int kind) {
-    std::vector<uint8_t> f(FRONT_DISPLAY_FRAME_SIZE, 0);
-    for (unsigned y = 0; y < 16; ++y) {
-        for (unsigned x = 0; x < 72; ++x) {
-            uint8_t* p = &f[(y * 72 + x) * 3];
-            switch (kind) {
-                case 0:  // gradients
-                    p[0] = uint8_t(x * 255 / 71);
-                    p[1] = uint8_t(y * 17);
-                    p[2] = uint8_t(255 - x * 3);
-                    break;
-                case 1:  // one pixel in each corner
-                    if ((x == 0 || x == 71) && (y == 0 || y == 15)) {
-                        p[0] = uint8_t(0x40 + x);
-                        p[1] = uint8_t(0x80 + y);
-                        p[2] = 0xFF;
-                    }
-                    break;
-                case 2:  // strokes like glyphs
-                    if ((x % 6 == 1 && y > 3 && y < 12) || (y == 4 && x % 6 < 4)) {
-                        p[2] = 0xE0;
-                        p[1] = 0x30;
-                    }
-                    break;
-                case 3:
-                    p[0] = p[1] = p[2] = 0xFF;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return f;
 }
 
 TEST(FrontDisplayFrame, ChipsHoldTheGammaOfEveryPixel) {

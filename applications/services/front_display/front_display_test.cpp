@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "applications/services/front_display/front_display_encode.h"
+#include "applications/services/front_display/front_display_test_support.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "platform/board/led_chain_model.h"
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/spi_model.h"
 #include "platform/mcu/tim_model.h"
 #include "sim/board.h"
 #include "tests/harness/harness.h"
@@ -22,7 +24,8 @@
 namespace {
 
 using board::LedChainModel;
-using Frame = std::vector<uint8_t>;
+using front_display_test::Frame;
+using front_display_test::pattern;
 
 board::LedChainModel& chain() {
     return board::led_chain();
@@ -63,41 +66,6 @@ void show(FrontDisplaySrv* d, const Frame& f) {
     quor_delay_ms(2);  // a few scan cycles
 }
 
-Frame pattern(int kind) {
-    Frame f(FRONT_DISPLAY_FRAME_SIZE, 0);
-    for (unsigned y = 0; y < 16; ++y) {
-        for (unsigned x = 0; x < 72; ++x) {
-            uint8_t* p = &f[(y * 72 + x) * 3];
-            switch (kind) {
-                case 0:  // gradients across and down
-                    p[0] = uint8_t(x * 255 / 71);
-                    p[1] = uint8_t(y * 17);
-                    p[2] = uint8_t(255 - x * 3);
-                    break;
-                case 1:  // one pixel in each corner, each its own colour
-                    if ((x == 0 || x == 71) && (y == 0 || y == 15)) {
-                        p[x ? 0 : 2] = 0xFF;
-                        p[1] = y ? 0x80 : 0x20;
-                    }
-                    break;
-                case 2:  // strokes of glyphs
-                    if ((x % 6 == 1 && y > 3 && y < 12) || (y == 4 && x % 6 < 4) ||
-                        (y == 11 && x % 6 > 1 && x % 6 < 5)) {
-                        p[2] = 0xE0;
-                        p[1] = 0x30;
-                    }
-                    break;
-                case 3:
-                    p[0] = p[1] = p[2] = 0xFF;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return f;
-}
-
 std::array<uint16_t, 256> gamma_at(uint8_t brightness) {
     std::array<uint16_t, 256> g{};
     front_display_gamma_lut_generate(g.data(), brightness);
@@ -110,7 +78,7 @@ std::array<uint16_t, 256> gamma_at(uint8_t brightness) {
     const auto pic = chain().picture();
     for (unsigned y = 0; y < 16; ++y) {
         for (unsigned x = 0; x < 72; ++x) {
-            const uint8_t* src = &f[(y * 72 + x) * 3];  // blue, green, red
+            const uint8_t* src = &f[(y * 72 + x) * 3];   // blue, green, red
             const uint8_t* px = &pic[(y * 72 + x) * 3];  // red, green, blue
             const LedChainModel::Colour colours[3] = {LedChainModel::Blue, LedChainModel::Green,
                                                       LedChainModel::Red};
@@ -145,7 +113,7 @@ TEST(FrontDisplayRoundTrip, FramesComeOutAsTheGammaImplies) {
             Frame f = pattern(0);
             show(d, f);
             auto pic = chain().picture();
-            EXPECT_EQ(pic[(5 * 72 + 71) * 3 + 2], 255);  // blue at the right end
+            EXPECT_EQ(pic[(5 * 72 + 71) * 3 + 2], 255);   // blue at the right end
             EXPECT_EQ(pic[(15 * 72 + 30) * 3 + 1], 255);  // green on the last row
         },
         options());
@@ -298,6 +266,58 @@ TEST(FrontDisplayPower, BouncingLineCoalescesInsteadOfCrashing) {
             EXPECT_TRUE(shows(f));
         },
         options());
+}
+
+TEST(FrontDisplayPower, SleepSendsBlackThenCutsThePowerAndWakes) {
+    harness::run(
+        [] {
+            FrontDisplaySrv* d = open_display();
+            ASSERT_TRUE(wait_lit());
+            show(d, pattern(3));
+            uint64_t latches = chain().data_latches();
+            front_display_set_sleep(d, true);
+            quor_delay_ms(20);
+            // The black frame went out before the line was driven low (its
+            // last latch may meet the power cut; the chips lose it anyway).
+            EXPECT_GE(chain().data_latches(), latches + 383);
+            EXPECT_FALSE(mcu::gpio_model().level(1, 12));
+            EXPECT_FALSE(chain().powered());
+            EXPECT_FALSE(mcu::tim5_model().running());
+            front_display_set_sleep(d, false);
+            quor_delay_ms(300);
+            EXPECT_TRUE(chain().powered());
+            EXPECT_TRUE(mcu::tim5_model().running());
+            EXPECT_TRUE(shows(pattern(4)));  // woken with the black frame
+            show(d, pattern(1));
+            EXPECT_TRUE(shows(pattern(1)));
+        },
+        options());
+}
+
+TEST(FrontDisplayPower, TransfersThatNeverCompleteLeaveTheMatrixOffAndDrawsReturn) {
+    // The selector's SPI clock stops: the scan never completes a pass, so no
+    // frame ever starts.
+    mcu::spi2_model().set_stalled(true);
+    harness::Result r = harness::run(
+        [] {
+            FrontDisplaySrv* d = open_display();
+            for (int kind = 0; kind < 3; ++kind) {
+                front_display_draw(d, pattern(kind).data());
+            }
+            EXPECT_FALSE(mcu::tim5_model().running());
+            EXPECT_EQ(chain().selector_bytes_lit(), 0u);
+            // Once the scan works again, a power-line cycle brings the matrix up.
+            mcu::spi2_model().set_stalled(false);
+            at(1, [] { board::front_power_pull_low(true); });
+            quor_delay_ms(20);
+            at(1, [] { board::front_power_pull_low(false); });
+            ASSERT_TRUE(wait_lit(1000));
+            show(d, pattern(2));
+            EXPECT_TRUE(shows(pattern(2)));
+        },
+        options());
+    EXPECT_NE(r.log.find("Start-up transfers do not complete"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("LED pipeline did not start; matrix left off"), std::string::npos);
 }
 
 // The grey value of a full-white pixel on the wire, over a fade.
