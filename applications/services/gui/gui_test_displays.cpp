@@ -46,11 +46,20 @@ uint32_t back_display_get_height(void) {
     return 80;
 }
 
-// In place of the real service's entry point: the service table names it,
-// and a test that links these stand-ins must not pull in the real service.
+// In place of the real services' entry points: the service table names
+// them, and a test that links these stand-ins must not pull in the real
+// services.
 int32_t front_display_srv(void* context) {
     (void)context;
     gui_test_displays::start_front();
+    for (;;) {
+        quor_delay_ms(1000000);
+    }
+}
+
+int32_t back_display_srv(void* context) {
+    (void)context;
+    gui_test_displays::start_back();
     for (;;) {
         quor_delay_ms(1000000);
     }
