@@ -81,7 +81,7 @@ void gui_flush_back_callback(lv_display_t* disp, const lv_area_t*, uint8_t* px_m
 }
 
 void gui_log_callback(lv_log_level_t level, const char* text) {
-    char* line = strdup(text);
+    char* line = lv_strdup(text);
     size_t len = strlen(line);
     if (len > 0) {
         line[len - 1] = '\0';
@@ -91,7 +91,7 @@ void gui_log_callback(lv_log_level_t level, const char* text) {
                        : level == LV_LOG_LEVEL_ERROR ? QuorLogLevelError
                                                      : QuorLogLevelDebug;
     quor_log_print_format(out, TAG, "%s", line);
-    free(line);
+    lv_free(line);
 }
 
 void gui_display_object_created_callback(lv_event_t* e) {

@@ -147,12 +147,17 @@ bool widget_is_widget(const lv_obj_t* obj) {
     return lv_obj_has_class(obj, &widget_lvgl_class);
 }
 
-Widget* widget_create(const lv_obj_class_t* class_p, Widget* parent) {
+lv_obj_t* widget_create_object(const lv_obj_class_t* class_p, lv_obj_t* parent) {
     quor_check(class_p);
     quor_check(parent);
-    lv_obj_t* obj = lv_obj_class_create_obj(class_p, &parent->base);
+    lv_obj_t* obj = lv_obj_class_create_obj(class_p, parent);
     lv_obj_class_init_obj(obj);
-    return reinterpret_cast<Widget*>(obj);
+    return obj;
+}
+
+Widget* widget_create(const lv_obj_class_t* class_p, Widget* parent) {
+    quor_check(parent);
+    return reinterpret_cast<Widget*>(widget_create_object(class_p, &parent->base));
 }
 
 Widget* widget_alloc(Widget* parent) {

@@ -77,6 +77,8 @@ void widget_style(const lv_obj_class_t* class_p, Widget* widget);
 bool widget_is_widget(const lv_obj_t* obj);
 // Creates an object of a widget class under parent and initialises it.
 Widget* widget_create(const lv_obj_class_t* class_p, Widget* parent);
+// The same for any class (the parts inside a module).
+lv_obj_t* widget_create_object(const lv_obj_class_t* class_p, lv_obj_t* parent);
 
 #ifdef __cplusplus
 }

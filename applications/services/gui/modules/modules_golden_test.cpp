@@ -6,12 +6,18 @@
 #include <string>
 
 #include "applications/services/gui/gui_test_support.h"
+#include "applications/services/gui/modules/dialog.h"
 #include "applications/services/gui/modules/flex_box.h"
 #include "applications/services/gui/modules/flex_layout.h"
 #include "applications/services/gui/modules/image.h"
 #include "applications/services/gui/modules/label.h"
+#include "applications/services/gui/modules/menu.h"
 #include "applications/services/gui/modules/overlap_fader.h"
 #include "applications/services/gui/modules/progress_bar.h"
+#include "applications/services/gui/modules/qr_code.h"
+#include "applications/services/gui/modules/submenu.h"
+#include "applications/services/gui/modules/title_card.h"
+#include "applications/services/gui/modules/var_item_list.h"
 #include "lib/lvgl_addons/lv_images.h"
 
 using gui_test::GuiTest;
@@ -111,6 +117,71 @@ const Scene kScenes[] = {
          widget_set_height(overlap_fader_get_base(f), back(root) ? 20 : 11);
          overlap_fader_align_to(f, label_get_base(l), OverlapFaderSideRight);
          return band;
+     }},
+    {"menu",
+     [](Widget* root) {
+         Menu* m = menu_alloc(root);
+         const char* icon = reinterpret_cast<const char*>(&I_install_back_12x12);
+         menu_add_item(m, icon, "Update", "v2", nullptr, nullptr);
+         menu_add_item(m, icon, "Settings", nullptr, nullptr, nullptr);
+         menu_add_item(m, icon, "About", "info", nullptr, nullptr);
+         return menu_get_base(m);
+     }},
+    {"submenu",
+     [](Widget* root) {
+         Submenu* m = submenu_alloc(root);
+         submenu_add_item(m, "Brightness", "70", nullptr, nullptr);
+         submenu_add_item(m, "Sounds", "On", nullptr, nullptr);
+         submenu_add_item(m, "Reset", nullptr, nullptr, nullptr);
+         return submenu_get_base(m);
+     }},
+    {"var_item_list",
+     [](Widget* root) {
+         VarItemList* l = var_item_list_alloc(root);
+         VarItemConfig c{};
+         c.type = VarItemTypeSpinbox;
+         c.max = 100;
+         c.step = 10;
+         c.value = 60;
+         c.suffix = "%";
+         var_item_list_add(l, "Volume", &c);
+         c.type = VarItemTypeSwitch;
+         c.value = 0;
+         var_item_list_add(l, "Bluetooth", &c);
+         c.type = VarItemTypeTimebox;
+         c.max = 600;
+         c.value = 90;
+         c.suffix = nullptr;
+         var_item_list_add(l, "Sleep", &c);
+         return var_item_list_get_base(l);
+     }},
+    {"dialog",
+     [](Widget* root) {
+         Dialog* d = dialog_alloc(root);
+         dialog_set_icon(d, reinterpret_cast<const char*>(&I_install_back_12x12));
+         dialog_set_text(d, "Install?");
+         dialog_set_sub_text(d, "v2.1.0");
+         dialog_set_option(d, 0, "Yes");
+         dialog_set_option(d, 1, "Later");
+         return dialog_get_base(d);
+     }},
+    {"title_card",
+     [](Widget* root) {
+         Widget* w = widget_alloc(root);
+         TitleCard* t = title_card_alloc(w);
+         title_card_set_icon(t, reinterpret_cast<const char*>(&I_install_back_12x12));
+         title_card_set_text(t, "Update");
+         lv_obj_center(title_card_get_object(t));
+         return w;
+     }},
+    {"qr_code",
+     [](Widget* root) {
+         QrCode* q = qr_code_alloc(root);
+         lv_obj_set_size(qr_code_get_code_object(q), 20, 20);
+         lv_obj_set_style_bg_opa(qr_code_get_code_object(q), 255, 0);
+         lv_obj_set_style_bg_color(qr_code_get_code_object(q), lv_color_hex(0x000000), 0);
+         widget_set_align(qr_code_get_base(q), AlignCenter);
+         return qr_code_get_base(q);
      }},
 };
 

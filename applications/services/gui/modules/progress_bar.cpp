@@ -11,8 +11,7 @@ namespace {
 
 void progress_bar_constructor(const lv_obj_class_t*, lv_obj_t* obj) {
     auto* pb = reinterpret_cast<ProgressBar*>(obj);
-    pb->bar = lv_obj_class_create_obj(&progress_bar_fill_lvgl_class, obj);
-    lv_obj_class_init_obj(pb->bar);
+    pb->bar = widget_create_object(&progress_bar_fill_lvgl_class, obj);
 }
 
 }  // namespace
