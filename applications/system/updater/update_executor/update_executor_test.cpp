@@ -45,6 +45,7 @@ class UpdateExecutorScenes : public gui_test::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();  // the fonts
         put(QUOR_SHARED_ASSETS_DIR "/images", "/ext/apps_assets/shared/images");
+        put(QUOR_SHARED_ASSETS_DIR "/animations", "/ext/apps_assets/shared/animations");
     }
 
     // The executor's user interface without a worker: the test reports.
@@ -185,6 +186,7 @@ class UpdateExecutorService : public gui_test::GuiTest {
     void SetUp() override {
         GuiTest::SetUp();
         put(QUOR_SHARED_ASSETS_DIR "/images", "/ext/apps_assets/shared/images");
+        put(QUOR_SHARED_ASSETS_DIR "/animations", "/ext/apps_assets/shared/animations");
     }
 
     void stage(const std::string& extra = "") {

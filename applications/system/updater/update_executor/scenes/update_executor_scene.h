@@ -1,6 +1,7 @@
 // The executor's four scenes and their private data.
 #pragma once
 
+#include "applications/services/gui/modules/anim_player.h"
 #include "applications/services/gui/modules/flex_box.h"
 #include "applications/services/gui/modules/flex_layout.h"
 #include "applications/services/gui/modules/image.h"

@@ -18,11 +18,15 @@ void update_executor_reboot_scene_on_enter(void* context) {
     gui_lock(executor->gui);
     scene->front_box = update_executor_scene_front_row(executor->front_container, 2);
     Widget* front = flex_box_get_base(scene->front_box);
+    anim_player_set_source(anim_player_alloc(front),
+                           "/ext/apps_assets/shared/animations/spinner_front_8x8.anim");
     update_executor_scene_label(front, UPDATE_EXECUTOR_FONT_FRONT, "Restarting device");
 
     scene->back_box = update_executor_scene_back_column(executor->back_container);
     flex_box_set_spacing(scene->back_box, 7);
     Widget* back = flex_box_get_base(scene->back_box);
+    anim_player_set_source(anim_player_alloc(back),
+                           "/ext/apps_assets/shared/animations/spinner_back_16x16.anim");
     update_executor_scene_label(back, UPDATE_EXECUTOR_FONT_BACK_TITLE, "Restarting device");
     gui_unlock(executor->gui);
 }
