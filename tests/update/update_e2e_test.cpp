@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lib/toolbox/update_lib/dfu_test_support.h"
+#include "tests/harness/golden.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
@@ -317,7 +319,16 @@ TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
         if (!c.remove.empty()) {
             mkcard("rm " + q(card) + " " + c.remove);
         }
-        SimRun r = sim("--card " + q(card) + " " + c.sim);
+        // The failure screen as the device shows it, with its fonts on the card.
+        mkcard("put " + q(card) + " " + q(QUOR_SHARED_ASSETS_DIR) + " /ext/apps_assets/shared");
+        std::string screens = inputs().dir / "error-screens";
+        run("rm -rf " + q(screens));
+        SimRun r = sim("--card " + q(card) + " --screens " + q(screens) + " " + c.sim);
+        std::string name = c.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        EXPECT_TRUE(golden::matches(
+            golden::load_png(screens + "/back.png"),
+            std::string(QUOR_SOURCE_DIR) + "/tests/update/golden/error_" + name + ".png"));
         EXPECT_EQ(r.outcome, "failed") << r.log;
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.stage, 13);
