@@ -1,5 +1,7 @@
 #include "applications/system/updater/update_executor/scenes/update_executor_scene.h"
 
+#include "applications/system/updater/update_executor/update_executor_i.h"
+
 namespace {
 
 const Scene install_scene = {
@@ -37,6 +39,13 @@ FlexBox* update_executor_scene_back_column(Widget* container) {
     flex_box_set_align(box, FlexBoxAlignCenter, FlexBoxAlignCenter);
     widget_set_align(flex_box_get_base(box), AlignCenter);
     return box;
+}
+
+void update_executor_scene_free_boxes(UpdateExecutor* executor, FlexBox* front, FlexBox* back) {
+    gui_lock(executor->gui);
+    flex_box_free(back);
+    flex_box_free(front);
+    gui_unlock(executor->gui);
 }
 
 Label* update_executor_scene_label(Widget* parent, const char* font, const char* text) {

@@ -9,6 +9,7 @@
 #include "applications/services/gui/modules/overlap_fader.h"
 #include "applications/services/gui/modules/progress_bar.h"
 #include "applications/services/gui/scene_manager.h"
+#include "applications/system/updater/update_executor/update_executor.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -73,6 +74,8 @@ bool update_executor_reboot_scene_on_event(const SceneManagerEvent* event, void*
 // display's left edge, a column in the back display's centre.
 FlexBox* update_executor_scene_front_row(Widget* container, int32_t spacing);
 FlexBox* update_executor_scene_back_column(Widget* container);
+// Under the GUI lock; the boxes take everything in them along.
+void update_executor_scene_free_boxes(UpdateExecutor* executor, FlexBox* front, FlexBox* back);
 Label* update_executor_scene_label(Widget* parent, const char* font, const char* text);
 
 #ifdef __cplusplus

@@ -40,10 +40,7 @@ bool update_executor_reboot_scene_on_event(const SceneManagerEvent* event, void*
 void update_executor_reboot_scene_on_exit(void* context) {
     UpdateExecutor* executor = (UpdateExecutor*)context;
     UpdateExecutorRebootScene* scene = scene_data(executor);
-    gui_lock(executor->gui);
-    flex_box_free(scene->back_box);
-    flex_box_free(scene->front_box);
-    gui_unlock(executor->gui);
+    update_executor_scene_free_boxes(executor, scene->front_box, scene->back_box);
 }
 
 }  // extern "C"
