@@ -83,7 +83,9 @@ class SpiModel : public Peripheral {
     void enable();
     void disable();
     void start_next();
-    void frame_done();
+    // The device may be written without RTTI (tests are image code): its
+    // calls must not be vptr-checked.
+    __attribute__((no_sanitize("vptr"))) void frame_done();
     bool tx_room() const;
     uint32_t status() const;
     void update_lines();
