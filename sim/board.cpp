@@ -13,6 +13,7 @@
 #include "platform/mcu/i2c_model.h"
 #include "platform/mcu/mcu.h"
 #include "platform/mcu/mpu_model.h"
+#include "platform/mcu/pwr_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/sai_model.h"
 #include "platform/mcu/spi_model.h"
@@ -31,10 +32,9 @@ void attach_system_blocks() {
         return;
     }
     attached = true;
-    static mcu::PwrModel pwr;
     static mcu::DbgmcuModel dbgmcu;
     static mcu::MpuModel mpu;
-    mcu::bus_attach(mcu::PwrModel::kBase, mcu::PwrModel::kSize, &pwr, "PWR");
+    mcu::pwr_model();
     mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
     mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
     mcu::rcc_model();
@@ -71,6 +71,10 @@ board::Bq25798Model& charger() {
 
 bool board_setup(const BoardConfig& config, std::string* error) {
     attach_system_blocks();
+    // A run starts from power-on: clocks and regulator at their reset, no
+    // start-up of an earlier run still pending.
+    mcu::rcc_model().reset();
+    mcu::pwr_model().reset();
     if (config.card_image.empty()) {
         board::card_detach();
     } else {

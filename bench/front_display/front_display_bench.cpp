@@ -63,10 +63,10 @@ void measure(Figures* f) {
         quor_delay_ms(1);
     }
     void (*const dma[12])() = {
-        GPDMA1_Channel0_IRQHandler,  GPDMA1_Channel1_IRQHandler, GPDMA1_Channel2_IRQHandler,
-        GPDMA1_Channel3_IRQHandler,  GPDMA1_Channel4_IRQHandler, GPDMA1_Channel5_IRQHandler,
-        GPDMA1_Channel6_IRQHandler,  GPDMA1_Channel7_IRQHandler, GPDMA1_Channel8_IRQHandler,
-        GPDMA1_Channel9_IRQHandler,  GPDMA1_Channel10_IRQHandler, GPDMA1_Channel11_IRQHandler,
+        GPDMA1_Channel0_IRQHandler, GPDMA1_Channel1_IRQHandler,  GPDMA1_Channel2_IRQHandler,
+        GPDMA1_Channel3_IRQHandler, GPDMA1_Channel4_IRQHandler,  GPDMA1_Channel5_IRQHandler,
+        GPDMA1_Channel6_IRQHandler, GPDMA1_Channel7_IRQHandler,  GPDMA1_Channel8_IRQHandler,
+        GPDMA1_Channel9_IRQHandler, GPDMA1_Channel10_IRQHandler, GPDMA1_Channel11_IRQHandler,
     };
     wrap(mcu::TimModel::kTim5Irqn, TIM5_IRQHandler, &isr_tim5);
     for (unsigned c = 0; c < 12; ++c) {

@@ -11,7 +11,7 @@
 
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/sdmmc_model.h"
-#include "targets/hal/quor_hal_rcc.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 
@@ -121,7 +121,7 @@ TEST_P(SdmmcModelLoudError, EndsTheRunNamingTheAddress) {
     harness::Result result = harness::run(
         [&] {
             if (c.clock_on) {
-                quor_hal_rcc_sdmmc1_enable();
+                quor_hal_bus_enable(QuorHalBusSDMMC1);
             } else {
                 // An earlier run in this process may have left it on.
                 quor_reg_clear(mcu::RccModel::kBase + mcu::RccModel::AHB2ENR1,

@@ -5,6 +5,8 @@
 
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/pwr_model.h"
+#include "platform/mcu/rcc_model.h"
 #include "platform/mcu/usart_model.h"
 
 namespace mcu {
@@ -12,6 +14,7 @@ namespace {
 
 class BkpSramModel : public Peripheral {
   public:
+    BkpSramModel() { declare_clock_gate({RccModel::AHB1ENR, 0, 1u << 28, "BKPSRAM"}); }
     uint32_t read(uint32_t off, unsigned size) override {
         check(off, size, false);
         uint32_t v = 0;
@@ -22,6 +25,11 @@ class BkpSramModel : public Peripheral {
     }
     void write(uint32_t off, uint32_t v, unsigned size) override {
         check(off, size, true);
+        // Like the rest of the backup domain it ignores writes until its
+        // protection is removed (PWR DBPR.DBP).
+        if (!pwr_model().backup_writable()) {
+            return;
+        }
         for (unsigned i = 0; i < size; i++) {
             bytes[off + i] = static_cast<uint8_t>(v >> (8 * i));
         }
@@ -107,6 +115,8 @@ void bkpsram_clear() {
     for (auto& b : bkp().bytes) {
         b = 0;
     }
+    rcc_model().backup_domain_reset();
+    pwr_model().backup_domain_reset();
 }
 
 }  // namespace mcu

@@ -68,6 +68,28 @@ void check_caller(const char* what) {
     }
 }
 
+// A gated peripheral answers only while its bus clock runs and its reset is
+// released, as on the chip (where the access would hang or read nothing).
+void check_gate(const Window& w, uint32_t address, bool write) {
+    ClockGate gate = w.model->clock_gate(address - w.base);
+    if (gate.enr == 0) {
+        return;
+    }
+    GateState state;
+    {
+        core::HostScope host;
+        state = gate_state(gate);
+    }
+    if (state == GateState::Open) {
+        return;
+    }
+    core::HostScope host_scope;
+    std::string name = gate.name != nullptr ? gate.name : w.name;
+    bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) + ": " + name +
+              (state == GateState::ClockOff ? " accessed with its bus clock off"
+                                            : " accessed while held in reset"));
+}
+
 }  // namespace
 
 void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
@@ -98,9 +120,15 @@ void bus_detach(Peripheral* model) {
     last_hit = nullptr;
 }
 
+// A bus master gets no answer from an unclocked peripheral: a transfer error.
+bool master_gate_open(const Window& w, uint32_t address) {
+    const ClockGate gate = w.model->clock_gate(address - w.base);
+    return gate.enr == 0 || gate_state(gate) == GateState::Open;
+}
+
 bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
     const Window* w = find(address);
-    if (w == nullptr) {
+    if (w == nullptr || !master_gate_open(*w, address)) {
         return false;
     }
     *value = w->model->read(address - w->base, size);
@@ -109,7 +137,7 @@ bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
 
 bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
     const Window* w = find(address);
-    if (w == nullptr) {
+    if (w == nullptr || !master_gate_open(*w, address)) {
         return false;
     }
     w->model->write(address - w->base, value, size);
@@ -125,6 +153,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
         core::HostScope host_scope;
         bus_error("read of " + core::hex32(address) + ": no model claims the address");
     }
+    check_gate(*w, address, false);
     uint32_t value;
     {
         core::HostScope host;
@@ -153,6 +182,7 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
         bus_error("write of " + core::hex32(value) + " to " + core::hex32(address) +
                   ": no model claims the address");
     }
+    check_gate(*w, address, true);
     core::note_write();
     {
         core::HostScope host;
@@ -165,6 +195,11 @@ void bus_unimplemented(const char* model, uint32_t address, bool write) {
     core::HostScope host_scope;
     bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) +
               ": register not implemented by model " + model);
+}
+
+void model_error(const std::string& what) {
+    core::HostScope host_scope;
+    bus_error(what);
 }
 
 namespace {

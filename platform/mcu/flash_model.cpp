@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mcu/rcc_model.h"
+
 namespace mcu {
 
 namespace {
@@ -56,6 +58,7 @@ class InfoWindow : public Peripheral {
 }  // namespace
 
 FlashModel::FlashModel() {
+    declare_clock_gate({RccModel::AHB1ENR, 0, 1u << 8, "FLASH"});  // FLASHEN, no reset bit
     power_on_reset();
 }
 
@@ -87,6 +90,7 @@ void FlashModel::reset() {
         cancel(pending_);
         pending_ = 0;
     }
+    acr_ = 0;
     sr_ = 0;
     cr_ = CR_LOCK | CR_OPTLOCK;
     optr_ = option_bytes_;
@@ -108,6 +112,8 @@ uint32_t FlashModel::read(uint32_t offset, unsigned size) {
         bus_unimplemented("FLASH", kBase + offset, false);
     }
     switch (offset) {
+        case ACR:
+            return acr_;
         case NSSR:
             return sr_;
         case NSCR:
@@ -124,6 +130,12 @@ void FlashModel::write(uint32_t offset, uint32_t value, unsigned size) {
         bus_unimplemented("FLASH", kBase + offset, true);
     }
     switch (offset) {
+        case ACR:
+            // Latency, prefetch and the low-power bits; the new latency reads
+            // back at once.
+            acr_ = value & 0x790Fu;
+            rcc_model().check_core_clock();
+            return;
         case NSKEYR:
             // A wrong key, or a key while unlocked, locks the register until reset.
             if (key_blocked_ || !(cr_ & CR_LOCK)) {
@@ -388,7 +400,10 @@ void IcacheModel::write(uint32_t offset, uint32_t value, unsigned size) {
         invalidations_++;
         sr_ |= SR_BSYENDF;
     }
-    cr_ = value & ~CR_CACHEINV;
+    if (((value ^ cr_) & CR_WAYSEL) && (cr_ & CR_EN)) {
+        model_error("ICACHE: way selection changed while the cache is enabled");
+    }
+    cr_ = value & (CR_EN | CR_WAYSEL);
 }
 
 IcacheModel& icache_model() {

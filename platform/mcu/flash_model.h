@@ -115,6 +115,9 @@ class FlashModel : public Peripheral {
     uint32_t option_bytes() const { return option_bytes_; }
     void set_option_bytes(uint32_t value);
 
+    // Wait states in ACR.LATENCY.
+    uint32_t latency() const { return acr_ & 0xFu; }
+
     // Fault hook: operations started from now on never end (BSY stays set).
     void set_stuck_busy(bool stuck) { stuck_busy_ = stuck; }
 
@@ -147,6 +150,7 @@ class FlashModel : public Peripheral {
     std::vector<uint8_t> programmed_;  // one flag per quad-word since its erase
     std::vector<uint8_t> info_;
     uint16_t size_reg_ = kMaxKib;
+    uint32_t acr_ = 0;
     uint32_t sr_ = 0;
     uint32_t cr_ = CR_LOCK | CR_OPTLOCK;
     uint32_t optr_ = kOptrDefault;
@@ -167,21 +171,30 @@ class FlashModel : public Peripheral {
 // The board's flash controller, attached to the bus on first use.
 FlashModel& flash_model();
 
-// ICACHE: only the invalidation the flash driver requests after programming.
+// ICACHE: enable, way selection and the invalidation the flash driver
+// requests after programming. Always clocked (no RCC gate).
 class IcacheModel : public Peripheral {
   public:
     static constexpr uint32_t kBase = 0x40030400u;
     static constexpr uint32_t kSize = 0x400u;
     enum : uint32_t { CR = 0x00, SR = 0x04 };
-    enum : uint32_t { CR_EN = 1u << 0, CR_CACHEINV = 1u << 1, SR_BSYENDF = 1u << 1 };
+    enum : uint32_t {
+        CR_EN = 1u << 0,
+        CR_CACHEINV = 1u << 1,
+        CR_WAYSEL = 1u << 2,
+        SR_BUSYF = 1u << 0,
+        SR_BSYENDF = 1u << 1
+    };
 
     uint32_t read(uint32_t offset, unsigned size) override;
     void write(uint32_t offset, uint32_t value, unsigned size) override;
-    void reset() override { cr_ = 0, sr_ = 0; }
+    void reset() override { cr_ = CR_WAYSEL, sr_ = 0; }
+    bool enabled() const { return cr_ & CR_EN; }
+    bool direct_mapped() const { return !(cr_ & CR_WAYSEL); }
     uint64_t invalidations() const { return invalidations_; }
 
   private:
-    uint32_t cr_ = 0;
+    uint32_t cr_ = CR_WAYSEL;
     uint32_t sr_ = 0;
     uint64_t invalidations_ = 0;
 };

@@ -15,6 +15,14 @@ GpioModel::GpioModel() {
     reset();
 }
 
+ClockGate GpioModel::clock_gate(uint32_t offset) const {
+    unsigned port = offset / kPortStride;
+    if (port >= kPorts) {
+        return {};
+    }
+    return {RccModel::AHB2ENR1, RccModel::AHB2RSTR1, 1u << port, kPortNames[port]};
+}
+
 void GpioModel::reset() {
     for (unsigned i = 0; i < kPorts; ++i) {
         Port& p = ports_[i];
@@ -79,10 +87,6 @@ uint32_t GpioModel::read(uint32_t offset, unsigned size) {
     if (port >= kPorts || size != 4) {
         bus_unimplemented("GPIO", kBase + offset, false);
     }
-    if (!rcc_model().gpio_clocked(port)) {
-        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(), kBase + offset,
-                          false);
-    }
     const Port& p = ports_[port];
     switch (reg) {
         case MODER:
@@ -111,10 +115,6 @@ void GpioModel::write(uint32_t offset, uint32_t value, unsigned size) {
     uint32_t reg = offset % kPortStride;
     if (port >= kPorts || size != 4) {
         bus_unimplemented("GPIO", kBase + offset, true);
-    }
-    if (!rcc_model().gpio_clocked(port)) {
-        bus_unimplemented((std::string(kPortNames[port]) + " (clock off)").c_str(), kBase + offset,
-                          true);
     }
     Port& p = ports_[port];
     switch (reg) {

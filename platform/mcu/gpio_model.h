@@ -16,6 +16,8 @@ namespace mcu {
 
 class GpioModel : public Peripheral {
   public:
+    // Each port behind its own bus clock (AHB2ENR1/AHB2RSTR1 bit n).
+    ClockGate clock_gate(uint32_t offset) const override;
     static constexpr uint32_t kBase = 0x42020000u;  // port A; ports are 0x400 apart
     static constexpr uint32_t kPortStride = 0x400u;
     static constexpr unsigned kPorts = 10;  // A..J

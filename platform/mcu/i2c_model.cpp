@@ -18,12 +18,12 @@ constexpr unsigned kCr2NbytesShift = 16;
 constexpr uint32_t kIcrMask = (1u << 3) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9) |
                               (1u << 10) | (1u << 11) | (1u << 12) | (1u << 13);
 constexpr uint32_t kApb1Enr1I2c1 = 1u << 21;
-constexpr uint32_t kApb1Rstr1I2c1 = 1u << 21;
 constexpr uint32_t kCcipr1I2c1SelMask = 3u << 10;
 
 }  // namespace
 
 I2cModel::I2cModel() {
+    declare_clock_gate({RccModel::APB1ENR1, RccModel::APB1RSTR1, kApb1Enr1I2c1});
     reset();
 }
 
@@ -52,12 +52,6 @@ void I2cModel::detach(uint8_t address7) {
     devices_.erase(address7);
 }
 
-bool I2cModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    return (rcc.reg(RccModel::APB1ENR1) & kApb1Enr1I2c1) &&
-           !(rcc.reg(RccModel::APB1RSTR1) & kApb1Rstr1I2c1);
-}
-
 uint64_t I2cModel::scl_period_ns() const {
     const RccModel& rcc = rcc_model();
     if (rcc.reg(RccModel::CCIPR1) & kCcipr1I2c1SelMask) {
@@ -81,8 +75,8 @@ void I2cModel::schedule(uint64_t delay_ns, std::function<void()> fn) {
 }
 
 uint32_t I2cModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "I2C1" : "I2C1 (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("I2C1", kBase + offset, false);
     }
     switch (offset) {
         case CR1:
@@ -112,8 +106,8 @@ uint32_t I2cModel::read(uint32_t offset, unsigned size) {
 }
 
 void I2cModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "I2C1" : "I2C1 (clock off)", kBase + offset, true);
+    if (size != 4) {
+        bus_unimplemented("I2C1", kBase + offset, true);
     }
     switch (offset) {
         case CR1: {

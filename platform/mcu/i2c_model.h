@@ -88,7 +88,6 @@ class I2cModel : public Peripheral {
     // Devices may be written without RTTI (tests are image code), so calls
     // into them must not be vptr-checked.
 #define QUOR_I2C_DEVICE_CALL __attribute__((no_sanitize("vptr")))
-    bool clocked() const;
     void soft_reset();
     void begin();  // START or repeated START
     QUOR_I2C_DEVICE_CALL void address_phase();

@@ -23,6 +23,17 @@ namespace mcu {
 
 // ---- Register bus -------------------------------------------------------------
 
+// The bus clock gate a peripheral sits behind: its bit in an RCC enable
+// register and, for peripherals that have one, the same bit in a reset
+// register (offsets inside the RCC). While the clock is off or the reset is
+// held, the bus refuses every access with a loud error naming the peripheral.
+struct ClockGate {
+    uint32_t enr = 0;   // 0: not gated (core blocks, always-on logic)
+    uint32_t rstr = 0;  // 0: no reset bit
+    uint32_t bit = 0;
+    const char* name = nullptr;  // nullptr: the window's name
+};
+
 // A peripheral model claims an address window. Offsets are relative to the
 // window's base; size is 1, 2 or 4 bytes.
 class Peripheral {
@@ -36,7 +47,19 @@ class Peripheral {
     // counter): each read moves virtual time a little instead of counting as
     // a poll that could be a livelock.
     virtual bool read_waits(uint32_t offset) const { return false; }
+    // The gate an access at offset needs; by default the one declared for the
+    // whole window. A model spanning several gated blocks (the GPIO ports)
+    // answers per offset.
+    virtual ClockGate clock_gate(uint32_t offset) const { return gate_; }
+    void declare_clock_gate(const ClockGate& gate) { gate_ = gate; }
+
+  private:
+    ClockGate gate_;
 };
+
+// Whether the gate lets an access through now (the RCC model's registers).
+enum class GateState { Open, ClockOff, InReset };
+GateState gate_state(const ClockGate& gate);
 
 // Windows may not overlap, except that a window lying wholly inside another
 // one takes precedence over it (the MPU inside the SCB block, for example).
@@ -49,9 +72,13 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // During a run it ends the run (outcome Error) with a report; outside a run
 // it prints the report and aborts the process.
 [[noreturn]] void bus_unimplemented(const char* model, uint32_t address, bool write);
+// The image broke one of the chip's rules (a clock switched without the flash
+// latency it needs, a protected register written): a loud error as above.
+[[noreturn]] void model_error(const std::string& what);
 // A bus master's access from a device model (a DMA engine moving data): goes
 // straight to the model, with no interrupt taken and no poll counted. An
-// address no model claims returns false.
+// address no model claims, or a peripheral with its clock off or in reset,
+// returns false.
 bool bus_master_read(uint32_t address, unsigned size, uint32_t* value);
 bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 
@@ -133,7 +160,9 @@ constexpr uint32_t kBkpSramBase = 0x40036400u;
 constexpr uint32_t kBkpSramSize = 0x800u;
 // The backup SRAM's bytes; kept across system resets and runs in one process.
 uint8_t* bkpsram();
-void bkpsram_clear();  // battery loss: all zero
+// Battery loss: the backup SRAM all zero, and the rest of the backup domain
+// (LSE and the RTC clock selection, the SRAM's retention) at its reset.
+void bkpsram_clear();
 
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.

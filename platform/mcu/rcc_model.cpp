@@ -1,39 +1,85 @@
 #include "platform/mcu/rcc_model.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/mcu/flash_model.h"
+#include "platform/mcu/pwr_model.h"
 
 namespace mcu {
 
 namespace {
 
-// Enable bit -> ready bit in CR. Oscillators are modelled as stable at once;
-// a PLL locks only when its input clock runs.
-struct ReadyPair {
+// Enable bit -> ready bit and start-up time, in CR.
+struct Oscillator {
     uint32_t on;
     uint32_t ready;
+    uint64_t start_ns;
 };
-constexpr ReadyPair kCrOscillators[] = {
-    {1u << 0, 1u << 2},    // MSIS
-    {1u << 4, 1u << 5},    // MSIK
-    {1u << 8, 1u << 10},   // HSI16
-    {1u << 12, 1u << 13},  // HSI48
-    {1u << 14, 1u << 15},  // SHSI
-    {1u << 16, 1u << 17},  // HSE
+constexpr Oscillator kCrOscillators[] = {
+    {1u << 0, 1u << 2, RccModel::kMsiStartNs},      // MSIS
+    {1u << 4, 1u << 5, RccModel::kMsiStartNs},      // MSIK
+    {1u << 8, 1u << 10, RccModel::kHsi16StartNs},   // HSI16
+    {1u << 12, 1u << 13, RccModel::kHsi48StartNs},  // HSI48
+    {1u << 14, 1u << 15, RccModel::kHsi48StartNs},  // SHSI
+    {1u << 16, 1u << 17, RccModel::kHseStartNs},    // HSE
 };
-constexpr uint32_t kCrReadyBits = (1u << 2) | (1u << 5) | (1u << 10) | (1u << 13) | (1u << 15) |
-                                  (1u << 17) | (1u << 25) | (1u << 27) | (1u << 29);
+constexpr uint32_t kCrWritable = 0x151D53DBu;
 constexpr uint32_t kCrMsisRdy = 1u << 2;
 constexpr uint32_t kCrHsiRdy = 1u << 10;
 constexpr uint32_t kCrHsi48Rdy = 1u << 13;
+constexpr uint32_t kCrHseOn = 1u << 16;
 constexpr uint32_t kCrHseRdy = 1u << 17;
+constexpr uint32_t kCrHseByp = 1u << 18;
 constexpr uint32_t kCrPllOn[3] = {1u << 24, 1u << 26, 1u << 28};
 constexpr uint32_t kCrPllRdy[3] = {1u << 25, 1u << 27, 1u << 29};
 
+constexpr uint32_t kCfgr1Writable = 0x7F000033u;
+constexpr uint32_t kIcscr1Writable = 0xFFC00000u;
+
+constexpr uint32_t kBdcrWritable = 0x1701F3FDu;
 constexpr uint32_t kBdcrLseOn = 1u << 0, kBdcrLseRdy = 1u << 1;
 constexpr uint32_t kBdcrLseSysEn = 1u << 7, kBdcrLseSysRdy = 1u << 11;
+constexpr uint32_t kBdcrBdRst = 1u << 16;
 constexpr uint32_t kBdcrLsiOn = 1u << 26, kBdcrLsiRdy = 1u << 27;
 
 constexpr uint32_t kPllPEn = 1u << 16;
+constexpr uint32_t kPllREn = 1u << 18;
+
+// The bits each enable and reset register implements (RM0456); the rest
+// read as zero whatever is written.
+struct GateRegister {
+    uint32_t offset;
+    uint32_t bits;
+};
+constexpr GateRegister kGateRegisters[] = {
+    {RccModel::AHB1ENR, 0xD13F910Fu},  {RccModel::AHB1RSTR, 0x003F900Fu},
+    {RccModel::AHB2ENR1, 0xD9BFD7FFu}, {RccModel::AHB2RSTR1, 0x19BF57FFu},
+    {RccModel::AHB2ENR2, 0xC0001111u}, {RccModel::AHB2RSTR2, 0x00001111u},
+    {RccModel::AHB3ENR, 0x80001665u},  {RccModel::AHB3RSTR, 0x00000661u},
+    {RccModel::APB1ENR1, 0x037E483Fu}, {RccModel::APB1RSTR1, 0x037E403Fu},
+    {RccModel::APB1ENR2, 0x008002E2u}, {RccModel::APB1RSTR2, 0x008002E2u},
+    {RccModel::APB2ENR, 0x0C777800u},  {RccModel::APB2RSTR, 0x0C777800u},
+    {RccModel::APB3ENR, 0x0030F8E2u},  {RccModel::APB3RSTR, 0x0010F8E2u},
+};
+
+// MSIS frequency by range (ICSCR1 MSISRANGE), Hz.
+constexpr uint32_t kMsiHz[16] = {48000000, 24000000, 16000000, 12000000, 4000000, 2000000,
+                                 1330000,  1000000,  3072000,  1536000,  1024000, 768000,
+                                 400000,   200000,   133000,   100000};
+
+// The highest HCLK per number of flash wait states, by voltage range 1..4
+// (0: that many wait states are not enough for anything more).
+constexpr uint32_t kLatencyLimitHz[4][5] = {
+    {32000000, 64000000, 96000000, 128000000, 160000000},
+    {30000000, 60000000, 90000000, 110000000, 110000000},
+    {24000000, 48000000, 55000000, 55000000, 55000000},
+    {12000000, 25000000, 25000000, 25000000, 25000000},
+};
+
+std::string mhz(uint32_t hz) {
+    return std::to_string(hz / 1000000u) + "." + std::to_string(hz / 100000u % 10u) + " MHz";
+}
 
 }  // namespace
 
@@ -95,6 +141,7 @@ void RccModel::reset() {
     std::memset(regs_, 0, sizeof regs_);
     regs_[CR / 4] = 0x00000035u;  // MSIS and MSIK on and ready
     regs_[ICSCR1 / 4] = 0x44000000u;
+    regs_[ICSCR2 / 4] = 0x00084210u;
     regs_[ICSCR3 / 4] = 0x00100000u;
     regs_[PLL1DIVR / 4] = regs_[PLL2DIVR / 4] = regs_[PLL3DIVR / 4] = 0x01010280u;
     regs_[AHB1ENR / 4] = 0xD0000100u;
@@ -102,6 +149,13 @@ void RccModel::reset() {
     regs_[AHB2ENR2 / 4] = 0x80000000u;
     regs_[AHB3ENR / 4] = 0x80000000u;
     regs_[BDCR / 4] = bdcr;
+    for (bool& locking : pll_locking_) {
+        locking = false;
+    }
+}
+
+void RccModel::backup_domain_reset() {
+    regs_[BDCR / 4] = 0;
 }
 
 uint32_t RccModel::reg(uint32_t offset) const {
@@ -118,65 +172,238 @@ uint32_t RccModel::read(uint32_t offset, unsigned size) {
     return regs_[offset / 4];
 }
 
+// The ready flag rises after the start-up time, provided the enable is still
+// set then.
+void RccModel::start(uint32_t* reg, uint32_t ready, uint64_t ns) {
+    uint32_t offset = static_cast<uint32_t>(reg - regs_) * 4;
+    schedule_in(ns, [this, offset, ready] {
+        uint32_t& r = regs_[offset / 4];
+        bool still_on = false;
+        if (offset == CR) {
+            for (const Oscillator& o : kCrOscillators) {
+                if (o.ready == ready) {
+                    still_on = r & o.on;
+                }
+            }
+            for (unsigned i = 0; i < 3; ++i) {
+                if (kCrPllRdy[i] == ready) {
+                    still_on = r & kCrPllOn[i];
+                }
+            }
+        } else if (ready == kBdcrLseRdy) {
+            still_on = r & kBdcrLseOn;
+        } else if (ready == kBdcrLsiRdy) {
+            still_on = r & kBdcrLsiOn;
+        }
+        if (!still_on) {
+            return;
+        }
+        r |= ready;
+        if (offset == BDCR && (r & kBdcrLseSysEn)) {
+            r |= kBdcrLseSysRdy;
+        }
+        update_plls();
+        update_switch();
+    });
+}
+
+void RccModel::write_cr(uint32_t value) {
+    uint32_t& r = regs_[CR / 4];
+    uint32_t old = r;
+    uint32_t sws = (regs_[CFGR1 / 4] >> 2) & 3u;
+    if (sws == 3 && (old & kCrPllOn[0]) && !(value & kCrPllOn[0])) {
+        model_error("RCC: PLL1 switched off while it drives the system clock");
+    }
+    if (((old ^ value) & kCrHseByp) && (old & (kCrHseOn | kCrHseRdy))) {
+        model_error("RCC: HSE bypass changed while HSE is on");
+    }
+    uint32_t ready = old & ~kCrWritable;
+    r = (value & kCrWritable) | ready;
+    for (const Oscillator& o : kCrOscillators) {
+        if (!(r & o.on)) {
+            r &= ~o.ready;
+        } else if (!(old & o.on)) {
+            start(&r, o.ready, o.start_ns);
+        }
+    }
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!(r & kCrPllOn[i])) {
+            r &= ~kCrPllRdy[i];
+        }
+    }
+    update_plls();
+    update_switch();
+}
+
+// A PLL locks some time after it is on with its input running, and loses
+// its lock when the input stops.
+void RccModel::update_plls() {
+    uint32_t& r = regs_[CR / 4];
+    static constexpr uint32_t kSourceReady[4] = {0, kCrMsisRdy, kCrHsiRdy, kCrHseRdy};
+    for (unsigned i = 0; i < 3; ++i) {
+        uint32_t src = regs_[(PLL1CFGR + 4 * i) / 4] & 3u;
+        bool input = src != 0 && (r & kSourceReady[src]);
+        if (!input) {
+            r &= ~kCrPllRdy[i];
+            pll_locking_[i] = false;
+        } else if ((r & kCrPllOn[i]) && !(r & kCrPllRdy[i]) && !pll_locking_[i]) {
+            pll_locking_[i] = true;
+            uint32_t on = kCrPllOn[i], rdy = kCrPllRdy[i];
+            unsigned index = i;
+            schedule_in(kPllLockNs, [this, on, rdy, index] {
+                pll_locking_[index] = false;
+                uint32_t& cr = regs_[CR / 4];
+                if (cr & on) {
+                    cr |= rdy;
+                    update_switch();
+                }
+                update_plls();
+            });
+        }
+    }
+}
+
+uint32_t RccModel::sysclk_hz() const {
+    switch ((regs_[CFGR1 / 4] >> 2) & 3u) {
+        case 0: {
+            uint32_t icscr1 = regs_[ICSCR1 / 4];
+            // Before MSIRGSEL the range comes from the standby setting: 4 MHz.
+            return (icscr1 & (1u << 23)) ? kMsiHz[icscr1 >> 28] : 4000000u;
+        }
+        case 1:
+            return 16000000u;
+        case 2:
+            return kHseHz;
+        default: {
+            uint32_t cfgr = regs_[PLL1CFGR / 4];
+            uint32_t divr = regs_[PLL1DIVR / 4];
+            uint64_t in = (cfgr & 3u) == 3 ? kHseHz : (cfgr & 3u) == 2 ? 16000000u : 4000000u;
+            uint64_t m = ((cfgr >> 8) & 0xFu) + 1u;
+            uint64_t n = (divr & 0x1FFu) + 1u;
+            uint64_t rdiv = ((divr >> 24) & 0x7Fu) + 1u;
+            return static_cast<uint32_t>(in / m * n / rdiv);
+        }
+    }
+}
+
+uint32_t RccModel::hclk_hz() const {
+    static constexpr unsigned kHpreShift[8] = {1, 2, 3, 4, 6, 7, 8, 9};
+    uint32_t hpre = regs_[CFGR2 / 4] & 0xFu;
+    return (hpre & 8u) ? sysclk_hz() >> kHpreShift[hpre & 7u] : sysclk_hz();
+}
+
+// The switch completes only to a source that runs; until then the old one
+// stays.
+void RccModel::update_switch() {
+    uint32_t& cfgr1 = regs_[CFGR1 / 4];
+    uint32_t cr = regs_[CR / 4];
+    uint32_t sw = cfgr1 & 3u;
+    bool ready = false;
+    switch (sw) {
+        case 0:
+            ready = cr & kCrMsisRdy;
+            break;
+        case 1:
+            ready = cr & kCrHsiRdy;
+            break;
+        case 2:
+            ready = cr & kCrHseRdy;
+            break;
+        default:
+            ready = (cr & kCrPllRdy[0]) && (regs_[PLL1CFGR / 4] & kPllREn);
+            break;
+    }
+    if (ready && ((cfgr1 >> 2) & 3u) != sw) {
+        cfgr1 = (cfgr1 & ~0xCu) | (sw << 2);
+        check_core_clock();
+    }
+}
+
+// The flash and the regulator must carry the core clock before it rises.
+void RccModel::check_core_clock() const {
+    uint32_t hclk = hclk_hz();
+    unsigned range = pwr_model().voltage_range();
+    uint32_t latency = flash_model().latency();
+    uint32_t limit = kLatencyLimitHz[range - 1][latency > 4 ? 4 : latency];
+    if (hclk > limit) {
+        model_error("RCC: core clock " + mhz(hclk) + " with flash latency " +
+                    std::to_string(latency) + " in voltage range " + std::to_string(range) +
+                    " (at most " + mhz(limit) + ")");
+    }
+}
+
+void RccModel::write_bdcr(uint32_t value) {
+    if (!pwr_model().backup_writable()) {
+        model_error("RCC: BDCR written while the backup domain is write-protected");
+    }
+    uint32_t& r = regs_[BDCR / 4];
+    if (value & kBdcrBdRst) {
+        r = kBdcrBdRst;  // held in backup-domain reset until released
+        return;
+    }
+    uint32_t old = r;
+    r = (value & kBdcrWritable) | (old & (kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy));
+    if (!(r & kBdcrLseOn)) {
+        r &= ~(kBdcrLseRdy | kBdcrLseSysRdy);
+    } else if (!(old & kBdcrLseOn)) {
+        start(&r, kBdcrLseRdy, kLseStartNs);
+    }
+    if (!(r & kBdcrLseSysEn)) {
+        r &= ~kBdcrLseSysRdy;
+    } else if (r & kBdcrLseRdy) {
+        r |= kBdcrLseSysRdy;
+    }
+    if (!(r & kBdcrLsiOn)) {
+        r &= ~kBdcrLsiRdy;
+    } else if (!(old & kBdcrLsiOn)) {
+        start(&r, kBdcrLsiRdy, kLsiStartNs);
+    }
+}
+
 void RccModel::write(uint32_t offset, uint32_t value, unsigned size) {
     if (size != 4 || (offset & 3) != 0 || !implemented(offset) || offset == CIFR) {
         bus_unimplemented("RCC", kBase + offset, true);
     }
     uint32_t& r = regs_[offset / 4];
-    switch (offset) {
-        case CR: {
-            uint32_t v = value & ~kCrReadyBits;
-            for (const ReadyPair& p : kCrOscillators) {
-                if (v & p.on) {
-                    v |= p.ready;
-                }
-            }
-            r = v;
-            // PLLs lock after the oscillators, so their input is known.
-            for (unsigned i = 0; i < 3; ++i) {
-                uint32_t cfgr = regs_[(PLL1CFGR + 4 * i) / 4];
-                uint32_t src_ready = 0;
-                switch (cfgr & 3u) {
-                    case 1:
-                        src_ready = kCrMsisRdy;
-                        break;
-                    case 2:
-                        src_ready = kCrHsiRdy;
-                        break;
-                    case 3:
-                        src_ready = kCrHseRdy;
-                        break;
-                    default:
-                        break;
-                }
-                if ((r & kCrPllOn[i]) && src_ready && (r & src_ready)) {
-                    r |= kCrPllRdy[i];
-                }
-            }
-            break;
+    for (const GateRegister& g : kGateRegisters) {
+        if (g.offset == offset) {
+            r = value & g.bits;
+            return;
         }
-        case CFGR1: {
-            uint32_t sw = value & 3u;
-            // The switch is reported only when the new source runs.
-            static constexpr uint32_t kSourceReady[4] = {kCrMsisRdy, kCrHsiRdy, kCrHseRdy,
-                                                         1u << 25};
-            uint32_t sws = (regs_[CR / 4] & kSourceReady[sw]) ? sw : ((r >> 2) & 3u);
-            r = (value & ~0xCu) | (sws << 2);
+    }
+    switch (offset) {
+        case CR:
+            write_cr(value);
+            break;
+        case ICSCR1:
+            r = (r & ~kIcscr1Writable) | (value & kIcscr1Writable);
+            break;
+        case CFGR1:
+            r = (r & ~kCfgr1Writable) | (value & kCfgr1Writable);
+            update_switch();
+            break;
+        case CFGR2:
+            r = value;
+            check_core_clock();
+            break;
+        case PLL1CFGR:
+        case PLL2CFGR:
+        case PLL3CFGR:
+        case PLL1DIVR:
+        case PLL2DIVR:
+        case PLL3DIVR: {
+            unsigned pll = offset >= PLL1DIVR ? (offset - PLL1DIVR) / 8 : (offset - PLL1CFGR) / 4;
+            if (regs_[CR / 4] & (kCrPllOn[pll] | kCrPllRdy[pll])) {
+                model_error("RCC: PLL" + std::to_string(pll + 1) + " configured while it is on");
+            }
+            r = value;
             break;
         }
         case CICR:
             break;  // nothing latched to clear
-        case BDCR: {
-            uint32_t v = value & ~(kBdcrLseRdy | kBdcrLseSysRdy | kBdcrLsiRdy);
-            if (v & kBdcrLseOn)
-                v |= kBdcrLseRdy;
-            if ((v & kBdcrLseSysEn) && (v & kBdcrLseOn))
-                v |= kBdcrLseSysRdy;
-            if (v & kBdcrLsiOn)
-                v |= kBdcrLsiRdy;
-            r = v;
+        case BDCR:
+            write_bdcr(value);
             break;
-        }
         default:
             r = value;
             break;
@@ -222,13 +449,15 @@ uint32_t RccModel::sdmmc_kernel_hz() const {
     return 0;
 }
 
-bool RccModel::sdmmc1_clocked() const {
-    return (regs_[AHB2ENR1 / 4] & kAhb2Enr1Sdmmc1) && !(regs_[AHB2RSTR1 / 4] & kAhb2Enr1Sdmmc1);
-}
-
-bool RccModel::gpio_clocked(unsigned port) const {
-    uint32_t bit = 1u << port;
-    return port < 10 && (regs_[AHB2ENR1 / 4] & bit) && !(regs_[AHB2RSTR1 / 4] & bit);
+GateState gate_state(const ClockGate& gate) {
+    const RccModel& rcc = rcc_model();
+    if (!(rcc.reg(gate.enr) & gate.bit)) {
+        return GateState::ClockOff;
+    }
+    if (gate.rstr != 0 && (rcc.reg(gate.rstr) & gate.bit)) {
+        return GateState::InReset;
+    }
+    return GateState::Open;
 }
 
 RccModel& rcc_model() {

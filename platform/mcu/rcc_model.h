@@ -1,9 +1,14 @@
 // Reset and clock control (RCC) of the virtual STM32U5.
 //
 // Holds the clock-tree registers that the start-up code and the drivers
-// program, makes oscillator and PLL ready flags follow their enables, and
-// tells other models the frequencies and gates they run with. Registers the
-// image does not use are a loud error.
+// program. Oscillator and PLL ready flags follow their enables after the
+// parts' start-up times; a PLL locks only while its input runs and may be
+// reconfigured only while off; the system clock switches (SWS) only to a
+// ready source, and a core clock the flash latency or voltage range cannot
+// carry is a loud error. Enable and reset registers keep only the bits the
+// chip implements. The backup-domain control register survives a system
+// reset and is written only with the backup domain's protection removed.
+// Registers the image does not use are a loud error.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,17 @@ class RccModel : public Peripheral {
     static constexpr uint32_t kBase = 0x46020C00u;
     static constexpr uint32_t kSize = 0x400u;
     static constexpr uint32_t kHseHz = 16000000u;  // the board's crystal
+
+    // Start-up times, typical figures of the chip's data sheet except the
+    // LSE: its crystal is modelled as starting in 200 ms rather than the
+    // seconds a low-drive watch crystal may take, so a cold boot stays short.
+    static constexpr uint64_t kMsiStartNs = 2'000;
+    static constexpr uint64_t kHsi16StartNs = 3'000;
+    static constexpr uint64_t kHsi48StartNs = 4'000;
+    static constexpr uint64_t kHseStartNs = 2'000'000;
+    static constexpr uint64_t kPllLockNs = 40'000;
+    static constexpr uint64_t kLseStartNs = 200'000'000;
+    static constexpr uint64_t kLsiStartNs = 250'000;
 
     // Register offsets (the ones the model implements).
     enum : uint32_t {
@@ -71,20 +87,30 @@ class RccModel : public Peripheral {
 
     // Raw register value, for other models and tests.
     uint32_t reg(uint32_t offset) const;
+    // The backup domain loses power (battery removed): BDCR back to zero.
+    void backup_domain_reset();
 
     // Output P of PLL1 in Hz; 0 while PLL1 or its P output is off.
     uint32_t pll1_p_hz() const;
+    // The core clock (HCLK) the RCC now gives, in Hz.
+    uint32_t hclk_hz() const;
+    // A loud error when the flash latency or the voltage range cannot carry
+    // the core clock (the flash and PWR models ask too when they change).
+    void check_core_clock() const;
     // Kernel clock of SDMMC1/2 in Hz (0: no clock reaches the controller).
     uint32_t sdmmc_kernel_hz() const;
-    // SDMMC1's bus clock is on and the controller is out of reset.
-    bool sdmmc1_clocked() const;
-    // GPIO port 0 (A) .. 9 (J) clocked and out of reset.
-    bool gpio_clocked(unsigned port) const;
 
   private:
     static constexpr unsigned kRegs = kSize / 4;
     bool implemented(uint32_t offset) const;
+    void write_cr(uint32_t value);
+    void write_bdcr(uint32_t value);
+    void start(uint32_t* reg, uint32_t ready, uint64_t ns);
+    void update_plls();
+    void update_switch();
+    uint32_t sysclk_hz() const;
     uint32_t regs_[kRegs];
+    bool pll_locking_[3] = {};
 };
 
 // The board's RCC, attached to the bus on first use.

@@ -50,7 +50,9 @@ constexpr unsigned kPortC = 2, kPortD = 3, kAfSdmmc1 = 12;
 
 }  // namespace
 
-SdmmcModel::SdmmcModel() = default;
+SdmmcModel::SdmmcModel() {
+    declare_clock_gate({RccModel::AHB2ENR1, RccModel::AHB2RSTR1, RccModel::kAhb2Enr1Sdmmc1});
+}
 
 void SdmmcModel::reset() {
     cancel_events();
@@ -177,9 +179,6 @@ uint32_t SdmmcModel::read(uint32_t offset, unsigned size) {
     if (size != 4 || (offset & 3) != 0) {
         bus_unimplemented("SDMMC1", kBase + offset, false);
     }
-    if (!rcc_model().sdmmc1_clocked()) {
-        bus_unimplemented("SDMMC1 (bus clock off)", kBase + offset, false);
-    }
     if (offset >= FIFOR && offset < FIFOR + 0x80) {
         if (!rx_ || fifo_.empty()) {
             bus_unimplemented("SDMMC1 (FIFO read while empty)", kBase + offset, false);
@@ -235,9 +234,6 @@ uint32_t SdmmcModel::read(uint32_t offset, unsigned size) {
 void SdmmcModel::write(uint32_t offset, uint32_t value, unsigned size) {
     if (size != 4 || (offset & 3) != 0) {
         bus_unimplemented("SDMMC1", kBase + offset, true);
-    }
-    if (!rcc_model().sdmmc1_clocked()) {
-        bus_unimplemented("SDMMC1 (bus clock off)", kBase + offset, true);
     }
     switch (offset) {
         case POWER:

@@ -2,34 +2,6 @@
 
 namespace mcu {
 
-uint32_t PwrModel::read(uint32_t offset, unsigned size) {
-    switch (offset) {
-        case DBPR:
-            return dbpr_;
-        case BDCR1:
-            return bdcr1_;
-    }
-    bus_unimplemented("PWR", kBase + offset, false);
-}
-
-void PwrModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    switch (offset) {
-        case DBPR:
-            dbpr_ = value & 1u;
-            return;
-        case BDCR1:
-            bdcr1_ = value & 0x1Fu;
-            return;
-    }
-    bus_unimplemented("PWR", kBase + offset, true);
-}
-
-void PwrModel::reset() {
-    // The backup domain keeps its configuration across a system reset; only
-    // the write protection returns.
-    dbpr_ = 0;
-}
-
 uint32_t DbgmcuModel::read(uint32_t offset, unsigned size) {
     switch (offset) {
         case IDCODE:

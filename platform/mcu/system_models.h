@@ -1,6 +1,5 @@
-// Small system blocks of the virtual STM32U5: the power controller's backup
-// domain bits and the debug unit's low-power control. They hold what the
-// start-up code writes and answer the status it polls.
+// The debug unit's low-power control of the virtual STM32U5 (the power
+// controller has its own model, pwr_model.h).
 #pragma once
 
 #include <cstdint>
@@ -8,24 +7,6 @@
 #include "platform/mcu/mcu.h"
 
 namespace mcu {
-
-class PwrModel : public Peripheral {
-  public:
-    static constexpr uint32_t kBase = 0x46020800u;
-    static constexpr uint32_t kSize = 0x400u;
-    enum : uint32_t { DBPR = 0x28, BDCR1 = 0x38 };
-
-    uint32_t read(uint32_t offset, unsigned size) override;
-    void write(uint32_t offset, uint32_t value, unsigned size) override;
-    void reset() override;
-
-    bool backup_retention() const { return bdcr1_ & 1u; }
-    bool backup_writable() const { return dbpr_ & 1u; }
-
-  private:
-    uint32_t dbpr_ = 0;
-    uint32_t bdcr1_ = 0;
-};
 
 class DbgmcuModel : public Peripheral {
   public:

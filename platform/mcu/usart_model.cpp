@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/mcu/core.h"
+#include "platform/mcu/rcc_model.h"
 
 namespace mcu {
 namespace {
@@ -305,10 +306,15 @@ UsartModel& usart_model(unsigned index) {
         const char* name;
         uint32_t base;
         int irqn;
+        uint32_t enr, rstr, bit;  // bus clock gate
     };
     static const Port ports[UsartModel::kPorts] = {
-        {"USART1", 0x40013800u, 61}, {"USART2", 0x40004400u, 62}, {"USART3", 0x40004800u, 63},
-        {"UART4", 0x40004C00u, 64},  {"UART5", 0x40005000u, 65},  {"USART6", 0x40006400u, 126},
+        {"USART1", 0x40013800u, 61, RccModel::APB2ENR, RccModel::APB2RSTR, 1u << 14},
+        {"USART2", 0x40004400u, 62, RccModel::APB1ENR1, RccModel::APB1RSTR1, 1u << 17},
+        {"USART3", 0x40004800u, 63, RccModel::APB1ENR1, RccModel::APB1RSTR1, 1u << 18},
+        {"UART4", 0x40004C00u, 64, RccModel::APB1ENR1, RccModel::APB1RSTR1, 1u << 19},
+        {"UART5", 0x40005000u, 65, RccModel::APB1ENR1, RccModel::APB1RSTR1, 1u << 20},
+        {"USART6", 0x40006400u, 126, RccModel::APB1ENR1, RccModel::APB1RSTR1, 1u << 25},
     };
     static UsartModel* models[UsartModel::kPorts] = {};
     if (index >= UsartModel::kPorts) {
@@ -318,6 +324,7 @@ UsartModel& usart_model(unsigned index) {
     if (!models[index]) {
         const Port& p = ports[index];
         models[index] = new UsartModel(p.name, p.base, p.irqn);
+        models[index]->declare_clock_gate({p.enr, p.rstr, p.bit, nullptr});
         bus_attach(p.base, 0x400u, models[index], p.name);
     }
     return *models[index];

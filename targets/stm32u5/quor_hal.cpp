@@ -1,5 +1,6 @@
 #include "targets/hal/quor_hal.h"
 
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_dma.h"
@@ -9,7 +10,6 @@
 #include "targets/hal/quor_hal_mpu.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_os.h"
-#include "targets/hal/quor_hal_rcc.h"
 #include "targets/hal/quor_hal_sai.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
@@ -17,23 +17,51 @@
 #include "targets/hal/quor_hal_version.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 
-// Modules of the hardware layer join these sequences at their fixed places as
-// their drivers land; the order below is the order they keep.
+// Every module keeps its place in these sequences. A step whose driver is not
+// part of this build yet is a named call point below; its driver takes it.
+namespace {
+
+// Pin resources: every port's bus clock, before any driver claims a pin, and
+// the sixteen external-interrupt lines.
+void pin_resources_init_early() {
+    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
+        quor_hal_bus_enable(static_cast<QuorHalBus>(bus));
+    }
+    quor_hal_gpio_exti_init_early();
+}
+
+void pin_resources_deinit_early() {
+    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
+        quor_hal_bus_disable(static_cast<QuorHalBus>(bus));
+    }
+}
+
+// Call points of drivers not in this build: the RTC, the random generator
+// and USB.
+void rtc_init_early() {}
+void random_init() {}
+void rtc_init() {}
+void usb_init() {}
+
+}  // namespace
+
 extern "C" {
 
 void quor_hal_init_early(void) {
     quor_hal_cortex_init_early();
     quor_hal_mpu_init_early();
     quor_hal_clock_init_early();
+    quor_hal_bus_init_early();
     quor_hal_dma_init_early();
-    // Pin resources: every port's bus clock, before any driver claims a pin.
-    quor_hal_rcc_gpio_enable_all();
-    quor_hal_gpio_exti_init_early();
+    pin_resources_init_early();
     quor_hal_os_init();
     quor_hal_spi_config_init_early();
     quor_hal_i2c_init_early();
+    rtc_init_early();
     quor_hal_nvm_init_early();
     quor_hal_version_init();
+    // Driver state only, no hardware: a reboot of the simulated board starts
+    // from nothing, as the chip's RAM does.
     quor_hal_serial_init_early();
 }
 
@@ -43,11 +71,23 @@ void quor_hal_init(void) {
     quor_hal_nvm_init();
     // Completion of card transfers is polled (no kernel object on this path).
     quor_hal_sdmmc_init(false);
+    random_init();
+    rtc_init();
     quor_hal_interrupt_init();
     quor_hal_flash_init();
-    quor_hal_i2c_init();
     quor_hal_spi_config_init();
+    quor_hal_i2c_init();
+    usb_init();
     // Audio is set up and left off; without it start-up goes on.
     (void)quor_hal_sai_init();
+}
+
+void quor_hal_deinit_early(void) {
+    // The RTC has nothing to undo.
+    quor_hal_i2c_deinit_early();
+    pin_resources_deinit_early();
+    quor_hal_dma_deinit_early();
+    quor_hal_bus_deinit_early();
+    quor_hal_clock_deinit_early();
 }
 }

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/mutex.h"
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/quor_hal_resources.h"
 #include "targets/stm32u5/reg.h"
@@ -45,9 +46,7 @@ constexpr uint32_t kIcrStopcf = 1u << 5;
 
 constexpr uint32_t kTiming = 0x10F02A89u;
 
-// RCC: I2C1's bus clock and kernel-clock selection.
-constexpr uint32_t kRccApb1Enr1 = 0x46020C00u + 0x09Cu;
-constexpr uint32_t kRccApb1Enr1I2c1 = 1u << 21;
+// RCC: I2C1's kernel-clock selection.
 constexpr uint32_t kRccCcipr1 = 0x46020C00u + 0x0E0u;
 constexpr uint32_t kRccCcipr1I2c1SelMask = 3u << 10;
 
@@ -76,14 +75,13 @@ void bus_1_event(QuorHalI2cBus* bus, QuorHalI2cBusEvent event) {
             break;
         case QuorHalI2cBusEventActivate: {
             QUOR_CRITICAL_ENTER();
-            quor_reg_set(kRccApb1Enr1, kRccApb1Enr1I2c1);
-            (void)quor_reg_read32(kRccApb1Enr1);
+            quor_hal_bus_enable(QuorHalBusI2C1);
             quor_reg_clear(kRccCcipr1, kRccCcipr1I2c1SelMask);
             QUOR_CRITICAL_EXIT();
             break;
         }
         case QuorHalI2cBusEventDeactivate:
-            quor_reg_clear(kRccApb1Enr1, kRccApb1Enr1I2c1);
+            quor_hal_bus_disable(QuorHalBusI2C1);
             break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "lib/version/version.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_memory.h"
 #include "targets/stm32u5/reg.h"
@@ -26,6 +27,12 @@ static_assert(sizeof(NvmData) == 28, "the record layout is shared with the boot 
 
 bool nvm_was_reset = false;
 
+// A newer boot chain may have moved the fields after the header: such a
+// record is read but never written.
+bool layout_known() {
+    return quor_reg_read32(kVersion) <= QUOR_HAL_NVM_VERSION;
+}
+
 const NvmMigration nvm_migrations[] = {
     {quor_hal_nvm_migrate_to_v2, nullptr},
 };
@@ -35,7 +42,7 @@ const NvmMigration nvm_migrations[] = {
 extern "C" {
 
 void quor_hal_nvm_init_early(void) {
-    // quor_hal_bus_enable(QuorHalBusPWR) joins here with the bus-gating driver.
+    quor_hal_bus_enable(QuorHalBusPWR);
     quor_reg_set(QUOR_PWR_BDCR1, QUOR_PWR_BDCR1_BREN);
     while ((quor_reg_read32(QUOR_PWR_BDCR1) & QUOR_PWR_BDCR1_BREN) == 0) {
     }
@@ -51,7 +58,9 @@ void quor_hal_nvm_init_early(void) {
     } else {
         quor_hal_nvm_reset();
     }
-    quor_reg_write32(kVersionPtr, quor_hal_memory_device_address(version_get()));
+    if (layout_known()) {
+        quor_reg_write32(kVersionPtr, quor_hal_memory_device_address(version_get()));
+    }
 
     if (quor_hal_nvm_is_flag_set(QuorHalNvmFlagDebug)) {
         quor_hal_debug_enable();
@@ -112,6 +121,8 @@ QuorHalNvmBootMode quor_hal_nvm_get_boot_mode(void) {
 }
 
 void quor_hal_nvm_set_fault_data(uint32_t value) {
-    quor_reg_write32(kFaultData, value);
+    if (layout_known()) {
+        quor_reg_write32(kFaultData, value);
+    }
 }
 }

@@ -3,6 +3,7 @@
 #include "core/check.h"
 #include "core/log.h"
 #include "lib/drivers/ns4168/ns4168.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_interrupt.h"
@@ -38,8 +39,7 @@ constexpr uint32_t kSlotrSloten = 0xFFFFu << 16;
 // RCC.
 constexpr uint32_t kRcc = 0x46020C00u;
 constexpr uint32_t kRccPll1Cfgr = kRcc + 0x028u, kRccPll1Divr = kRcc + 0x034u,
-                   kRccApb2Enr = kRcc + 0x0A4u, kRccCcipr2 = kRcc + 0x0E4u;
-constexpr uint32_t kRccApb2EnrSai1 = 1u << 21;
+                   kRccCcipr2 = kRcc + 0x0E4u;
 constexpr uint32_t kCcipr2Sai1SelMask = 7u << 5;
 constexpr uint32_t kCcipr2Sai1SelPll1P = 2u << 5;
 constexpr uint32_t kHseHz = 16000000u;
@@ -140,8 +140,7 @@ bool quor_hal_sai_disable(void) {
 
 bool quor_hal_sai_init(void) {
     quor_reg_modify(kRccCcipr2, kCcipr2Sai1SelMask, kCcipr2Sai1SelPll1P);
-    quor_reg_set(kRccApb2Enr, kRccApb2EnrSai1);
-    (void)quor_reg_read32(kRccApb2Enr);
+    quor_hal_bus_enable(QuorHalBusSAI1);
 
     quor_hal_sai_init_pins(QuorHalSaiPinDriverPeripheral);
     quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);

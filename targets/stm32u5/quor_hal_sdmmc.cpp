@@ -8,6 +8,8 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_bus.h"
+#include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_rcc.h"
@@ -1186,9 +1188,9 @@ QuorHalSdError quor_hal_sdmmc_init_card(void) {
                               GpioAltFn12SDMMC1);
     }
     quor_hal_rcc_sdmmc_select_pll1p();
-    quor_hal_rcc_sdmmc1_enable();
+    quor_hal_bus_enable(QuorHalBusSDMMC1);
     quor_delay_ms(135);
-    host.clk = quor_hal_rcc_get_sdmmc_clock_hz();
+    host.clk = quor_hal_clock_get_freq(QuorHalClockHwSdMmc12);
 
     memset(&sdmmc1.info, 0, sizeof sdmmc1.info);
     memset(&sdmmc1.ext_csd_reg, 0, sizeof sdmmc1.ext_csd_reg);

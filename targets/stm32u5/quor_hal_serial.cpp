@@ -10,6 +10,7 @@
 #include "core/message_queue.h"
 #include "core/thread.h"
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_rcc.h"
@@ -68,11 +69,7 @@ constexpr uint32_t kIsrTeack = 1u << 21;
 constexpr uint32_t kIsrReack = 1u << 22;
 constexpr uint32_t kIsrTxfe = 1u << 23;
 
-// RCC: bus clock enable and reset registers, kernel clock selection.
-constexpr uint32_t kRccApb1Rstr1 = QUOR_RCC_BASE + 0x074u;
-constexpr uint32_t kRccApb2Rstr = QUOR_RCC_BASE + 0x07Cu;
-constexpr uint32_t kRccApb1Enr1 = QUOR_RCC_BASE + 0x09Cu;
-constexpr uint32_t kRccApb2Enr = QUOR_RCC_BASE + 0x0A4u;
+// RCC: kernel clock selection.
 constexpr uint32_t kRccCcipr1 = QUOR_RCC_BASE + 0x0E0u;
 constexpr uint32_t kRccCcipr2 = QUOR_RCC_BASE + 0x0E4u;
 constexpr uint32_t kKernelClockSysclk = 1u;
@@ -90,9 +87,7 @@ struct QuorHalSerialResources {
     uint8_t dma_tx_request;
     uint8_t dma_rx_request;
     // Clock gate and kernel clock selection.
-    uint32_t enr;
-    uint32_t rstr;
-    uint32_t bit;
+    QuorHalBus bus;
     uint32_t ccipr;
     uint32_t sel_shift;
 };
@@ -100,17 +95,17 @@ struct QuorHalSerialResources {
 // DMA request numbers are part of the board's description; nothing here uses them.
 const QuorHalSerialResources serial_resources[QuorHalSerialIdMax] = {
     {0x40013800u, 7, &gpio_usart1_tx, &gpio_usart1_rx, &gpio_usart1_rts, &gpio_usart1_cts,
-     QuorHalInterruptIdUsart1, 25, 24, kRccApb2Enr, kRccApb2Rstr, 1u << 14, kRccCcipr1, 0},
+     QuorHalInterruptIdUsart1, 25, 24, QuorHalBusUSART1, kRccCcipr1, 0},
     {0x40004400u, 7, &gpio_usart2_tx, &gpio_usart2_rx, nullptr, nullptr, QuorHalInterruptIdUsart2,
-     27, 26, kRccApb1Enr1, kRccApb1Rstr1, 1u << 17, kRccCcipr1, 2},
+     27, 26, QuorHalBusUSART2, kRccCcipr1, 2},
     {0x40004800u, 7, nullptr, nullptr, nullptr, nullptr, QuorHalInterruptIdUsart3, 29, 28,
-     kRccApb1Enr1, kRccApb1Rstr1, 1u << 18, kRccCcipr1, 4},
+     QuorHalBusUSART3, kRccCcipr1, 4},
     {0x40004C00u, 8, nullptr, nullptr, nullptr, nullptr, QuorHalInterruptIdUart4, 31, 30,
-     kRccApb1Enr1, kRccApb1Rstr1, 1u << 19, kRccCcipr1, 6},
+     QuorHalBusUART4, kRccCcipr1, 6},
     {0x40005000u, 8, nullptr, nullptr, nullptr, nullptr, QuorHalInterruptIdUart5, 33, 32,
-     kRccApb1Enr1, kRccApb1Rstr1, 1u << 20, kRccCcipr1, 8},
+     QuorHalBusUART5, kRccCcipr1, 8},
     {0x40006400u, 7, &gpio_log_usart_tx, &gpio_log_usart_rx, nullptr, nullptr,
-     QuorHalInterruptIdUsart6, 35, 34, kRccApb1Enr1, kRccApb1Rstr1, 1u << 25, kRccCcipr2, 16},
+     QuorHalInterruptIdUsart6, 35, 34, QuorHalBusUSART6, kRccCcipr2, 16},
 };
 
 struct QuorHalSerial {
@@ -172,15 +167,12 @@ void pin_alt(const GpioPin* pin, GpioPull pull, GpioSpeed speed, uint8_t alt_fn)
 void bus_enable(QuorHalSerialId id) {
     const QuorHalSerialResources& r = resources(id);
     quor_reg_modify(r.ccipr, 3u << r.sel_shift, kKernelClockSysclk << r.sel_shift);
-    quor_reg_set(r.enr, r.bit);
-    (void)quor_reg_read32(r.enr);  // the clock runs before the first access
-    quor_reg_clear(r.rstr, r.bit);
+    quor_hal_bus_enable(r.bus);
 }
 
 void bus_disable(QuorHalSerialId id) {
     const QuorHalSerialResources& r = resources(id);
-    quor_reg_set(r.rstr, r.bit);
-    quor_reg_clear(r.enr, r.bit);
+    quor_hal_bus_disable(r.bus);
 }
 
 // Runs fn with the peripheral disabled when it was enabled.

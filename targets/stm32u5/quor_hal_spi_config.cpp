@@ -1,9 +1,9 @@
 #include "targets/hal/quor_hal_spi_config.h"
 
 #include "core/check.h"
-#include "core/critical.h"
 #include "core/log.h"
 #include "core/mutex.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/quor_hal_resources.h"
 #include "targets/stm32u5/quor_hal_spi_regs.h"
@@ -12,9 +12,6 @@
 #define TAG "QuorHalSpiConfig"
 
 namespace {
-
-constexpr uint32_t kRccApb2Enr = 0x46020C00u + 0x0A4u;
-constexpr uint32_t kRccApb2EnrSpi1 = 1u << 12;
 
 QuorMutex* quor_hal_spi_bus_1_mutex = nullptr;
 
@@ -35,19 +32,12 @@ void bus_1_event_callback(QuorHalSpiBus* bus, QuorHalSpiBusEvent event) {
         case QuorHalSpiBusEventUnlock:
             quor_check(quor_mutex_release(quor_hal_spi_bus_1_mutex) == QuorStatusOk);
             break;
-        case QuorHalSpiBusEventActivate: {
-            QUOR_CRITICAL_ENTER();
-            quor_reg_set(kRccApb2Enr, kRccApb2EnrSpi1);
-            (void)quor_reg_read32(kRccApb2Enr);
-            QUOR_CRITICAL_EXIT();
+        case QuorHalSpiBusEventActivate:
+            quor_hal_bus_enable(QuorHalBusSPI1);
             break;
-        }
-        case QuorHalSpiBusEventDeactivate: {
-            QUOR_CRITICAL_ENTER();
-            quor_reg_clear(kRccApb2Enr, kRccApb2EnrSpi1);
-            QUOR_CRITICAL_EXIT();
+        case QuorHalSpiBusEventDeactivate:
+            quor_hal_bus_disable(QuorHalBusSPI1);
             break;
-        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/spi_model.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_spi_config.h"
@@ -155,7 +156,7 @@ TEST(QuorHalSpi, Spi2SendsOneTableBytePerTriggerFromACircularList) {
     harness::run([] {
         Capture wire(mcu::spi2_model());
         // SPI2 from the system clock ÷ 8 (20 MHz), transmit-only master fed by DMA.
-        quor_reg_set(0x46020C00u + 0x09Cu, 1u << 14);
+        quor_hal_bus_enable(QuorHalBusSPI2);
         quor_reg_modify(0x46020C00u + 0x0E0u, 3u << 16, 1u << 16);
         const uint32_t spi = QUOR_SPI2_BASE;
         quor_reg_write32(spi + QUOR_SPI_CFG1,

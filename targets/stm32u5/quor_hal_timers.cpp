@@ -1,6 +1,7 @@
 #include "targets/hal/quor_hal_timers.h"
 
 #include "core/check.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/stm32u5/quor_hal_dma_regs.h"
@@ -10,15 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kRccBase = 0x46020C00u;
-constexpr uint32_t kRccApb1Rstr1 = kRccBase + 0x074u;
-constexpr uint32_t kRccApb2Rstr = kRccBase + 0x07Cu;
-constexpr uint32_t kRccApb1Enr1 = kRccBase + 0x09Cu;
-constexpr uint32_t kRccApb2Enr = kRccBase + 0x0A4u;
-constexpr uint32_t kRccCcipr1 = kRccBase + 0x0E0u;
-constexpr uint32_t kApb1Tim5 = 1u << 3;
-constexpr uint32_t kApb1Spi2 = 1u << 14;
-constexpr uint32_t kApb2Tim8 = 1u << 13;
+constexpr uint32_t kRccCcipr1 = 0x46020C00u + 0x0E0u;
 constexpr uint32_t kCcipr1Spi2SelMask = 3u << 16;
 constexpr uint32_t kCcipr1Spi2SelSysclk = 1u << 16;
 
@@ -75,17 +68,6 @@ struct ScanNode {
 };
 ScanNode scan_node;
 
-void bus_reset(uint32_t rstr, uint32_t enr, uint32_t bit) {
-    quor_reg_set(rstr, bit);
-    quor_reg_clear(rstr, bit);
-    quor_reg_clear(enr, bit);
-}
-
-void bus_enable(uint32_t enr, uint32_t bit) {
-    quor_reg_set(enr, bit);
-    (void)quor_reg_read32(enr);
-}
-
 void pin_off(const GpioPin* pin) {
     quor_hal_gpio_init(pin, GpioModeInput, GpioPullDown, GpioSpeedLow);
 }
@@ -109,7 +91,7 @@ void quor_hal_scan_timer_init(uint32_t prescaler, uint32_t reload, uint32_t cc1,
     quor_check(cb);
     scan_timer_cb = cb;
     scan_timer_ctx = context;
-    bus_enable(kRccApb1Enr1, kApb1Tim5);
+    quor_hal_bus_enable(QuorHalBusTIM5);
     quor_reg_write32(kTim5 + kCr1, kCr1Arpe);
     quor_reg_write32(kTim5 + kPsc, prescaler);
     quor_reg_write32(kTim5 + kArr, reload);
@@ -144,14 +126,14 @@ void quor_hal_scan_timer_deinit(void) {
     quor_reg_write32(kNvicIcer + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
     quor_cpu_dsb();
     quor_cpu_isb();
-    bus_reset(kRccApb1Rstr1, kRccApb1Enr1, kApb1Tim5);
+    quor_hal_bus_disable(QuorHalBusTIM5);
     pin_off(&pin_scan_latch);
     scan_timer_cb = nullptr;
 }
 
 void quor_hal_gclk_timer_init(uint32_t prescaler, uint32_t reload, uint32_t repetition,
                               uint32_t compare) {
-    bus_enable(kRccApb2Enr, kApb2Tim8);
+    quor_hal_bus_enable(QuorHalBusTIM8);
     quor_reg_write32(kTim8 + kCr1, kCr1Opm);
     quor_reg_write32(kTim8 + kPsc, prescaler);
     quor_reg_write32(kTim8 + kArr, reload);
@@ -167,14 +149,14 @@ void quor_hal_gclk_timer_init(uint32_t prescaler, uint32_t reload, uint32_t repe
 }
 
 void quor_hal_gclk_timer_deinit(void) {
-    bus_reset(kRccApb2Rstr, kRccApb2Enr, kApb2Tim8);
+    quor_hal_bus_disable(QuorHalBusTIM8);
     pin_off(&pin_gclk);
 }
 
 void quor_hal_scan_feed_init(uint32_t ch, const uint8_t* table, uint32_t size, uint8_t preload) {
     // SPI2: transmit-only master, 20 MHz from the system clock.
     quor_reg_modify(kRccCcipr1, kCcipr1Spi2SelMask, kCcipr1Spi2SelSysclk);
-    bus_enable(kRccApb1Enr1, kApb1Spi2);
+    quor_hal_bus_enable(QuorHalBusSPI2);
     quor_reg_write32(kSpiCfg1, kSpiCfg1Value);
     quor_reg_write32(kSpiCfg2, kSpiCfg2Value);
     quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI);
@@ -219,7 +201,7 @@ void quor_hal_scan_feed_deinit(uint32_t ch) {
     quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CLLR, 0);
     quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, 0);
     quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI);
-    bus_reset(kRccApb1Rstr1, kRccApb1Enr1, kApb1Spi2);
+    quor_hal_bus_disable(QuorHalBusSPI2);
     pin_off(&pin_scan_clock);
     pin_off(&pin_scan_data);
 }

@@ -35,10 +35,41 @@
 
 // Power controller (non-secure alias).
 #define QUOR_PWR_BASE 0x46020800u
+#define QUOR_PWR_VOSR (QUOR_PWR_BASE + 0x0Cu)
+#define QUOR_PWR_VOSR_USBBOOSTRDY (1u << 13)
+#define QUOR_PWR_VOSR_BOOSTRDY (1u << 14)
+#define QUOR_PWR_VOSR_VOSRDY (1u << 15)
+#define QUOR_PWR_VOSR_VOS_MASK (3u << 16)
+#define QUOR_PWR_VOSR_VOS_RANGE1 (3u << 16)
+#define QUOR_PWR_VOSR_BOOSTEN (1u << 18)
+#define QUOR_PWR_VOSR_USBPWREN (1u << 19)
+#define QUOR_PWR_VOSR_USBBOOSTEN (1u << 20)
+#define QUOR_PWR_SVMCR (QUOR_PWR_BASE + 0x10u)
+#define QUOR_PWR_SVMCR_USV (1u << 28)
+#define QUOR_PWR_SVMCR_IO2SV (1u << 29)
+#define QUOR_PWR_BDCR1 (QUOR_PWR_BASE + 0x20u)
+#define QUOR_PWR_BDCR1_BREN (1u << 0)
 #define QUOR_PWR_DBPR (QUOR_PWR_BASE + 0x28u)
 #define QUOR_PWR_DBPR_DBP (1u << 0)
-#define QUOR_PWR_BDCR1 (QUOR_PWR_BASE + 0x38u)
-#define QUOR_PWR_BDCR1_BREN (1u << 0)
+#define QUOR_PWR_UCPDR (QUOR_PWR_BASE + 0x2Cu)
+#define QUOR_PWR_UCPDR_DBDIS (1u << 0)
+
+// Flash interface: wait states and prefetch.
+#define QUOR_FLASH_ACR 0x40022000u
+#define QUOR_FLASH_ACR_LATENCY_MASK 0xFu
+#define QUOR_FLASH_ACR_PRFTEN (1u << 8)
+
+// Instruction cache.
+#define QUOR_ICACHE_CR 0x40030400u
+#define QUOR_ICACHE_CR_EN (1u << 0)
+#define QUOR_ICACHE_CR_CACHEINV (1u << 1)
+#define QUOR_ICACHE_CR_WAYSEL (1u << 2)
+#define QUOR_ICACHE_SR 0x40030404u
+#define QUOR_ICACHE_SR_BUSYF (1u << 0)
+
+// Interrupt controller: enable-clear and pending-clear banks.
+#define QUOR_NVIC_ICER0 0xE000E180u
+#define QUOR_NVIC_ICPR0 0xE000E280u
 
 // Backup SRAM: the non-volatile record lives at its start.
 #define QUOR_BKPSRAM_BASE 0x40036400u

@@ -94,7 +94,8 @@ TEST(Boot, ABlankRecordIsReset) {
 }
 
 // A record left by another image: version 1 is migrated, a newer layout than
-// ours is left as it is; either way nothing else in it changes.
+// ours is left as it is, its image pointer included; either way nothing else
+// in it changes.
 void boot_with_record_version(uint32_t version, uint32_t expected) {
     mcu::bkpsram_clear();
     NvmData data = {};
@@ -113,7 +114,11 @@ void boot_with_record_version(uint32_t version, uint32_t expected) {
     EXPECT_EQ(after.boot_mode, 1);
     EXPECT_EQ(after.fault_data, 0x20001234u);
     EXPECT_EQ(after.switch_pos, 0x55u);
-    EXPECT_GE(after.version, 0x20000000u);
+    if (version <= QUOR_HAL_NVM_VERSION) {
+        EXPECT_GE(after.version, 0x20000000u);
+    } else {
+        EXPECT_EQ(after.version, 0u);
+    }
     EXPECT_EQ(boot.log.find("Data was reset"), std::string::npos) << boot.log;
     EXPECT_NE(boot.log.find("Boot mode 1"), std::string::npos) << boot.log;
 }

@@ -356,8 +356,21 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
         EXPECT_TRUE(std::regex_search(clean.log, m, line)) << stage;
         return m.empty() ? 0ll : std::stoll(m[1]);
     };
-    long long dfu_ms = tick_of(2);
-    long long write_ms = tick_of(3);
+    // The log's tick stands still while the clock tree comes up, so it runs
+    // behind virtual time: the first progress report, stamped by both the log
+    // and the simulator's progress line, gives the difference.
+    fs_tools::Result progress = run(std::string(QUOR_SIM_PATH) + " --card " + q(card) +
+                                        " --card-out " + q(inputs().dir / "dead-run.img"),
+                                    true);
+    std::smatch at_virtual, at_tick;
+    ASSERT_TRUE(std::regex_search(progress.output, at_virtual,
+                                  std::regex("quor-sim: \\[\\s*(\\d+)\\.(\\d{3}) s\\] stage")));
+    ASSERT_TRUE(std::regex_search(progress.output, at_tick,
+                                  std::regex("(\\d+) \\S*\\[I\\]\\[\\w+\\] \\S*Progress: stage")));
+    long long lag_ms =
+        std::stoll(at_virtual[1]) * 1000 + std::stoll(at_virtual[2]) - std::stoll(at_tick[1]);
+    long long dfu_ms = tick_of(2) + lag_ms;
+    long long write_ms = tick_of(3) + lag_ms;
     ASSERT_LT(dfu_ms + 2, write_ms) << "the CRC pass is too short to cut into";
 
     SimRun open = sim("--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img") +

@@ -1,0 +1,88 @@
+// The reset and clock controller's registers and bits the hardware layer
+// programs (non-secure alias).
+#pragma once
+
+#include <stdint.h>
+
+#include "targets/hal/quor_hal_rcc.h"
+
+#define QUOR_RCC_CR (QUOR_RCC_BASE + 0x000u)
+#define QUOR_RCC_ICSCR1 (QUOR_RCC_BASE + 0x008u)
+#define QUOR_RCC_ICSCR2 (QUOR_RCC_BASE + 0x00Cu)
+#define QUOR_RCC_CFGR1 (QUOR_RCC_BASE + 0x01Cu)
+#define QUOR_RCC_CFGR2 (QUOR_RCC_BASE + 0x020u)
+#define QUOR_RCC_CFGR3 (QUOR_RCC_BASE + 0x024u)
+#define QUOR_RCC_PLL1CFGR (QUOR_RCC_BASE + 0x028u)
+#define QUOR_RCC_PLL1DIVR (QUOR_RCC_BASE + 0x034u)
+#define QUOR_RCC_CIER (QUOR_RCC_BASE + 0x050u)
+#define QUOR_RCC_AHB1RSTR (QUOR_RCC_BASE + 0x060u)
+#define QUOR_RCC_AHB2RSTR1 (QUOR_RCC_BASE + 0x064u)
+#define QUOR_RCC_AHB2RSTR2 (QUOR_RCC_BASE + 0x068u)
+#define QUOR_RCC_AHB3RSTR (QUOR_RCC_BASE + 0x06Cu)
+#define QUOR_RCC_APB1RSTR1 (QUOR_RCC_BASE + 0x074u)
+#define QUOR_RCC_APB1RSTR2 (QUOR_RCC_BASE + 0x078u)
+#define QUOR_RCC_APB2RSTR (QUOR_RCC_BASE + 0x07Cu)
+#define QUOR_RCC_APB3RSTR (QUOR_RCC_BASE + 0x080u)
+#define QUOR_RCC_AHB1ENR (QUOR_RCC_BASE + 0x088u)
+#define QUOR_RCC_AHB2ENR1 (QUOR_RCC_BASE + 0x08Cu)
+#define QUOR_RCC_AHB2ENR2 (QUOR_RCC_BASE + 0x090u)
+#define QUOR_RCC_AHB3ENR (QUOR_RCC_BASE + 0x094u)
+#define QUOR_RCC_APB1ENR1 (QUOR_RCC_BASE + 0x09Cu)
+#define QUOR_RCC_APB1ENR2 (QUOR_RCC_BASE + 0x0A0u)
+#define QUOR_RCC_APB2ENR (QUOR_RCC_BASE + 0x0A4u)
+#define QUOR_RCC_APB3ENR (QUOR_RCC_BASE + 0x0A8u)
+#define QUOR_RCC_CCIPR1 (QUOR_RCC_BASE + 0x0E0u)
+#define QUOR_RCC_CCIPR2 (QUOR_RCC_BASE + 0x0E4u)
+#define QUOR_RCC_CCIPR3 (QUOR_RCC_BASE + 0x0E8u)
+#define QUOR_RCC_BDCR (QUOR_RCC_BASE + 0x0F0u)
+
+#define QUOR_RCC_CR_MSISON (1u << 0)
+#define QUOR_RCC_CR_MSIKON (1u << 4)
+#define QUOR_RCC_CR_MSIKRDY (1u << 5)
+#define QUOR_RCC_CR_HSION (1u << 8)
+#define QUOR_RCC_CR_HSIRDY (1u << 10)
+#define QUOR_RCC_CR_HSI48ON (1u << 12)
+#define QUOR_RCC_CR_HSI48RDY (1u << 13)
+#define QUOR_RCC_CR_HSEON (1u << 16)
+#define QUOR_RCC_CR_HSERDY (1u << 17)
+#define QUOR_RCC_CR_HSEBYP (1u << 18)
+#define QUOR_RCC_CR_CSSON (1u << 19)
+#define QUOR_RCC_CR_PLL1ON (1u << 24)
+#define QUOR_RCC_CR_PLL1RDY (1u << 25)
+#define QUOR_RCC_CR_PLL2ON (1u << 26)
+#define QUOR_RCC_CR_PLL3ON (1u << 28)
+
+#define QUOR_RCC_ICSCR1_MSIRGSEL (1u << 23)
+#define QUOR_RCC_ICSCR1_MSIKRANGE_SHIFT 24u
+#define QUOR_RCC_ICSCR1_MSIKRANGE_MASK (0xFu << 24)
+#define QUOR_RCC_ICSCR2_TRIM_DEFAULT 0x00084210u  // every MSI trim at 16
+
+#define QUOR_RCC_CFGR1_SW_MASK 3u
+#define QUOR_RCC_CFGR1_SW_PLL1R 3u
+#define QUOR_RCC_CFGR1_SWS_SHIFT 2u
+#define QUOR_RCC_CFGR2_HPRE_MASK 0xFu
+#define QUOR_RCC_CFGR2_HPRE_DIV2 0x8u
+#define QUOR_RCC_CFGR2_PPRE1_MASK (7u << 4)
+#define QUOR_RCC_CFGR2_PPRE2_MASK (7u << 8)
+#define QUOR_RCC_CFGR3_PPRE3_MASK (7u << 4)
+
+#define QUOR_RCC_PLLCFGR_SRC_MASK 3u
+#define QUOR_RCC_PLLCFGR_SRC_HSE 3u
+#define QUOR_RCC_PLLCFGR_RGE_8_16 (3u << 2)
+#define QUOR_RCC_PLLCFGR_M_MASK (0xFu << 8)
+#define QUOR_RCC_PLLCFGR_MBOOST_MASK (0xFu << 12)
+#define QUOR_RCC_PLLCFGR_PEN (1u << 16)
+#define QUOR_RCC_PLLCFGR_REN (1u << 18)
+// Dividers are stored minus one: N 10, P 1, Q 2 (its reset value), R 1.
+#define QUOR_RCC_PLLDIVR_N_MASK 0x1FFu
+#define QUOR_RCC_PLLDIVR_P_MASK (0x7Fu << 9)
+#define QUOR_RCC_PLL1DIVR_160MHZ (9u | (0u << 9) | (1u << 16) | (0u << 24))
+
+#define QUOR_RCC_CCIPR2_SAI1SEL_MASK (7u << 5)
+#define QUOR_RCC_CCIPR2_SAI1SEL_PLL1P (2u << 5)
+#define QUOR_RCC_CCIPR2_SDMMCSEL (1u << 14)
+
+#define QUOR_RCC_BDCR_LSEON (1u << 0)
+#define QUOR_RCC_BDCR_LSERDY (1u << 1)
+#define QUOR_RCC_BDCR_LSEDRV_MASK (3u << 3)
+#define QUOR_RCC_BDCR_LSESYSEN (1u << 7)
