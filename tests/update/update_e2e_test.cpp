@@ -365,8 +365,10 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     std::smatch at_virtual, at_tick;
     ASSERT_TRUE(std::regex_search(progress.output, at_virtual,
                                   std::regex("quor-sim: \\[\\s*(\\d+)\\.(\\d{3}) s\\] stage")));
-    ASSERT_TRUE(std::regex_search(progress.output, at_tick,
-                                  std::regex("(\\d+) \\S*\\[I\\]\\[\\w+\\] \\S*Progress: stage")));
+    // The worker logs the first report as it makes it.
+    ASSERT_TRUE(std::regex_search(
+        progress.output, at_tick,
+        std::regex("(\\d+) \\S*\\[I\\]\\[UpdExecWorker\\] \\S*Stage 1, progress")));
     long long lag_ms =
         std::stoll(at_virtual[1]) * 1000 + std::stoll(at_virtual[2]) - std::stoll(at_tick[1]);
     long long dfu_ms = tick_of(2) + lag_ms;

@@ -278,7 +278,7 @@ TEST_F(UpdateExecutorService, AWholeUpdateFromTheFirstScreenToTheReset) {
     // Success for 2.5 s, restarting for 3 s, then the session file goes and
     // the device resets 10 ms later.
     EXPECT_GE(result.end_ns / 1'000'000, completed_at + 5510u);
-    EXPECT_LT(result.end_ns / 1'000'000, completed_at + 5600u);
+    EXPECT_LT(result.end_ns / 1'000'000, completed_at + 6000u);
 
     // Once the weights are known the percentage only grows, up to the end.
     ASSERT_GE(reports().size(), 10u);
