@@ -40,7 +40,7 @@ void update_executor_hide(UpdateExecutor* executor) {
 }
 
 UpdateExecutor* update_executor_alloc(void) {
-    UpdateExecutor* executor = (UpdateExecutor*)malloc(sizeof(UpdateExecutor));
+    UpdateExecutor* executor = (UpdateExecutor*)calloc(1, sizeof(UpdateExecutor));
     executor->gui = (Gui*)quor_record_open(RECORD_GUI);
     executor->storage = (Storage*)quor_record_open(RECORD_STORAGE);
     executor->update_task = update_executor_task_alloc();
