@@ -1,8 +1,10 @@
 // The simulator's display test: a moving pattern handed to the display
 // services the way the GUI hands its frames, so the whole path to the
 // pictures can be watched before the GUI exists.
+#include <cstdlib>
 #include <cstring>
 
+#include "applications/services/back_display/back_display.h"
 #include "applications/services/front_display/front_display.h"
 #include "applications/services/front_display/front_display_encode.h"
 #include "core/kernel.h"
@@ -47,12 +49,36 @@ void front_pattern(uint8_t* frame, unsigned n) {
     }
 }
 
+// Diagonal grey bands drifting, a bright box bouncing and a frame around.
+void back_pattern(uint8_t* frame, unsigned w, unsigned h, unsigned n) {
+    const unsigned bx = n * 3 % (2 * (w - 24)), by = n % (2 * (h - 24));
+    const unsigned x0 = bx < w - 24 ? bx : 2 * (w - 24) - bx;
+    const unsigned y0 = by < h - 24 ? by : 2 * (h - 24) - by;
+    for (unsigned y = 0; y < h; ++y) {
+        for (unsigned x = 0; x < w; ++x) {
+            uint8_t v = uint8_t(((x + y + n * 2) % 64) * 2);
+            if (x >= x0 && x < x0 + 24 && y >= y0 && y < y0 + 24) {
+                v = 255;
+            }
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                v = 200;
+            }
+            frame[y * w + x] = v;
+        }
+    }
+}
+
 int32_t display_test_thread(void*) {
     auto* front = static_cast<FrontDisplaySrv*>(quor_record_open(RECORD_FRONT_DISPLAY));
+    auto* back = static_cast<BackDisplaySrv*>(quor_record_open(RECORD_BACK_DISPLAY));
+    const unsigned bw = back_display_get_width(), bh = back_display_get_height();
     static uint8_t frame[FRONT_DISPLAY_FRAME_SIZE];
+    uint8_t* back_frame = static_cast<uint8_t*>(malloc(bw * bh));
     for (unsigned n = 0;; ++n) {
         front_pattern(frame, n);
         front_display_draw(front, frame);
+        back_pattern(back_frame, bw, bh, n);
+        back_display_draw(back, back_frame);
         quor_delay_ms(kFramePeriodMs);
     }
     return 0;

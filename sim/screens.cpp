@@ -1,9 +1,11 @@
 #include "sim/screens.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/board/led_chain_model.h"
+#include "platform/board/ssd1320_model.h"
 #include "platform/mcu/mcu.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -19,10 +21,11 @@ namespace sim {
 namespace {
 
 constexpr unsigned kFrontScale = 12;  // a dot pitch of 12 pixels
+constexpr unsigned kBackScale = 4;
 
 ScreensOptions options;
 bool started = false;
-Screen last_front;
+Screen last_front, last_back;
 unsigned written = 0;
 bool view_drawn = false;
 
@@ -32,44 +35,66 @@ std::string stamp(uint64_t ns) {
     return text;
 }
 
-void view_draw(const Screen& front) {
-    // Two matrix rows per character cell: the upper half block in the upper
-    // pixel's colour on the lower pixel's colour.
-    std::string out = view_drawn ? "\x1b[" + std::to_string(front.height / 2 + 1) + "F" : "";
-    view_drawn = true;
+// Two picture rows per character cell: the upper half block in the upper
+// pixel's colour on the lower pixel's colour. `step` skips pixels to fit.
+void view_rows(std::string* out, const Screen& s, unsigned step) {
     char cell[64];
-    std::snprintf(cell, sizeof cell, "front  %s\x1b[K\n", stamp(mcu::now_ns()).c_str());
-    out += cell;
-    for (unsigned y = 0; y + 1 < front.height; y += 2) {
-        for (unsigned x = 0; x < front.width; ++x) {
-            const uint8_t* a = &front.rgb[(y * front.width + x) * 3];
-            const uint8_t* b = &front.rgb[((y + 1) * front.width + x) * 3];
+    for (unsigned y = 0; y + step < s.height + 1; y += 2 * step) {
+        for (unsigned x = 0; x < s.width; x += step) {
+            const uint8_t* a = &s.rgb[(y * s.width + x) * 3];
+            const uint8_t* b = &s.rgb[((y + step) * s.width + x) * 3];
             std::snprintf(cell, sizeof cell, "\x1b[38;2;%u;%u;%um\x1b[48;2;%u;%u;%um\xe2\x96\x80",
                           a[0], a[1], a[2], b[0], b[1], b[2]);
-            out += cell;
+            *out += cell;
         }
-        out += "\x1b[0m\n";
+        *out += "\x1b[0m\n";
     }
+}
+
+unsigned view_lines = 0;
+
+void view_draw(const Screen& front, const Screen& back) {
+    std::string out = view_drawn ? "\x1b[" + std::to_string(view_lines) + "F" : "";
+    view_drawn = true;
+    out += "front  " + stamp(mcu::now_ns()) + "\x1b[K\n";
+    view_rows(&out, front, 1);
+    out += "back\x1b[K\n";
+    view_rows(&out, back, 2);
+    view_lines = 2 + front.height / 2 + back.height / 4;
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
 }
 
+void save(const std::string& name, const Screen& s) {
+    std::string error;
+    std::string path = options.dir + "/" + name + "-" + stamp(mcu::now_ns()) + ".png";
+    if (write_screen_png(path, s, name == "front", &error)) {
+        written++;
+    } else {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+    }
+}
+
 void sample() {
     Screen front = front_screen();
+    Screen back = back_screen();
+    bool changed = false;
     if (!(front == last_front)) {
         last_front = front;
+        changed = true;
         if (!options.dir.empty()) {
-            std::string error;
-            std::string path = options.dir + "/front-" + stamp(mcu::now_ns()) + ".png";
-            if (write_front_png(path, front, &error)) {
-                written++;
-            } else {
-                std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            }
+            save("front", front);
         }
-        if (options.view) {
-            view_draw(front);
+    }
+    if (!(back == last_back)) {
+        last_back = back;
+        changed = true;
+        if (!options.dir.empty()) {
+            save("back", back);
         }
+    }
+    if (changed && options.view) {
+        view_draw(front, back);
     }
     mcu::schedule_background_at(mcu::now_ns() + options.sample_ns, sample);
 }
@@ -83,6 +108,44 @@ Screen front_screen() {
     auto rgb = board::led_chain().picture();
     s.rgb.assign(rgb.begin(), rgb.end());
     return s;
+}
+
+Screen back_screen() {
+    Screen s;
+    s.width = board::Ssd1320Model::kWidth;
+    s.height = board::Ssd1320Model::kHeight;
+    std::vector<uint8_t> grey = board::ssd1320().snapshot();
+    s.rgb.resize(size_t(s.width) * s.height * 3);
+    for (size_t i = 0; i < grey.size() && i * 3 < s.rgb.size(); ++i) {
+        s.rgb[i * 3] = s.rgb[i * 3 + 1] = s.rgb[i * 3 + 2] = grey[i];
+    }
+    return s;
+}
+
+namespace {
+
+// The OLED as square pixels, scaled up.
+bool write_back_png(const std::string& path, const Screen& s, std::string* error) {
+    const unsigned w = s.width * kBackScale, h = s.height * kBackScale;
+    std::vector<uint8_t> img(size_t(w) * h * 3);
+    for (unsigned y = 0; y < h; ++y) {
+        for (unsigned x = 0; x < w; ++x) {
+            const uint8_t* p = &s.rgb[((y / kBackScale) * s.width + x / kBackScale) * 3];
+            std::memcpy(&img[(size_t(y) * w + x) * 3], p, 3);
+        }
+    }
+    if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_screen_png(const std::string& path, const Screen& s, bool led_matrix,
+                      std::string* error) {
+    return led_matrix ? write_front_png(path, s, error) : write_back_png(path, s, error);
 }
 
 bool write_front_png(const std::string& path, const Screen& s, std::string* error) {
@@ -133,7 +196,8 @@ bool screens_finish(std::string* error) {
     if (!started || options.dir.empty()) {
         return true;
     }
-    return write_front_png(options.dir + "/front.png", front_screen(), error);
+    return write_front_png(options.dir + "/front.png", front_screen(), error) &&
+           write_back_png(options.dir + "/back.png", back_screen(), error);
 }
 
 unsigned screens_written() {

@@ -17,8 +17,10 @@ struct Screen {
     }
 };
 
-// The front matrix as the LED chain shows it.
+// The front matrix as the LED chain shows it, and the rear OLED as the
+// SSD1320 model's panel shows it (grey).
 Screen front_screen();
+Screen back_screen();
 
 struct ScreensOptions {
     std::string dir;  // empty: no files
@@ -38,6 +40,8 @@ unsigned screens_written();
 
 // The PNG of a screen scaled up (the LED matrix as round dots).
 bool write_front_png(const std::string& path, const Screen& s, std::string* error);
+bool write_screen_png(const std::string& path, const Screen& s, bool led_matrix,
+                      std::string* error);
 
 // Hands a moving test pattern to the display services (a thread of the
 // image, started from the simulator's Init thread).

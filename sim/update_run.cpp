@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "applications/system/updater/update_executor/update_executor_host.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
 #include "core/kernel.h"
-#include "core/log.h"
 #include "core/thread.h"
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
@@ -16,17 +16,16 @@
 #include "targets/stm32u5/main.h"
 #include "targets/stm32u5/startup.h"
 
-#define TAG "UpdExecSim"
-
 namespace sim {
 
 namespace {
 
 bool quiet = false;
+uint32_t failure_linger_ms = 1000;
 UpdateProgress progress;
 
-void on_progress(const char* status, uint8_t stage, uint8_t percent, void*) {
-    QUOR_LOG_I(TAG, "Progress: stage %u, %u%%, %s", stage, percent, status);
+// Every report the update executor receives from the worker.
+void on_progress(const char* status, uint8_t stage, uint8_t percent) {
     mcu::core::HostScope host;
     progress.reported = true;
     std::snprintf(progress.status, sizeof progress.status, "%s", status);
@@ -43,34 +42,20 @@ void on_progress(const char* status, uint8_t stage, uint8_t percent, void*) {
         std::fprintf(stderr, "quor-sim: [%9.3f s] stage %2u %3u%%  %s\n",
                      static_cast<double>(progress.at_ns) / 1e9, stage, percent, shown.c_str());
     }
-}
-
-// Stands in for the update executor service: starts the worker as it
-// does and waits for it. After a failure nothing else will happen on the
-// device (it stays on the failure screen), so the run ends there; after
-// success the worker's thread callback resets the device.
-int32_t executor_stand_in(void*) {
-    UpdateExecutorTask* task = update_executor_task_alloc();
-    update_executor_task_set_progress_callback(task, on_progress, nullptr);
-    update_executor_task_start(task);
-    for (;;) {
-        quor_delay_ms(10);
-        uint8_t stage = update_executor_task_get_state(task)->stage;
-        if (!update_executor_task_is_running(task) && stage == UpdateExecutorTaskStageError) {
-            break;
-        }
+    // After a failure nothing else happens on the device (it stays on its
+    // failure screen): the run ends once that screen has been shown.
+    if (stage == UpdateExecutorTaskStageError) {
+        mcu::schedule_in(uint64_t(failure_linger_ms) * 1'000'000ull, [] {
+            progress.worker_ended = true;
+            rtos_host::finish();
+        });
     }
-    update_executor_task_free(task);
-    progress.worker_ended = true;
-    rtos_host::finish();
 }
 
+// The image's Init thread, with the display test pattern when asked for.
 int32_t init_thread(void*) {
     quor_hal_init();
     orvinex_init();
-    QuorThread* executor =
-        quor_thread_alloc_ex("UpdateExecutorSvc", 2048, executor_stand_in, nullptr);
-    quor_thread_start(executor);
     if (display_test_enabled()) {
         display_test_start();
     }
@@ -84,10 +69,15 @@ void update_run_set_quiet(bool value) {
     quiet = value;
 }
 
+void update_run_set_failure_linger_ms(uint32_t ms) {
+    failure_linger_ms = ms;
+}
+
 void update_run_boot(void*) {
     progress = UpdateProgress{};
+    update_executor_host::set_observer(on_progress);
     screens_arm();
-    // As the reset handler and main do, with this Init thread in place of the image's.
+    // As the reset handler and main do.
     SystemInit();
     quor_init();
     quor_hal_init_early();

@@ -1,7 +1,6 @@
 // The update run of the simulator: boots the image as the reset handler
-// does, then starts the update worker the way the update executor service
-// does (allocate, install the progress callback, start) until that service
-// is part of the image. Host only.
+// does; its update executor service starts the worker and shows the update
+// on both displays. Host only.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +14,15 @@ struct UpdateProgress {
     int stage = 0;
     int percent = 0;
     uint64_t at_ns = 0;
-    bool worker_ended = false;  // the worker returned with an error
+    bool worker_ended = false;  // the worker failed and the run was ended after it
 };
 
 // Progress lines on stderr for a person watching; off when quiet.
 void update_run_set_quiet(bool quiet);
+
+// How long the run goes on after the worker reports an error, so that the
+// failure screen is drawn (and captured) before it ends.
+void update_run_set_failure_linger_ms(uint32_t ms);
 
 // The boot function for rtos_host::run.
 void update_run_boot(void*);

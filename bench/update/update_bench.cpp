@@ -7,8 +7,11 @@
 // same work (line time of the Kermit bytes at the negotiated rate, the
 // co-processor's install time, the flash controller's erase and program
 // time, the card's transfer time for the bytes the work must move), the
-// ratio of the two, the peak heap, and the wall time.
-//   update_bench [work-dir]
+// ratio of the two, the peak heap, and the wall time. By default the whole
+// image runs (every service of the service table: the GUI draws both
+// displays and the update executor starts the worker); --worker-only runs
+// the worker alone.
+//   update_bench [--worker-only] [work-dir]
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "applications/services/font_registry/font_registry.h"
+#include "applications/system/updater/update_executor/update_executor_host.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/kernel.h"
 #include "core/memmgr_heap.h"
@@ -56,7 +61,7 @@ struct StageTime {
 std::vector<StageTime> stages;
 std::string last_status;
 
-void on_progress(const char* status, uint8_t stage, uint8_t, void*) {
+void on_report(const char* status, uint8_t stage, uint8_t) {
     mcu::core::HostScope host;
     if (stages.empty() || stages.back().stage != stage) {
         stages.push_back({stage, mcu::now_ns()});
@@ -87,6 +92,11 @@ double wall_s() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool worker_only = argc > 1 && std::string(argv[1]) == "--worker-only";
+    if (worker_only) {
+        argc--;
+        argv++;
+    }
     std::string dir = argc > 1 ? argv[1] : "/tmp/quor-update-bench";
     std::system(
         ("rm -rf '" + dir + "' && mkdir -p '" + dir + "/res/a' '" + dir + "/res/b'").c_str());
@@ -107,13 +117,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkupdate failed\n");
         return 1;
     }
+    // The screens' fonts, pictures and animations, as on a device.
+    if (std::system(("'" + std::string(QUOR_MKCARD_PATH) + "' put '" + card + "' '" +
+                     QUOR_SHARED_ASSETS_DIR + "' /ext/apps_assets/shared")
+                        .c_str()) != 0) {
+        std::fprintf(stderr, "mkcard failed\n");
+        return 1;
+    }
     const size_t dfu = file_size(dir + "/pkg/firmware.dfu");
     const size_t tar = file_size(dir + "/pkg/resources.tar");
 
     board::Si917Model::instance().configure({});
     harness::Options options;
     options.card_image = card;
-    options.services = harness::services({"StorageSrv", "PowerSrv"});
+    if (worker_only) {
+        options.services = harness::services({"StorageSrv", "PowerSrv"});
+    } else {
+        auto table = harness::services({"StorageSrv", "PowerSrv", "BackDisplaySrv",
+                                        "FrontDisplaySrv", "Gui", "UpdateExecutorSvc"});
+        options.services = [table] {
+            table();
+            font_registry_startup(nullptr);
+        };
+        update_executor_host::set_observer(on_report);
+    }
     options.expect_stop = true;
     options.until_ms = 3'600'000;
     uint64_t flash_busy = 0;
@@ -121,9 +148,16 @@ int main(int argc, char** argv) {
     harness::Result result = harness::run(
         [&] {
             mcu::flash_model().clear_counters();
-            UpdateExecutorTask* task = update_executor_task_alloc();
-            update_executor_task_set_progress_callback(task, on_progress, nullptr);
-            update_executor_task_start(task);
+            if (worker_only) {
+                UpdateExecutorTask* task = update_executor_task_alloc();
+                update_executor_task_set_progress_callback(
+                    task,
+                    [](const char* status, uint8_t stage, uint8_t percent, void*) {
+                        on_report(status, stage, percent);
+                    },
+                    nullptr);
+                update_executor_task_start(task);
+            }
             for (;;) {
                 quor_delay_ms(1000);
             }
@@ -140,6 +174,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const uint64_t end_ns = result.end_ns;
+    std::printf("%s\n", worker_only ? "The worker alone" : "The whole image, GUI on both displays");
     std::printf("Reference package: DfuSe %zu B, radio %zu B, application %zu B, tar %zu B\n", dfu,
                 kRadioBytes, kAppBytes, tar);
     std::printf("Virtual duration by stage:\n");

@@ -10,6 +10,7 @@ int32_t front_display_srv(void* p);
 int32_t font_registry_startup(void* arg);
 int32_t back_display_srv(void* arg);
 int32_t gui_srv(void* arg);
+int32_t update_executor_srv(void* arg);
 }
 
 const OrvinexInternalApplication ORVINEX_SERVICES[] = {
@@ -20,7 +21,8 @@ const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {front_display_srv, "FrontDisplaySrv", "front_display", 4096,
      OrvinexInternalApplicationFlagDefault},
     {gui_srv, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
-    {nullptr, "UpdateExecutorSvc", "update_executor", 2048, OrvinexInternalApplicationFlagDefault},
+    {update_executor_srv, "UpdateExecutorSvc", "update_executor", 2048,
+     OrvinexInternalApplicationFlagDefault},
 };
 const size_t ORVINEX_SERVICES_COUNT = 6;
 

@@ -349,8 +349,11 @@ void layout_children(lv_obj_t* obj) {
         }
         int32_t w = calc_size(c, true, cw);
         // Text wraps at the new width: the height is computed against it.
+        // The old area comes back before the move, so that both get redrawn.
+        lv_area_t before = c->coords;
         c->coords.x2 = c->coords.x1 + w - 1;
         int32_t h = calc_size(c, false, ch);
+        c->coords = before;
         int32_t x = 0;
         int32_t y = 0;
         auto align = static_cast<lv_align_t>(lv_obj_get_style_align(c, LV_PART_MAIN));

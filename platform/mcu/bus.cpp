@@ -143,9 +143,15 @@ void bus_detach(Peripheral* model) {
     last_hit = nullptr;
 }
 
+// A bus master gets no answer from an unclocked peripheral: a transfer error.
+bool master_gate_open(const Window& w, uint32_t address) {
+    const ClockGate gate = w.model->clock_gate(address - w.base);
+    return gate.enr == 0 || gate_state(gate) == GateState::Open;
+}
+
 bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
     const Window* w = find(address);
-    if (w == nullptr) {
+    if (w == nullptr || !master_gate_open(*w, address)) {
         return false;
     }
     *value = w->model->read(address - w->base, size);
@@ -154,7 +160,7 @@ bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
 
 bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
     const Window* w = find(address);
-    if (w == nullptr) {
+    if (w == nullptr || !master_gate_open(*w, address)) {
         return false;
     }
     w->model->write(address - w->base, value, size);

@@ -39,7 +39,6 @@ constexpr uint32_t kLlrUpdates = kLlrUt1 | kLlrUt2 | kLlrUb1 | kLlrUsa | kLlrUda
 constexpr uint32_t kTrigmBlock = 0, kTrigmRepeated = 1, kTrigmLli = 2, kTrigmBurst = 3;
 constexpr uint32_t kTcemLastLli = 3;
 constexpr uint32_t kAhb1EnrGpdma1 = 1u << 0;
-constexpr uint32_t kAhb1RstrGpdma1 = 1u << 0;
 
 // Peripheral registers live in 0x40000000..0x5FFFFFFF; the rest is memory.
 bool is_peripheral(uint32_t address) {
@@ -63,6 +62,7 @@ uint32_t trigpol(uint32_t tr2) {
 }  // namespace
 
 GpdmaModel::GpdmaModel() {
+    declare_clock_gate({RccModel::AHB1ENR, RccModel::AHB1RSTR, kAhb1EnrGpdma1});
     for (Channel& c : ch_) {
         c.event = 0;
     }
@@ -86,12 +86,6 @@ void GpdmaModel::reset() {
     requests_.reset();
 }
 
-bool GpdmaModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    return (rcc.reg(RccModel::AHB1ENR) & kAhb1EnrGpdma1) &&
-           !(rcc.reg(RccModel::AHB1RSTR) & kAhb1RstrGpdma1);
-}
-
 uint64_t GpdmaModel::beat_ns() const {
     // A beat is a read and a write on the AHB: two bus cycles.
     const uint64_t hz = core_clock_hz() ? core_clock_hz() : 1;
@@ -100,8 +94,8 @@ uint64_t GpdmaModel::beat_ns() const {
 }
 
 uint32_t GpdmaModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "GPDMA1" : "GPDMA1 (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("GPDMA1", kBase + offset, false);
     }
     if (offset == kMisr) {
         uint32_t misr = 0;
@@ -142,8 +136,8 @@ uint32_t GpdmaModel::read(uint32_t offset, unsigned size) {
 }
 
 void GpdmaModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "GPDMA1" : "GPDMA1 (clock off)", kBase + offset, true);
+    if (size != 4) {
+        bus_unimplemented("GPDMA1", kBase + offset, true);
     }
     if (offset < kChBase || offset >= kChBase + kChannels * kChStride) {
         bus_unimplemented("GPDMA1", kBase + offset, true);

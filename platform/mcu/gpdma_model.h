@@ -13,8 +13,9 @@
 // an address nothing answers is a data transfer error, an unreadable list
 // item a link update error, an impossible setting at enable a user setting
 // error, a trigger before the last one was served a trigger overrun.
-// Source and destination widths that differ, link step mode and the 2D
-// registers are a loud error, as is any access with the bus clock off.
+// A peripheral whose bus clock is off or held in reset answers the channel
+// with a data transfer error. Source and destination widths that differ,
+// link step mode and the 2D registers are a loud error.
 #pragma once
 
 #include <bitset>
@@ -64,7 +65,6 @@ class GpdmaModel : public Peripheral {
         EventId event;
         std::set<uint32_t> items;  // list items loaded since enable
     };
-    bool clocked() const;
     void channel_reset(unsigned n);
     void enable(unsigned n);
     void stop(unsigned n, uint32_t flag);

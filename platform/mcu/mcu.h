@@ -81,6 +81,12 @@ bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 // The image broke one of the chip's rules (a clock switched without the flash
 // latency it needs, a protected register written): a loud error as above.
 [[noreturn]] void model_error(const std::string& what);
+// A bus master's access from a device model (a DMA engine moving data): goes
+// straight to the model, with no interrupt taken and no poll counted. An
+// address no model claims, or a peripheral with its clock off or in reset,
+// returns false.
+bool bus_master_read(uint32_t address, unsigned size, uint32_t* value);
+bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
 
 // Every access the bus serves, in order, for tests of register sequences.
 struct BusAccess {

@@ -14,7 +14,7 @@ constexpr uint32_t kCrFmodeMask = 3u << 28;
 constexpr uint32_t kSrBusy = 1u << 5;
 constexpr uint32_t kSrFtf = 1u << 2;
 constexpr uint32_t kDualLineData = 0x02000000u;  // DMODE 2, no other phase
-constexpr uint32_t kAhb2Enr1Octospim = 1u << 20;
+constexpr uint32_t kAhb2Enr1Octospim = 1u << 21;
 constexpr uint32_t kAhb2Enr2Octospi1 = 1u << 4;
 constexpr uint32_t kPcrClken = 1u << 0;
 constexpr uint32_t kPcrClksrc = 1u << 1;
@@ -26,6 +26,7 @@ constexpr uint32_t kPcr2Reset = 0x07050333u;
 }  // namespace
 
 OctospiModel::OctospiModel() {
+    declare_clock_gate({RccModel::AHB2ENR2, RccModel::AHB2RSTR2, kAhb2Enr2Octospi1});
     reset();
 }
 
@@ -43,9 +44,7 @@ void OctospiModel::reset() {
 }
 
 bool OctospiModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    return (rcc.reg(RccModel::AHB2ENR2) & kAhb2Enr2Octospi1) &&
-           !(rcc.reg(RccModel::AHB2RSTR2) & kAhb2Enr2Octospi1);
+    return gate_state(clock_gate(0)) == GateState::Open;
 }
 
 uint64_t OctospiModel::dclk_hz() const {
@@ -122,8 +121,8 @@ void OctospiModel::idle_check() {
 }
 
 uint32_t OctospiModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "OCTOSPI1" : "OCTOSPI1 (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("OCTOSPI1", kBase + offset, false);
     }
     switch (offset) {
         case CR:
@@ -169,8 +168,8 @@ uint32_t OctospiModel::read(uint32_t offset, unsigned size) {
 }
 
 void OctospiModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (!clocked() || (offset != DR && size != 4)) {
-        bus_unimplemented(clocked() ? "OCTOSPI1" : "OCTOSPI1 (clock off)", kBase + offset, true);
+    if (offset != DR && size != 4) {
+        bus_unimplemented("OCTOSPI1", kBase + offset, true);
     }
     // Configuration is locked while the peripheral runs, as on the chip.
     bool locked = (cr_ & kCrEn) && offset != CR && offset != DR && offset != FCR;
@@ -242,6 +241,11 @@ void OctospiModel::write(uint32_t offset, uint32_t value, unsigned size) {
     }
 }
 
+OctospimModel::OctospimModel() {
+    declare_clock_gate({RccModel::AHB2ENR1, RccModel::AHB2RSTR1, kAhb2Enr1Octospim});
+    reset();
+}
+
 void OctospimModel::reset() {
     cr_ = 0;
     pcr1_ = kPcr1Reset;
@@ -254,11 +258,8 @@ bool OctospimModel::port1_routed() const {
 }
 
 uint32_t OctospimModel::read(uint32_t offset, unsigned size) {
-    const RccModel& rcc = rcc_model();
-    bool clocked = (rcc.reg(RccModel::AHB2ENR1) & kAhb2Enr1Octospim) &&
-                   !(rcc.reg(RccModel::AHB2RSTR1) & kAhb2Enr1Octospim);
-    if (size != 4 || !clocked) {
-        bus_unimplemented(clocked ? "OCTOSPIM" : "OCTOSPIM (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("OCTOSPIM", kBase + offset, false);
     }
     switch (offset) {
         case CR:
@@ -273,11 +274,8 @@ uint32_t OctospimModel::read(uint32_t offset, unsigned size) {
 }
 
 void OctospimModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    const RccModel& rcc = rcc_model();
-    bool clocked = (rcc.reg(RccModel::AHB2ENR1) & kAhb2Enr1Octospim) &&
-                   !(rcc.reg(RccModel::AHB2RSTR1) & kAhb2Enr1Octospim);
-    if (size != 4 || !clocked) {
-        bus_unimplemented(clocked ? "OCTOSPIM" : "OCTOSPIM (clock off)", kBase + offset, true);
+    if (size != 4) {
+        bus_unimplemented("OCTOSPIM", kBase + offset, true);
     }
     switch (offset) {
         case CR:

@@ -83,7 +83,7 @@ class OctospimModel : public Peripheral {
     static constexpr uint32_t kSize = 0x400u;
     enum : uint32_t { CR = 0x00, PCR1 = 0x04, PCR2 = 0x08 };
 
-    OctospimModel() { reset(); }
+    OctospimModel();
     uint32_t read(uint32_t offset, unsigned size) override;
     void write(uint32_t offset, uint32_t value, unsigned size) override;
     void reset() override;

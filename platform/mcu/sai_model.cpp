@@ -18,6 +18,7 @@ constexpr int kIrqn = 90;
 }  // namespace
 
 SaiModel::SaiModel() {
+    declare_clock_gate({RccModel::APB2ENR, RccModel::APB2RSTR, kApb2EnrSai1});
     reset();
 }
 
@@ -31,11 +32,6 @@ void SaiModel::reset() {
     fifo_.clear();
     sent_.clear();
     running_ = false;
-}
-
-bool SaiModel::clocked() const {
-    return (rcc_model().reg(RccModel::APB2ENR) & kApb2EnrSai1) &&
-           !(rcc_model().reg(RccModel::APB2RSTR) & kApb2EnrSai1);
 }
 
 uint32_t SaiModel::frame_hz() const {
@@ -56,8 +52,8 @@ uint32_t SaiModel::frame_hz() const {
 }
 
 uint32_t SaiModel::read(uint32_t offset, unsigned size) {
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? "SAI1" : "SAI1 (clock off)", kBase + offset, false);
+    if (size != 4) {
+        bus_unimplemented("SAI1", kBase + offset, false);
     }
     switch (offset) {
         case GCR:
@@ -85,8 +81,8 @@ uint32_t SaiModel::read(uint32_t offset, unsigned size) {
 }
 
 void SaiModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (!clocked() || (size != 4 && offset != ADR)) {
-        bus_unimplemented(clocked() ? "SAI1" : "SAI1 (clock off)", kBase + offset, true);
+    if (size != 4 && offset != ADR) {
+        bus_unimplemented("SAI1", kBase + offset, true);
     }
     switch (offset) {
         case GCR:

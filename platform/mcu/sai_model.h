@@ -6,7 +6,7 @@
 // DMAEN the SAI1_A request line of GPDMA1 is active while the FIFO has room.
 // A cleared enable takes effect at the end of the frame under way. The
 // kernel clock is PLL1 P or HSI16 (other selections are a loud error); block
-// B, slave modes and any access with the bus clock off are a loud error.
+// B and slave modes are a loud error.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,6 @@ class SaiModel : public Peripheral {
     bool running() const { return running_; }
 
   private:
-    bool clocked() const;
     void frame();
     void update_lines();
 

@@ -50,6 +50,8 @@ uint32_t reverse(uint32_t v, unsigned bits) {
 
 SpiModel::SpiModel(unsigned index)
     : index_(index), base_(wiring(index).base), name_(wiring(index).name) {
+    const Wiring& w = wiring(index);
+    declare_clock_gate({w.enr, w.rstr, w.enr_bit});
     reset();
 }
 
@@ -66,12 +68,6 @@ void SpiModel::reset() {
     shifting_ = false;
     stalled_ = false;
     sent_in_transfer_ = 0;
-}
-
-bool SpiModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    const Wiring& w = wiring(index_);
-    return (rcc.reg(w.enr) & w.enr_bit) && !(rcc.reg(w.rstr) & w.enr_bit);
 }
 
 uint32_t SpiModel::kernel_hz() const {
@@ -140,8 +136,8 @@ void SpiModel::update_lines() {
 }
 
 uint32_t SpiModel::read(uint32_t offset, unsigned size) {
-    if (!clocked() || (size != 4 && offset != RXDR)) {
-        bus_unimplemented(clocked() ? name_ : "SPI (clock off)", base_ + offset, false);
+    if (size != 4 && offset != RXDR) {
+        bus_unimplemented(name_, base_ + offset, false);
     }
     switch (offset) {
         case CR1:
@@ -173,8 +169,8 @@ uint32_t SpiModel::read(uint32_t offset, unsigned size) {
 }
 
 void SpiModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (!clocked() || (size != 4 && offset != TXDR)) {
-        bus_unimplemented(clocked() ? name_ : "SPI (clock off)", base_ + offset, true);
+    if (size != 4 && offset != TXDR) {
+        bus_unimplemented(name_, base_ + offset, true);
     }
     const bool on = cr1_ & kCr1Spe;
     switch (offset) {

@@ -10,8 +10,7 @@
 // of GPDMA1 is active while the FIFO has room. Enabling a master whose
 // internal slave select is active is a mode fault, as on the chip. Slave
 // mode, half-duplex, receive-only, CRC and hardware slave select are a loud
-// error, as are registers the image does not use and any access with the
-// bus clock off.
+// error, as are registers the image does not use.
 #pragma once
 
 #include <cstdint>
@@ -79,11 +78,12 @@ class SpiModel : public Peripheral {
     unsigned clock_mode() const { return ((cfg2_ >> 25) & 1u) << 1 | ((cfg2_ >> 24) & 1u); }
 
   private:
-    bool clocked() const;
     void enable();
     void disable();
     void start_next();
-    void frame_done();
+    // The device may be written without RTTI (tests are image code): its
+    // calls must not be vptr-checked.
+    __attribute__((no_sanitize("vptr"))) void frame_done();
     bool tx_room() const;
     uint32_t status() const;
     void update_lines();

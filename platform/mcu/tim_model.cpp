@@ -33,6 +33,11 @@ constexpr uint32_t kApb2EnrTim8 = 1u << 13;
 }  // namespace
 
 TimModel::TimModel(Kind kind) : kind_(kind), base_(kind == Kind::Tim5 ? kTim5Base : kTim8Base) {
+    if (kind == Kind::Tim5) {
+        declare_clock_gate({RccModel::APB1ENR1, RccModel::APB1RSTR1, kApb1Enr1Tim5});
+    } else {
+        declare_clock_gate({RccModel::APB2ENR, RccModel::APB2RSTR, kApb2EnrTim8});
+    }
     reset();
 }
 
@@ -48,13 +53,7 @@ void TimModel::reset() {
 }
 
 bool TimModel::clocked() const {
-    const RccModel& rcc = rcc_model();
-    if (kind_ == Kind::Tim5) {
-        return (rcc.reg(RccModel::APB1ENR1) & kApb1Enr1Tim5) &&
-               !(rcc.reg(RccModel::APB1RSTR1) & kApb1Enr1Tim5);
-    }
-    return (rcc.reg(RccModel::APB2ENR) & kApb2EnrTim8) &&
-           !(rcc.reg(RccModel::APB2RSTR) & kApb2EnrTim8);
+    return gate_state(clock_gate(0)) == GateState::Open;
 }
 
 uint64_t TimModel::tick_ns() const {
@@ -165,8 +164,8 @@ void TimModel::trigger_in() {
 
 uint32_t TimModel::read(uint32_t offset, unsigned size) {
     const char* name = kind_ == Kind::Tim5 ? "TIM5" : "TIM8";
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? name : "TIM (clock off)", base_ + offset, false);
+    if (size != 4) {
+        bus_unimplemented(name, base_ + offset, false);
     }
     switch (offset) {
         case CR1:
@@ -211,8 +210,8 @@ uint32_t TimModel::read(uint32_t offset, unsigned size) {
 
 void TimModel::write(uint32_t offset, uint32_t value, unsigned size) {
     const char* name = kind_ == Kind::Tim5 ? "TIM5" : "TIM8";
-    if (size != 4 || !clocked()) {
-        bus_unimplemented(clocked() ? name : "TIM (clock off)", base_ + offset, true);
+    if (size != 4) {
+        bus_unimplemented(name, base_ + offset, true);
     }
     switch (offset) {
         case CR1: {

@@ -3,17 +3,12 @@
 #include "core/check.h"
 #include "core/critical.h"
 #include "lib/toolbox/timers.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/stm32u5/quor_hal_dma_regs.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
-
-// RCC: GPDMA1 on AHB1, LPDMA1 on AHB3.
-constexpr uint32_t kRccAhb1Enr = 0x46020C00u + 0x088u;
-constexpr uint32_t kRccAhb1EnrGpdma1 = 1u << 0;
-constexpr uint32_t kRccAhb3Enr = 0x46020C00u + 0x094u;
-constexpr uint32_t kRccAhb3EnrLpdma1 = 1u << 9;
 
 // Channels 12..15 are the two-dimensional ones; they are kept for drivers
 // that need them.
@@ -52,15 +47,13 @@ QuorHalGpdmaChannel quor_hal_gpdma_channel[QUOR_HAL_GPDMA_CHANNELS];
 QuorHalLpdmaChannel quor_hal_lpdma_channel[QUOR_HAL_LPDMA_CHANNELS];
 
 void quor_hal_dma_init_early(void) {
-    quor_reg_set(kRccAhb1Enr, kRccAhb1EnrGpdma1);
-    quor_reg_set(kRccAhb3Enr, kRccAhb3EnrLpdma1);
-    // The clock reaches the block a few cycles after the write.
-    (void)quor_reg_read32(kRccAhb3Enr);
+    quor_hal_bus_enable(QuorHalBusGPDMA1);
+    quor_hal_bus_enable(QuorHalBusLPDMA1);
 }
 
 void quor_hal_dma_deinit_early(void) {
-    quor_reg_clear(kRccAhb1Enr, kRccAhb1EnrGpdma1);
-    quor_reg_clear(kRccAhb3Enr, kRccAhb3EnrLpdma1);
+    quor_hal_bus_disable(QuorHalBusGPDMA1);
+    quor_hal_bus_disable(QuorHalBusLPDMA1);
 }
 
 bool quor_hal_dma_allocate_gpdma_channel(uint32_t* gpdma_channel) {

@@ -204,6 +204,12 @@ TEST(QuorHalDma, ErrorsStopTheChannelWithTheirFlag) {
                  c.reg(QUOR_GPDMA_CDAR, 0x30000000u);
              },
              QUOR_GPDMA_SR_DTEF},
+            {"a peripheral held in reset (SPI2 before its driver starts)",
+             [](Channel& c) {
+                 c.copy(buf, buf, 16, 0);
+                 c.reg(QUOR_GPDMA_CDAR, 0x40003800u + 0x20u);
+             },
+             QUOR_GPDMA_SR_DTEF},
             {"an empty block with no list", [](Channel& c) { c.copy(buf, buf, 0, 0); },
              QUOR_GPDMA_SR_USEF},
             {"a count that is not a whole number of words",

@@ -1,17 +1,12 @@
 #include "targets/hal/quor_hal_octospi.h"
 
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/stm32u5/quor_hal_dma_regs.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/reg.h"
 
 namespace {
-
-constexpr uint32_t kRccBase = 0x46020C00u;
-constexpr uint32_t kRccAhb2Enr1 = kRccBase + 0x08Cu;
-constexpr uint32_t kRccAhb2Enr2 = kRccBase + 0x090u;
-constexpr uint32_t kAhb2Enr1Octospim = 1u << 20;
-constexpr uint32_t kAhb2Enr2Octospi1 = 1u << 4;
 
 constexpr uint32_t kOctospi = 0x420D1400u;
 constexpr uint32_t kCr = kOctospi + 0x000u;
@@ -40,9 +35,8 @@ const GpioPin pin_dclk = {QUOR_GPIOB, 1u << 10};
 extern "C" {
 
 void quor_hal_octospi_init(uint32_t prescaler) {
-    quor_reg_set(kRccAhb2Enr2, kAhb2Enr2Octospi1);
-    quor_reg_set(kRccAhb2Enr1, kAhb2Enr1Octospim);
-    (void)quor_reg_read32(kRccAhb2Enr1);
+    quor_hal_bus_enable(QuorHalBusOCTOSPI1);
+    quor_hal_bus_enable(QuorHalBusOCTOSPIM);
     const GpioPin* const pins[] = {&pin_sdi, &pin_le, &pin_dclk};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,

@@ -4,6 +4,7 @@
 #include "core/check.h"
 #include "core/log.h"
 #include "lib/drivers/ns4168/ns4168.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_interrupt.h"
@@ -39,8 +40,7 @@ constexpr uint32_t kSlotrSloten = 0xFFFFu << 16;
 // RCC.
 constexpr uint32_t kRcc = 0x46020C00u;
 constexpr uint32_t kRccPll1Cfgr = kRcc + 0x028u, kRccPll1Divr = kRcc + 0x034u,
-                   kRccApb2Enr = kRcc + 0x0A4u, kRccCcipr2 = kRcc + 0x0E4u;
-constexpr uint32_t kRccApb2EnrSai1 = 1u << 21;
+                   kRccCcipr2 = kRcc + 0x0E4u;
 constexpr uint32_t kCcipr2Sai1SelMask = 7u << 5;
 constexpr uint32_t kCcipr2Sai1SelPll1P = 2u << 5;
 constexpr uint32_t kHseHz = 16000000u;

@@ -11,6 +11,7 @@
 #include "platform/mcu/gpio_model.h"
 #include "platform/mcu/rcc_model.h"
 #include "platform/mcu/spi_model.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_interrupt.h"
 #include "targets/hal/quor_hal_spi_config.h"

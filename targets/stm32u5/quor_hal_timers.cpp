@@ -2,6 +2,7 @@
 #include "targets/hal/quor_hal_bus.h"
 
 #include "core/check.h"
+#include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/stm32u5/quor_hal_dma_regs.h"
@@ -11,15 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kRccBase = 0x46020C00u;
-constexpr uint32_t kRccApb1Rstr1 = kRccBase + 0x074u;
-constexpr uint32_t kRccApb2Rstr = kRccBase + 0x07Cu;
-constexpr uint32_t kRccApb1Enr1 = kRccBase + 0x09Cu;
-constexpr uint32_t kRccApb2Enr = kRccBase + 0x0A4u;
-constexpr uint32_t kRccCcipr1 = kRccBase + 0x0E0u;
-constexpr uint32_t kApb1Tim5 = 1u << 3;
-constexpr uint32_t kApb1Spi2 = 1u << 14;
-constexpr uint32_t kApb2Tim8 = 1u << 13;
+constexpr uint32_t kRccCcipr1 = 0x46020C00u + 0x0E0u;
 constexpr uint32_t kCcipr1Spi2SelMask = 3u << 16;
 constexpr uint32_t kCcipr1Spi2SelSysclk = 1u << 16;
 

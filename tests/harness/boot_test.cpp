@@ -59,12 +59,11 @@ TEST(Boot, LogShowsTheStartSequenceInOrder) {
     }
 }
 
-TEST(Boot, UnbuiltServicesAreNamedAndNotStarted) {
+TEST(Boot, EveryServiceAndHookIsInTheBuild) {
     mcu::bkpsram_clear();
     Boot boot = boot_image(1000);
-    EXPECT_NE(boot.log.find("Service UpdateExecutorSvc is not in this build, not started"),
-              std::string::npos)
-        << boot.log;
+    EXPECT_EQ(boot.log.find("not in this build"), std::string::npos) << boot.log;
+    EXPECT_NE(boot.log.find("Startup complete"), std::string::npos) << boot.log;
 }
 
 TEST(Boot, TheBootChainsRecordSetsBootModeAndDebug) {

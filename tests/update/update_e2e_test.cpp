@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lib/toolbox/update_lib/dfu_test_support.h"
+#include "tests/harness/golden.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
@@ -317,7 +319,16 @@ TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
         if (!c.remove.empty()) {
             mkcard("rm " + q(card) + " " + c.remove);
         }
-        SimRun r = sim("--card " + q(card) + " " + c.sim);
+        // The failure screen as the device shows it, with its fonts on the card.
+        mkcard("put " + q(card) + " " + q(QUOR_SHARED_ASSETS_DIR) + " /ext/apps_assets/shared");
+        std::string screens = inputs().dir / "error-screens";
+        run("rm -rf " + q(screens));
+        SimRun r = sim("--card " + q(card) + " --screens " + q(screens) + " " + c.sim);
+        std::string name = c.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        EXPECT_TRUE(golden::matches(
+            golden::load_png(screens + "/back.png"),
+            std::string(QUOR_SOURCE_DIR) + "/tests/update/golden/error_" + name + ".png"));
         EXPECT_EQ(r.outcome, "failed") << r.log;
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.stage, 13);
@@ -354,8 +365,10 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     std::smatch at_virtual, at_tick;
     ASSERT_TRUE(std::regex_search(progress.output, at_virtual,
                                   std::regex("quor-sim: \\[\\s*(\\d+)\\.(\\d{3}) s\\] stage")));
-    ASSERT_TRUE(std::regex_search(progress.output, at_tick,
-                                  std::regex("(\\d+) \\S*\\[I\\]\\[\\w+\\] \\S*Progress: stage")));
+    // The worker logs the first report as it makes it.
+    ASSERT_TRUE(std::regex_search(
+        progress.output, at_tick,
+        std::regex("(\\d+) \\S*\\[I\\]\\[UpdExecWorker\\] \\S*Stage 1, progress")));
     long long lag_ms =
         std::stoll(at_virtual[1]) * 1000 + std::stoll(at_virtual[2]) - std::stoll(at_tick[1]);
     long long dfu_ms = tick_of(2) + lag_ms;

@@ -61,6 +61,8 @@ for spec in "5 9 5x8" "7 11 6x10 6x9" "9 13 6x13"; do
     out=lib/lvgl_addons/fonts/$name.c
     em=$(pixel_ttf "$work/$name.ttf" "$@")
     convert lvgl "$work/$name.ttf" "$em" "$out" --lv-font-name "$name"
+    # The same font as a file, for the screens that load it from the card.
+    convert bin "$work/$name.ttf" "$em" "assets/fonts/zent_regular_$size.font"
     sed -i -e "s/^\(    \.line_height = \)[0-9]*,/\1$line,/" -e "s/^\(    \.base_line = \)[0-9]*,/\12,/" \
         -e "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" "$out"
 done

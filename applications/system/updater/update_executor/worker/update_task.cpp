@@ -96,7 +96,8 @@ const char* update_task_error_message(uint8_t stage, uint8_t percent) {
 }
 
 UpdateExecutorTask* update_executor_task_alloc(void) {
-    UpdateExecutorTask* task = (UpdateExecutorTask*)malloc(sizeof(UpdateExecutorTask));
+    // Every field starts at zero, whichever allocator serves the build.
+    UpdateExecutorTask* task = (UpdateExecutorTask*)calloc(1, sizeof(UpdateExecutorTask));
     task->state.stage = UpdateExecutorTaskStageProgress;
     task->state.status = quor_string_alloc();
     task->config = update_config_alloc();

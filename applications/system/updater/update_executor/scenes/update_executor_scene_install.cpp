@@ -1,0 +1,120 @@
+#include "applications/system/updater/update_executor/scenes/update_executor_scene.h"
+#include "applications/system/updater/update_executor/update_executor_i.h"
+#include "lib/lvgl_addons/lv_images.h"
+
+namespace {
+
+UpdateExecutorInstallScene* scene_data(UpdateExecutor* executor) {
+    return (UpdateExecutorInstallScene*)scene_manager_get_scene_data(executor->scene_manager,
+                                                                     UpdateExecutorSceneIdxInstall);
+}
+
+void build_front(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
+    scene->front_layout = flex_layout_alloc(executor->front_container, FlexLayoutTypeColumn);
+    flex_layout_set_spacing(scene->front_layout, 1);
+    Widget* column = flex_layout_get_base(scene->front_layout);
+
+    FlexLayout* row = flex_layout_alloc(column, FlexLayoutTypeRow);
+    widget_set_height(flex_layout_get_base(row), 9);
+    Widget* row_base = flex_layout_get_base(row);
+
+    Label* title =
+        update_executor_scene_label(row_base, UPDATE_EXECUTOR_FONT_FRONT, "Installing update");
+    widget_set_size_content(label_get_base(title));
+    flex_layout_set_child_widget_grow(row, label_get_base(title), 1);
+
+    scene->front_percent_label =
+        update_executor_scene_label(row_base, UPDATE_EXECUTOR_FONT_FRONT, "0%");
+    Widget* percent = label_get_base(scene->front_percent_label);
+    widget_set_size_content(percent);
+    flex_layout_set_child_widget_grow(row, percent, 0);
+
+    scene->front_fader = overlap_fader_alloc(row_base);
+    widget_set_width(overlap_fader_get_base(scene->front_fader), 10);
+    overlap_fader_align_to(scene->front_fader, percent, OverlapFaderSideLeft);
+
+    scene->front_progress_bar = progress_bar_alloc(column);
+    widget_set_height(progress_bar_get_base(scene->front_progress_bar), 4);
+}
+
+void build_back(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
+    scene->back_layout = flex_layout_alloc(executor->back_container, FlexLayoutTypeColumn);
+    flex_layout_set_align(scene->back_layout, FlexLayoutAlignEnd, FlexLayoutAlignStart,
+                          FlexLayoutAlignCenter);
+    Widget* column = flex_layout_get_base(scene->back_layout);
+    widget_set_padding(column, 2, 2, 0, 0);
+
+    FlexBox* title_row = flex_box_alloc(column);
+    flex_box_set_flow(title_row, FlexBoxFlowRow);
+    flex_box_set_align(title_row, FlexBoxAlignStart, FlexBoxAlignEnd);
+    flex_box_set_spacing(title_row, 4);
+    Widget* title_base = flex_box_get_base(title_row);
+    widget_set_margin(title_base, 0, 0, 0, 7);
+
+    Image* icon = image_alloc(title_base);
+    image_set_source(icon, (const char*)&I_install_back_12x12);
+    widget_set_padding(image_get_base(icon), 0, 0, 0, 1);
+    update_executor_scene_label(title_base, UPDATE_EXECUTOR_FONT_BACK_TITLE, "Installing update");
+    scene->back_percent_label =
+        update_executor_scene_label(title_base, UPDATE_EXECUTOR_FONT_BACK_TITLE, "0%");
+    Widget* percent = label_get_base(scene->back_percent_label);
+    widget_set_ignore_layout(percent, true);
+    widget_set_align(percent, AlignRightMid);
+
+    scene->back_progress_bar = progress_bar_alloc(column);
+    Widget* bar = progress_bar_get_base(scene->back_progress_bar);
+    widget_set_height(bar, 6);
+    widget_set_margin(bar, 0, 0, 0, 15);
+
+    FlexBox* detail_row = flex_box_alloc(column);
+    flex_box_set_flow(detail_row, FlexBoxFlowRow);
+    flex_box_set_align(detail_row, FlexBoxAlignCenter, FlexBoxAlignCenter);
+    flex_box_set_spacing(detail_row, 3);
+    widget_set_padding(flex_box_get_base(detail_row), 0, 0, 0, 8);
+    scene->back_detail_label = update_executor_scene_label(flex_box_get_base(detail_row),
+                                                           UPDATE_EXECUTOR_FONT_BACK_DETAIL, "");
+    label_set_text_color(scene->back_detail_label, update_executor_detail_color);
+}
+
+}  // namespace
+
+extern "C" {
+
+void update_executor_install_scene_on_enter(void* context) {
+    UpdateExecutor* executor = (UpdateExecutor*)context;
+    UpdateExecutorInstallScene* scene = scene_data(executor);
+    gui_lock(executor->gui);
+    build_front(executor, scene);
+    build_back(executor, scene);
+    gui_unlock(executor->gui);
+}
+
+bool update_executor_install_scene_on_event(const SceneManagerEvent* event, void* context) {
+    UpdateExecutor* executor = (UpdateExecutor*)context;
+    if (event->type != SceneManagerEventTypeCustom ||
+        event->event != UpdateExecutorEventUpdateProgress) {
+        return true;
+    }
+    UpdateExecutorInstallScene* scene = scene_data(executor);
+    unsigned percent = executor->update_percent;
+    gui_lock(executor->gui);
+    label_set_text_fmt(scene->front_percent_label, "%u%%", percent);
+    label_set_text_fmt(scene->back_percent_label, "%u%%", percent);
+    progress_bar_set_value(scene->front_progress_bar, (int32_t)percent);
+    progress_bar_set_value(scene->back_progress_bar, (int32_t)percent);
+    label_set_text(scene->back_detail_label, executor->update_status);
+    overlap_fader_realign(scene->front_fader);
+    gui_unlock(executor->gui);
+    return true;
+}
+
+void update_executor_install_scene_on_exit(void* context) {
+    UpdateExecutor* executor = (UpdateExecutor*)context;
+    UpdateExecutorInstallScene* scene = scene_data(executor);
+    gui_lock(executor->gui);
+    flex_layout_free(scene->back_layout);
+    flex_layout_free(scene->front_layout);
+    gui_unlock(executor->gui);
+}
+
+}  // extern "C"
