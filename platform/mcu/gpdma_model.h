@@ -7,15 +7,18 @@
 // (request line, software request, block request, trigger mode, input and
 // polarity, transfer-complete event mode), CBR1, CSAR, CDAR, CLLR with linked
 // transfers loaded from memory (a list that links back to itself runs for
-// ever). SAR, DAR and BNDT advance as the data moves, as on the chip. The
-// global MISR. Peripherals drive request lines (a level: the channel moves a
-// burst whenever its line is active) and timers send trigger edges. Errors:
-// an address nothing answers is a data transfer error, an unreadable list
-// item a link update error, an impossible setting at enable a user setting
-// error, a trigger before the last one was served a trigger overrun.
-// A peripheral whose bus clock is off or held in reset answers the channel
-// with a data transfer error. Source and destination widths that differ,
-// link step mode and the 2D registers are a loud error.
+// ever; with the last-item event mode, each pass ends at the item whose link
+// leads back to one already run, so a channel enabled with an empty block
+// that loads a self-linked item signals every pass). SAR, DAR and BNDT
+// advance as the data moves, as on the chip. The global MISR. Peripherals
+// drive request lines (a level: the channel moves a burst whenever its line
+// is active) and timers send trigger edges. Errors: an address nothing
+// answers is a data transfer error, an unreadable list item a link update
+// error, an impossible setting at enable a user setting error, a trigger
+// before the last one was served a trigger overrun. A peripheral whose bus
+// clock is off or held in reset answers the channel with a data transfer
+// error. Source and destination widths that differ, link step mode and the
+// 2D registers are a loud error.
 #pragma once
 
 #include <bitset>

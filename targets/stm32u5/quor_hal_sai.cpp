@@ -39,34 +39,11 @@ constexpr uint32_t kSlotrSloten = 0xFFFFu << 16;
 
 // RCC.
 constexpr uint32_t kRcc = 0x46020C00u;
-constexpr uint32_t kRccPll1Cfgr = kRcc + 0x028u, kRccPll1Divr = kRcc + 0x034u,
-                   kRccCcipr2 = kRcc + 0x0E4u;
+constexpr uint32_t kRccCcipr2 = kRcc + 0x0E4u;
 constexpr uint32_t kCcipr2Sai1SelMask = 7u << 5;
 constexpr uint32_t kCcipr2Sai1SelPll1P = 2u << 5;
-constexpr uint32_t kHseHz = 16000000u;
-constexpr uint32_t kHsiHz = 16000000u;
 
 constexpr uint32_t kAudioMclkHz = 44100u * 256u;
-
-uint32_t pll1_p_hz() {
-    const uint32_t cfgr = quor_reg_read32(kRccPll1Cfgr);
-    const uint32_t divr = quor_reg_read32(kRccPll1Divr);
-    uint32_t src;
-    switch (cfgr & 3u) {
-        case 2:
-            src = kHsiHz;
-            break;
-        case 3:
-            src = kHseHz;
-            break;
-        default:
-            return 0;  // off or MSI, which this board never feeds PLL1 from
-    }
-    const uint64_t m = ((cfgr >> 8) & 0xFu) + 1;
-    const uint64_t n = (divr & 0x1FFu) + 1;
-    const uint64_t p = ((divr >> 9) & 0x7Fu) + 1;
-    return (uint32_t)((uint64_t)src / m * n / p);
-}
 
 void isr(void*) {
     const uint32_t ch = QUOR_GPDMA_CH(quor_hal_sai.dma_channel);
@@ -153,7 +130,7 @@ bool quor_hal_sai_init(void) {
     }
     quor_reg_write32(kGcr, 0);
 
-    const uint32_t f = pll1_p_hz();
+    const uint32_t f = quor_hal_clock_get_freq(QuorHalClockHwSAI1);
     const uint32_t q = (uint32_t)((uint64_t)f * 10u / kAudioMclkHz);
     const uint32_t mckdiv = q / 10u + (q % 10u == 9u ? 1u : 0u);
     quor_check(mckdiv != 0);

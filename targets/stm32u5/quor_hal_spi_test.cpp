@@ -220,4 +220,31 @@ TEST(QuorHalSpi, Spi2SendsOneTableBytePerTriggerFromACircularList) {
     });
 }
 
+TEST(QuorHalSpi, AMasterThatSeesItsOwnSelectActiveFaultsOnEnable) {
+    harness::run([] {
+        quor_hal_bus_enable(QuorHalBusSPI2);
+        const uint32_t spi = QUOR_SPI2_BASE;
+        QuorHalSpiBusCfg cfg = quor_hal_spi_preset_back_display;
+        quor_hal_spi_bus_set_config(spi, &cfg);
+        // Software select left active (SSI low with an active-low select).
+        quor_reg_clear(spi + QUOR_SPI_CR1, QUOR_SPI_CR1_SSI);
+        quor_reg_set(spi + QUOR_SPI_CR1, QUOR_SPI_CR1_SPE);
+        EXPECT_FALSE(quor_reg_read32(spi + QUOR_SPI_CR1) & QUOR_SPI_CR1_SPE);
+        EXPECT_TRUE(quor_reg_read32(spi + QUOR_SPI_SR) & QUOR_SPI_SR_MODF);
+        EXPECT_FALSE(quor_reg_read32(spi + QUOR_SPI_CFG2) & QUOR_SPI_CFG2_MASTER);
+
+        // The settings record sets the level itself, and leaves an enabled peripheral alone.
+        quor_reg_write32(spi + QUOR_SPI_IFCR, QUOR_SPI_IFCR_MODFC);
+        quor_hal_spi_bus_set_config(spi, &cfg);
+        quor_reg_set(spi + QUOR_SPI_CR1, QUOR_SPI_CR1_SPE);
+        EXPECT_TRUE(quor_reg_read32(spi + QUOR_SPI_CR1) & QUOR_SPI_CR1_SPE);
+        const uint32_t cfg1 = quor_reg_read32(spi + QUOR_SPI_CFG1);
+        cfg.data_width = 15;
+        quor_hal_spi_bus_set_config(spi, &cfg);
+        EXPECT_EQ(quor_reg_read32(spi + QUOR_SPI_CFG1), cfg1);
+        quor_reg_clear(spi + QUOR_SPI_CR1, QUOR_SPI_CR1_SPE);
+        quor_hal_bus_disable(QuorHalBusSPI2);
+    });
+}
+
 }  // namespace

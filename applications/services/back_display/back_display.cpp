@@ -14,13 +14,6 @@ namespace {
 
 constexpr uint8_t kStartContrast = 25;
 
-// Two horizontally adjacent pixels per byte, the first in the low nibble.
-void buffer_l8_to_l4(const uint8_t* in, uint8_t* out) {
-    for (size_t i = 0; i < SSD1320_FRAME_BYTES; i++) {
-        out[i] = (uint8_t)((in[2 * i + 1] & 0xF0u) | (in[2 * i] >> 4));
-    }
-}
-
 // Interrupt context: only raises the event.
 void back_display_tearing_callback(void* context) {
     BackDisplaySrv* instance = static_cast<BackDisplaySrv*>(context);
@@ -91,22 +84,5 @@ int32_t back_display_srv(void* arg) {
     BackDisplaySrv* instance = back_display_alloc();
     quor_event_loop_run(instance->event_loop);
     return 0;
-}
-
-void back_display_draw(BackDisplaySrv* instance, const uint8_t* data) {
-    quor_check(instance);
-    quor_check(data);
-    quor_check(quor_mutex_acquire(instance->buffers_mutex, QuorWaitForever) == QuorStatusOk);
-    buffer_l8_to_l4(data, instance->draw_buffer);
-    quor_check(quor_mutex_release(instance->buffers_mutex) == QuorStatusOk);
-    quor_event_loop_set_custom_event(instance->event_loop, BackDisplayEventDraw);
-}
-
-uint32_t back_display_get_width(void) {
-    return BACK_DISPLAY_WIDTH;
-}
-
-uint32_t back_display_get_height(void) {
-    return BACK_DISPLAY_HEIGHT;
 }
 }
