@@ -18,6 +18,7 @@
 #include "platform/mcu/sai_model.h"
 #include "platform/mcu/spi_model.h"
 #include "platform/mcu/system_models.h"
+#include "platform/mcu/usb_otg_model.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_version.h"
@@ -33,10 +34,11 @@ void attach_system_blocks() {
     }
     attached = true;
     static mcu::DbgmcuModel dbgmcu;
-    static mcu::MpuModel mpu;
     mcu::pwr_model();
     mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
-    mcu::bus_attach(mcu::MpuModel::kBase, mcu::MpuModel::kSize, &mpu, "MPU");
+    mcu::mpu_model();
+    mcu::syscfg_model();
+    mcu::usb_otg_model();
     mcu::rcc_model();
     mcu::gpio_model();
     mcu::exti_model();
@@ -75,6 +77,8 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     // start-up of an earlier run still pending.
     mcu::rcc_model().reset();
     mcu::pwr_model().reset();
+    mcu::syscfg_model().reset();
+    mcu::usb_otg_model().reset();
     if (config.card_image.empty()) {
         board::card_detach();
     } else {

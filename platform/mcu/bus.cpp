@@ -6,6 +6,8 @@
 
 #include "platform/mcu/core.h"
 #include "platform/mcu/mcu.h"
+#include "platform/mcu/mpu_model.h"
+#include "platform/mcu/rcc_model.h"
 
 namespace mcu {
 namespace {
@@ -23,6 +25,15 @@ std::vector<Window>& windows() {
 }
 
 const Window* last_hit = nullptr;
+
+std::vector<BusAccess>* trace = nullptr;
+
+void record(uint32_t address, uint32_t value, bool write) {
+    if (trace != nullptr) {
+        core::HostScope host;
+        trace->push_back({address, value, write});
+    }
+}
 
 bool contains(const Window& w, uint32_t address) {
     return address >= w.base && address - w.base < w.size;
@@ -90,6 +101,18 @@ void check_gate(const Window& w, uint32_t address, bool write) {
                                             : " accessed while held in reset"));
 }
 
+// The models the bus itself consults, attached before any window is looked up
+// (an attachment moves the windows).
+void attach_rule_models() {
+    static bool attached = false;
+    if (!attached) {
+        attached = true;
+        core::HostScope host;
+        rcc_model();
+        mpu_model();
+    }
+}
+
 }  // namespace
 
 void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
@@ -146,6 +169,7 @@ bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
 
 uint32_t bus_read(uint32_t address, unsigned size) {
     core::attach_builtins();
+    attach_rule_models();
     check_caller("register read");
     core::take_interrupts();
     const Window* w = find(address);
@@ -159,6 +183,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
         core::HostScope host;
         value = w->model->read(address - w->base, size);
     }
+    record(address, value, false);
     // Reading a counter is waiting for it; every other repeated read is a
     // poll. Either moves time (outside the model's host scope, so that
     // interrupts taken meanwhile run as image code).
@@ -174,8 +199,19 @@ uint32_t bus_read(uint32_t address, unsigned size) {
 
 void bus_write(uint32_t address, uint32_t value, unsigned size) {
     core::attach_builtins();
+    attach_rule_models();
     check_caller("register write");
     core::take_interrupts();
+    std::string fault;
+    {
+        core::HostScope host;
+        fault = mpu_model().write_fault(address);
+    }
+    if (!fault.empty()) {
+        core::HostScope host_scope;
+        bus_error("MemManage fault: write of " + core::hex32(value) + " to " +
+                  core::hex32(address) + ": " + fault);
+    }
     const Window* w = find(address);
     if (w == nullptr) {
         core::HostScope host_scope;
@@ -183,6 +219,7 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
                   ": no model claims the address");
     }
     check_gate(*w, address, true);
+    record(address, value, true);
     core::note_write();
     {
         core::HostScope host;
@@ -195,6 +232,23 @@ void bus_unimplemented(const char* model, uint32_t address, bool write) {
     core::HostScope host_scope;
     bus_error(std::string(write ? "write to " : "read of ") + core::hex32(address) +
               ": register not implemented by model " + model);
+}
+
+void bus_trace_start() {
+    core::HostScope host;
+    delete trace;
+    trace = new std::vector<BusAccess>();
+}
+
+std::vector<BusAccess> bus_trace_stop() {
+    core::HostScope host;
+    std::vector<BusAccess> out;
+    if (trace != nullptr) {
+        out.swap(*trace);
+        delete trace;
+        trace = nullptr;
+    }
+    return out;
 }
 
 void model_error(const std::string& what) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mcu {
 
@@ -81,6 +82,15 @@ void bus_write(uint32_t address, uint32_t value, unsigned size);
 // returns false.
 bool bus_master_read(uint32_t address, unsigned size, uint32_t* value);
 bool bus_master_write(uint32_t address, uint32_t value, unsigned size);
+
+// Every access the bus serves, in order, for tests of register sequences.
+struct BusAccess {
+    uint32_t address;
+    uint32_t value;  // written, or read back
+    bool write;
+};
+void bus_trace_start();  // clears an earlier trace
+std::vector<BusAccess> bus_trace_stop();
 
 // ---- DMA addresses ------------------------------------------------------------------
 

@@ -37,7 +37,7 @@ void MpuModel::write(uint32_t offset, uint32_t value, unsigned size) {
             regions_[rnr_].rbar = value;
             return;
         case RLAR:
-            regions_[rnr_].rlar = value & ~0x30u;
+            regions_[rnr_].rlar = value & ~0x10u;  // bit 4 reserved; the limit starts at bit 5
             return;
         case MAIR0:
             mair_[0] = value;
@@ -49,6 +49,31 @@ void MpuModel::write(uint32_t offset, uint32_t value, unsigned size) {
     bus_unimplemented("MPU", kBase + offset, true);
 }
 
+std::string MpuModel::write_fault(uint32_t address) const {
+    if (!enabled()) {
+        return "";
+    }
+    int match = -1;
+    for (unsigned n = 0; n < kRegions; n++) {
+        const Region& r = regions_[n];
+        if (r.enabled() && address >= r.base() && address <= r.limit()) {
+            if (match >= 0) {
+                return "MPU regions " + std::to_string(match) + " and " + std::to_string(n) +
+                       " overlap";
+            }
+            match = static_cast<int>(n);
+        }
+    }
+    if (match < 0) {
+        return (ctrl_ & 4u) ? "" : "outside every MPU region";
+    }
+    // AP[2:1]: 2 read-only for privileged code, 3 read-only for everyone.
+    if (regions_[match].access() >= 2) {
+        return "MPU region " + std::to_string(match) + " is read-only";
+    }
+    return "";
+}
+
 void MpuModel::reset() {
     ctrl_ = 0;
     rnr_ = 0;
@@ -56,6 +81,15 @@ void MpuModel::reset() {
     for (auto& r : regions_) {
         r = Region{};
     }
+}
+
+MpuModel& mpu_model() {
+    static MpuModel* model = [] {
+        auto* m = new MpuModel();
+        bus_attach(MpuModel::kBase, MpuModel::kSize, m, "MPU");
+        return m;
+    }();
+    return *model;
 }
 
 }  // namespace mcu

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/mcu/mcu.h"
 
 namespace mcu {
 
-// Armv8-M MPU: eight regions. The host does not enforce them; tests read the
-// programmed regions back.
+// Armv8-M MPU: eight regions. Writes that go over the register bus are held
+// to them (a write into a read-only region, into overlapping regions, or
+// outside every region without the default map is a memory-management
+// fault); host memory the image reaches through plain pointers is not.
 class MpuModel : public Peripheral {
   public:
     static constexpr uint32_t kBase = 0xE000ED90u;
@@ -45,11 +48,17 @@ class MpuModel : public Peripheral {
     uint32_t mair0() const { return mair_[0]; }
     const Region& region(unsigned n) const { return regions_[n]; }
 
+    // Why a privileged data write to address faults; empty when it does not.
+    std::string write_fault(uint32_t address) const;
+
   private:
     uint32_t ctrl_ = 0;
     uint32_t rnr_ = 0;
     uint32_t mair_[2] = {};
     Region regions_[kRegions];
 };
+
+// The core's MPU, attached to the bus on first use.
+MpuModel& mpu_model();
 
 }  // namespace mcu

@@ -1,5 +1,7 @@
 #include "platform/mcu/pwr_model.h"
 
+#include "platform/mcu/rcc_model.h"
+
 namespace mcu {
 
 namespace {
@@ -93,6 +95,7 @@ void PwrModel::write(uint32_t offset, uint32_t value, unsigned size) {
             vosr_ = (vosr_ & ~kVosrWritable) | (value & kVosrWritable);
             if ((old ^ vosr_) & VOSR_VOS_MASK) {
                 settle(VOSR_VOSRDY, kVosSettleNs);
+                rcc_model().check_core_clock();  // a lower range under a fast clock
             }
             // The EPOD booster only runs in ranges 1 and 2.
             bool boost = (vosr_ & VOSR_BOOSTEN) && (vosr_ & (2u << VOSR_VOS_SHIFT));

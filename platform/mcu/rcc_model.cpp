@@ -158,6 +158,29 @@ void RccModel::backup_domain_reset() {
     regs_[BDCR / 4] = 0;
 }
 
+void RccModel::set_dead(Part part, bool dead) {
+    uint32_t* set = part == Part::Lse ? &dead_bdcr_ : &dead_cr_;
+    uint32_t bit = 0;
+    switch (part) {
+        case Part::Hse:
+            bit = kCrHseRdy;
+            break;
+        case Part::Lse:
+            bit = kBdcrLseRdy;
+            break;
+        case Part::Pll1:
+            bit = kCrPllRdy[0];
+            break;
+        case Part::Hsi16:
+            bit = kCrHsiRdy;
+            break;
+        case Part::Hsi48:
+            bit = kCrHsi48Rdy;
+            break;
+    }
+    *set = dead ? (*set | bit) : (*set & ~bit);
+}
+
 uint32_t RccModel::reg(uint32_t offset) const {
     return regs_[(offset & (kSize - 1)) / 4];
 }
@@ -195,7 +218,7 @@ void RccModel::start(uint32_t* reg, uint32_t ready, uint64_t ns) {
         } else if (ready == kBdcrLsiRdy) {
             still_on = r & kBdcrLsiOn;
         }
-        if (!still_on) {
+        if (!still_on || (offset == CR ? dead_cr_ : dead_bdcr_) & ready) {
             return;
         }
         r |= ready;
@@ -253,7 +276,7 @@ void RccModel::update_plls() {
             schedule_in(kPllLockNs, [this, on, rdy, index] {
                 pll_locking_[index] = false;
                 uint32_t& cr = regs_[CR / 4];
-                if (cr & on) {
+                if ((cr & on) && !(dead_cr_ & rdy)) {
                     cr |= rdy;
                     update_switch();
                 }

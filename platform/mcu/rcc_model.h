@@ -85,6 +85,11 @@ class RccModel : public Peripheral {
     void write(uint32_t offset, uint32_t value, unsigned size) override;
     void reset() override;
 
+    // Fault hook: an oscillator (or PLL1) that never starts; its ready flag
+    // stays clear.
+    enum class Part { Hse, Lse, Pll1, Hsi16, Hsi48 };
+    void set_dead(Part part, bool dead);
+
     // Raw register value, for other models and tests.
     uint32_t reg(uint32_t offset) const;
     // The backup domain loses power (battery removed): BDCR back to zero.
@@ -111,6 +116,8 @@ class RccModel : public Peripheral {
     uint32_t sysclk_hz() const;
     uint32_t regs_[kRegs];
     bool pll_locking_[3] = {};
+    uint32_t dead_cr_ = 0;    // CR ready bits that never rise
+    uint32_t dead_bdcr_ = 0;  // BDCR ready bits that never rise
 };
 
 // The board's RCC, attached to the bus on first use.

@@ -1,5 +1,7 @@
 #include "platform/mcu/system_models.h"
 
+#include "platform/mcu/rcc_model.h"
+
 namespace mcu {
 
 uint32_t DbgmcuModel::read(uint32_t offset, unsigned size) {
@@ -18,6 +20,34 @@ void DbgmcuModel::write(uint32_t offset, uint32_t value, unsigned size) {
         return;
     }
     bus_unimplemented("DBGMCU", kBase + offset, true);
+}
+
+SyscfgModel::SyscfgModel() {
+    declare_clock_gate({RccModel::APB3ENR, RccModel::APB3RSTR, 1u << 1, "SYSCFG"});
+}
+
+uint32_t SyscfgModel::read(uint32_t offset, unsigned size) {
+    if (offset == OTGHSPHYCR && size == 4) {
+        return otghsphycr_;
+    }
+    bus_unimplemented("SYSCFG", kBase + offset, false);
+}
+
+void SyscfgModel::write(uint32_t offset, uint32_t value, unsigned size) {
+    if (offset == OTGHSPHYCR && size == 4) {
+        otghsphycr_ = value & 0x3Fu;
+        return;
+    }
+    bus_unimplemented("SYSCFG", kBase + offset, true);
+}
+
+SyscfgModel& syscfg_model() {
+    static SyscfgModel* model = [] {
+        auto* m = new SyscfgModel();
+        bus_attach(SyscfgModel::kBase, SyscfgModel::kSize, m, "SYSCFG");
+        return m;
+    }();
+    return *model;
 }
 
 }  // namespace mcu

@@ -1,5 +1,5 @@
-// The debug unit's low-power control of the virtual STM32U5 (the power
-// controller has its own model, pwr_model.h).
+// The debug unit's low-power control and the system configuration block of
+// the virtual STM32U5 (the power controller has its own model, pwr_model.h).
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,26 @@ class DbgmcuModel : public Peripheral {
   private:
     uint32_t cr_ = 0;
 };
+
+// SYSCFG: only the USB high-speed PHY's control (enable, reference clock).
+class SyscfgModel : public Peripheral {
+  public:
+    static constexpr uint32_t kBase = 0x46000400u;
+    static constexpr uint32_t kSize = 0x400u;
+    enum : uint32_t { OTGHSPHYCR = 0x74 };
+
+    SyscfgModel();
+    uint32_t read(uint32_t offset, unsigned size) override;
+    void write(uint32_t offset, uint32_t value, unsigned size) override;
+    void reset() override { otghsphycr_ = 0; }
+
+    // The PHY runs from a 16 MHz reference.
+    bool usb_phy_on() const { return (otghsphycr_ & 0x3Du) == 0x0Du; }
+
+  private:
+    uint32_t otghsphycr_ = 0;
+};
+
+SyscfgModel& syscfg_model();
 
 }  // namespace mcu

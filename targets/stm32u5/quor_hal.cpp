@@ -14,6 +14,7 @@
 #include "targets/hal/quor_hal_sdmmc.h"
 #include "targets/hal/quor_hal_serial.h"
 #include "targets/hal/quor_hal_spi_config.h"
+#include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 
@@ -41,7 +42,6 @@ void pin_resources_deinit_early() {
 void rtc_init_early() {}
 void random_init() {}
 void rtc_init() {}
-void usb_init() {}
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void quor_hal_init(void) {
     quor_hal_flash_init();
     quor_hal_spi_config_init();
     quor_hal_i2c_init();
-    usb_init();
+    quor_hal_usb_init();
     // Audio is set up and left off; without it start-up goes on.
     (void)quor_hal_sai_init();
 }

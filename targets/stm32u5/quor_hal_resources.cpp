@@ -25,4 +25,6 @@ const GpioPin gpio_i2s_sck = {QUOR_GPIOA, 1u << 8};
 const GpioPin gpio_i2s_fs = {QUOR_GPIOA, 1u << 9};
 const GpioPin gpio_i2s_sd = {QUOR_GPIOA, 1u << 10};
 const GpioPin gpio_audio_en = {QUOR_GPIOH, 1u << 3};
+const GpioPin gpio_usb_dm = {QUOR_GPIOA, 1u << 11};
+const GpioPin gpio_usb_dp = {QUOR_GPIOA, 1u << 12};
 }

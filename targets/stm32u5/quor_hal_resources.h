@@ -31,6 +31,9 @@ extern const GpioPin gpio_i2s_sck;
 extern const GpioPin gpio_i2s_fs;
 extern const GpioPin gpio_i2s_sd;
 extern const GpioPin gpio_audio_en;
+// USB high-speed PHY data lines.
+extern const GpioPin gpio_usb_dm;
+extern const GpioPin gpio_usb_dp;
 
 #ifdef __cplusplus
 }

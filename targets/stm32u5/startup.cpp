@@ -22,6 +22,9 @@
 #define STARTUP_RCC_PLL1CFGR (STARTUP_RCC_BASE + 0x028u)
 #define STARTUP_RCC_CIER (STARTUP_RCC_BASE + 0x050u)
 #define STARTUP_RCC_CR_MSISON (1u << 0)
+#define STARTUP_RCC_CR_MSISRDY (1u << 2)
+#define STARTUP_RCC_CR_PLLRDY_ALL ((1u << 25) | (1u << 27) | (1u << 29))
+#define STARTUP_RCC_CFGR1_SWS_MASK (3u << 2)
 #define STARTUP_RCC_CR_HSEON (1u << 16)
 #define STARTUP_RCC_CR_HSEBYP (1u << 18)
 #define STARTUP_RCC_CR_CSSON (1u << 19)
@@ -37,14 +40,22 @@ void SystemInit(void) {
     quor_cpu_isb();
 
     // Whoever ran before us may have left PLLs and the external oscillator
-    // running; the clock set-up expects the reset configuration.
+    // running; the clock set-up expects the reset configuration. The chip
+    // keeps a PLL on while it drives the system clock and ignores its
+    // configuration until it has stopped, hence the waits.
     quor_reg_set(STARTUP_RCC_CR, STARTUP_RCC_CR_MSISON);
+    while (!(quor_reg_read32(STARTUP_RCC_CR) & STARTUP_RCC_CR_MSISRDY)) {
+    }
     quor_reg_write32(STARTUP_RCC_CFGR1, 0);
+    while (quor_reg_read32(STARTUP_RCC_CFGR1) & STARTUP_RCC_CFGR1_SWS_MASK) {
+    }
     quor_reg_write32(STARTUP_RCC_CFGR2, 0);
     quor_reg_write32(STARTUP_RCC_CFGR3, 0);
     quor_reg_clear(STARTUP_RCC_CR, STARTUP_RCC_CR_HSEON | STARTUP_RCC_CR_CSSON |
                                        STARTUP_RCC_CR_PLL1ON | STARTUP_RCC_CR_PLL2ON |
                                        STARTUP_RCC_CR_PLL3ON);
+    while (quor_reg_read32(STARTUP_RCC_CR) & STARTUP_RCC_CR_PLLRDY_ALL) {
+    }
     quor_reg_write32(STARTUP_RCC_PLL1CFGR, 0);
     // The bypass may only change with the oscillator off.
     quor_reg_clear(STARTUP_RCC_CR, STARTUP_RCC_CR_HSEBYP);
