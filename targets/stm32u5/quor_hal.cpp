@@ -37,8 +37,8 @@ void pin_resources_deinit_early() {
     }
 }
 
-// Call points of drivers not in this build: the RTC, the random generator
-// and USB.
+// Call points of drivers not in this build: the RTC and the random
+// generator.
 void rtc_init_early() {}
 void random_init() {}
 void rtc_init() {}

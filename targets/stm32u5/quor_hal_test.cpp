@@ -22,6 +22,7 @@
 #include "targets/hal/quor_hal_mpu.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_rcc.h"
+#include "targets/stm32u5/quor_hal_rcc.h"
 #include "targets/stm32u5/reg.h"
 #include "tests/harness/harness.h"
 
@@ -353,7 +354,13 @@ TEST(Clock, Sai1QueryBeforeItsKernelClockIsSelectedStops) {
     harness::Options options;
     options.expect_stop = true;
     options.nvm_debug = true;
-    harness::Result r = harness::run([] { quor_hal_clock_get_freq(QuorHalClockHwSAI1); }, options);
+    harness::Result r = harness::run(
+        [] {
+            // The audio set-up of the start-up has selected it: undo that.
+            quor_reg_modify(QUOR_RCC_CCIPR2, QUOR_RCC_CCIPR2_SAI1SEL_MASK, 0);
+            quor_hal_clock_get_freq(QuorHalClockHwSAI1);
+        },
+        options);
     EXPECT_TRUE(harness::is_crash_report(r.report, "quor_check failed")) << r.report;
 }
 
