@@ -12,7 +12,7 @@ packages=(
     exfatprogs dosfstools mtools fdisk dfu-util
     valgrind python3
     gkermit ckermit socat tar gzip
-    fonts-dejavu-core fonts-droid-fallback
+    fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools
 )
 
 missing=()

@@ -138,25 +138,36 @@ const char kSigns[] =
     "\xE2\x86\x90\xE2\x86\x92\xE2\x96\xB6\xE2\x82\xAC\xE2\x82\xBD\xE2\x88\x9E"
     "\xE2\x89\xA4\xC2\xB0\xC2\xB1\xE2\x80\xA6\xE2\x84\xA2";  // ←→▶€₽∞≤°±…™
 
+// Each compiled font on its own line: the matrix is 16 rows high, less than
+// two lines of even the smallest font.
 TEST(GfxGolden, FrontLabelsInEachCompiledFont) {
-    gfx_test::run([] {
-        Display* d = gfx_test::make_display(72, 16, LV_COLOR_FORMAT_RGB888);
-        lv_obj_t* col = column(black_screen(d), 0);
-        label(col, "Hi! \xD0\x9F\xD1\x80\xD0\xB8", &lv_font_zent_regular_5, 0xFFFFFF);
-        label(col, "Ok \xD0\x96", &lv_font_zent_regular_7, 0x40FF40);
-        gfx_test::render(d);
-        EXPECT_TRUE(gfx_test::matches_golden(d, "front_labels"));
-        EXPECT_EQ(d->flushes, 1);
-    });
-}
-
-TEST(GfxGolden, FrontSignsLine) {
-    gfx_test::run([] {
-        Display* d = gfx_test::make_display(72, 16, LV_COLOR_FORMAT_RGB888);
-        lv_obj_t* l = label(black_screen(d), kSigns, &lv_font_zent_regular_9, 0xFFC000);
-        lv_obj_center(l);
-        gfx_test::render(d);
-        EXPECT_TRUE(gfx_test::matches_golden(d, "front_signs"));
+    const struct {
+        const lv_font_t* font;
+        const char* text;
+        uint32_t colour;
+        const char* golden;
+    } cases[] = {
+        {&lv_font_zent_regular_5,
+         "Hi! \xD0\x9F\xD1\x80\xD0\xB8\xD0\x81\xD0\xB9 \xE2\x82\xAC\xC2\xB0\xE2\x86\x92", 0xFFFFFF,
+         "front_labels"},  // Hi! ПриЁй €°→
+        {&lv_font_zent_regular_7, "Ok \xD0\x96\xD1\x91\xD0\xA9 \xC2\xB1\xE2\x80\xA6", 0x40FF40,
+         "front_labels_7"},  // Ok ЖёЩ ±…
+        {&lv_font_zent_regular_9, kSigns, 0xFFC000, "front_signs"},
+    };
+    gfx_test::run([&cases] {
+        for (const auto& c : cases) {
+            Display* d = gfx_test::make_display(72, 16, LV_COLOR_FORMAT_RGB888);
+            lv_obj_t* l = label(black_screen(d), c.text, c.font, c.colour);
+            lv_obj_center(l);
+            gfx_test::render(d);
+            // The whole line box, descenders included, is on the matrix.
+            EXPECT_LE(lv_obj_get_width(l), 72) << c.golden;
+            EXPECT_GE(lv_obj_get_y(l), 0) << c.golden;
+            EXPECT_LE(lv_obj_get_y(l) + lv_obj_get_height(l), 16) << c.golden;
+            EXPECT_TRUE(gfx_test::matches_golden(d, c.golden));
+            EXPECT_EQ(d->flushes, 1);
+            lv_display_delete(d->disp);
+        }
     });
 }
 
@@ -275,7 +286,7 @@ TEST(GfxGolden, BackGlyphBitDepths) {
         label(col, "1 bpp: Aa\xD0\x96", &lv_font_zent_regular_9, 0xFFFFFF);
         label(col, "2 bpp: Aa\xD0\x96", file_font("platform/gfx/testdata/dejavu_12_bpp2.font"),
               0xFFFFFF);
-        label(col, "4 bpp: Aa\xD0\x96", file_font("assets/fonts/zent_bold_10.font"), 0xFFFFFF);
+        label(col, "4 bpp: Aa\xD0\x96", file_font("platform/gfx/testdata/mono_9.font"), 0xFFFFFF);
         label(col, "8 bpp: Aa\xD0\x96", file_font("platform/gfx/testdata/dejavu_12_bpp8.font"),
               0xFFFFFF);
         gfx_test::render(d);

@@ -19,6 +19,12 @@ int32_t style_size(const lv_obj_t* obj, bool hor) {
     // Without a style the class chain's default applies.
     for (const lv_obj_t* o = obj; o != nullptr; o = nullptr) {
         for (uint32_t i = 0; i < o->style_cnt; i++) {
+            // Only styles of the main part in a state the object is in size it
+            // (a scroll bar's width is not the object's).
+            const lv_style_selector_t sel = o->styles[i].selector;
+            if ((sel & LV_PART_ANY) != LV_PART_MAIN || (sel & LV_STATE_ANY & ~o->state) != 0) {
+                continue;
+            }
             lv_style_value_t v;
             if (lv_style_get_prop(o->styles[i].style, p, &v) == LV_RESULT_OK) {
                 return lv_obj_get_style_prop(obj, LV_PART_MAIN, p).num;

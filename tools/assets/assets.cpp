@@ -5,6 +5,8 @@
 //       RGB565A8, A8, I1, I2, I4, I8 (indexed: the PNG's colours must fit)
 //   quor-assets png IN.image OUT.png              a binary image back to PNG
 //   quor-assets font IN.ttf OUT.font SIZE BPP RANGES   through lv_font_conv
+//   quor-assets anim DIR OUT.anim [--format BGR888|GRAY4|BGRA8888] [--fps N]
+//       [--section NAME:FIRST-LAST]...            PNG frames to an animation
 //   quor-assets info FILE                         what an asset file holds
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+#include "tools/assets/anim_tool.h"
 
 namespace {
 
@@ -285,6 +289,9 @@ int font(const char* in, const char* out, const char* size, const char* bpp, con
 
 int info(const char* path) {
     std::vector<uint8_t> f = read_file(path);
+    if (anim_tool::is_anim(f)) {
+        return anim_tool::info(path, f);
+    }
     if (f.size() >= 8 && memcmp(&f[4], "head", 4) == 0) {
         if (f.size() < 48) {
             printf("%s: font, head table cut short\n", path);
@@ -321,11 +328,15 @@ int main(int argc, char** argv) {
     if (cmd == "font" && argc == 7) {
         return font(argv[2], argv[3], argv[4], argv[5], argv[6]);
     }
+    if (cmd == "anim" && argc >= 4) {
+        return anim_tool::build(argc - 2, argv + 2);
+    }
     if (cmd == "info" && argc == 3) {
         return info(argv[2]);
     }
     fprintf(stderr,
             "usage: quor-assets image IN.png OUT.image [FORMAT] | png IN.image OUT.png |\n"
-            "       font IN.ttf OUT.font SIZE BPP RANGES | info FILE\n");
+            "       font IN.ttf OUT.font SIZE BPP RANGES | anim DIR OUT.anim [OPTIONS] |\n"
+            "       info FILE\n");
     return 2;
 }
