@@ -235,6 +235,8 @@ TEST(Update, ASecondReleaseCleansUpWhatTheFirstListed) {
     SimRun r = sim("--card " + q(card));
     EXPECT_EQ(r.outcome, "completed") << r.log;
     EXPECT_EQ(stages_of(r.log), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    // The stray file keeps its folder: that removal fails and the update goes on.
+    EXPECT_TRUE(std::regex_search(r.log, std::regex("/ext/fonts remove failed, cause "))) << r.log;
     EXPECT_TRUE(card_has(card, "/ext/fonts/small.font"));
 }
 
