@@ -234,7 +234,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuorHalRandom, WordsDifferAndTheGeneratorIsOffBetweenThem) {
     harness::run([] {
-        quor_hal_random_init();
         std::set<uint32_t> words;
         for (int i = 0; i < 64; i++) {
             words.insert(quor_hal_random_get());
@@ -246,7 +245,6 @@ TEST(QuorHalRandom, WordsDifferAndTheGeneratorIsOffBetweenThem) {
 
 TEST(QuorHalRandom, ClockAndTransientSeedErrorsAreCleared) {
     harness::run([] {
-        quor_hal_random_init();
         mcu::RngModel& rng = mcu::rng_model();
         rng.clock_error();
         (void)quor_hal_random_get();
@@ -265,7 +263,6 @@ TEST(QuorHalRandom, ClockAndTransientSeedErrorsAreCleared) {
 TEST(QuorHalRandom, ASeedErrorThatStaysStopsTheSystem) {
     static unsigned resets_before;
     harness::Result result = core_test::run_crash([] {
-        quor_hal_random_init();
         resets_before = mcu::rng_model().conditioning_resets();
         mcu::rng_model().permanent_seed_error();
         (void)quor_hal_random_get();
