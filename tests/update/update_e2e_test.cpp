@@ -235,6 +235,8 @@ TEST(Update, ASecondReleaseCleansUpWhatTheFirstListed) {
     SimRun r = sim("--card " + q(card));
     EXPECT_EQ(r.outcome, "completed") << r.log;
     EXPECT_EQ(stages_of(r.log), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    // The stray file keeps its folder: that removal fails and the update goes on.
+    EXPECT_TRUE(std::regex_search(r.log, std::regex("/ext/fonts remove failed, cause "))) << r.log;
     EXPECT_TRUE(card_has(card, "/ext/fonts/small.font"));
 }
 
@@ -290,6 +292,24 @@ struct ErrorCase {
     std::string expected;  // status text, or a pattern when it starts with '^'
 };
 
+// The failure screen as the device shows it needs its fonts on the card.
+void put_assets(const std::string& card) {
+    mkcard("put " + q(card) + " " + q(QUOR_SHARED_ASSETS_DIR) + " /ext/apps_assets/shared");
+}
+
+// A run whose last rear display picture must match the golden error_NAME.png.
+SimRun sim_showing(const std::string& name, const std::string& args) {
+    std::string screens = inputs().dir / "error-screens";
+    run("rm -rf " + q(screens));
+    SimRun r = sim(args + " --screens " + q(screens));
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    EXPECT_TRUE(golden::matches(
+        golden::load_png(screens + "/back.png"),
+        std::string(QUOR_SOURCE_DIR) + "/tests/update/golden/error_" + file + ".png"));
+    return r;
+}
+
 TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
     const ErrorCase cases[] = {
         {"hw target", "", "", "--hw-target 5", "HW version mismatch\n#[1-5]"},
@@ -319,16 +339,8 @@ TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
         if (!c.remove.empty()) {
             mkcard("rm " + q(card) + " " + c.remove);
         }
-        // The failure screen as the device shows it, with its fonts on the card.
-        mkcard("put " + q(card) + " " + q(QUOR_SHARED_ASSETS_DIR) + " /ext/apps_assets/shared");
-        std::string screens = inputs().dir / "error-screens";
-        run("rm -rf " + q(screens));
-        SimRun r = sim("--card " + q(card) + " --screens " + q(screens) + " " + c.sim);
-        std::string name = c.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        EXPECT_TRUE(golden::matches(
-            golden::load_png(screens + "/back.png"),
-            std::string(QUOR_SOURCE_DIR) + "/tests/update/golden/error_" + name + ".png"));
+        put_assets(card);
+        SimRun r = sim_showing(c.name, "--card " + q(card) + " " + c.sim);
         EXPECT_EQ(r.outcome, "failed") << r.log;
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.stage, 13);
@@ -347,6 +359,7 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     // Only the firmware: nothing touches the card between the manifest checks
     // and the DFU pass. Its timing comes from a clean run.
     std::string card = stage("dead", "--skip radio --skip coproc-fw --skip resources");
+    put_assets(card);
     SimRun clean = sim("--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img"));
     ASSERT_EQ(clean.outcome, "completed");
     auto tick_of = [&](int stage) {
@@ -375,13 +388,14 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     long long write_ms = tick_of(3) + lag_ms;
     ASSERT_LT(dfu_ms + 2, write_ms) << "the CRC pass is too short to cut into";
 
-    SimRun open = sim("--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img") +
-                      " --fault card-dead-at=" + std::to_string(dfu_ms));
+    SimRun open = sim_showing("dfu open", "--card " + q(card) + " --card-out " +
+                                              q(inputs().dir / "dead-run.img") +
+                                              " --fault card-dead-at=" + std::to_string(dfu_ms));
     EXPECT_EQ(open.outcome, "failed");
     EXPECT_EQ(open.status_text, "Failed to open DFU file\n#[2-0]");
 
-    SimRun read = sim("--card " + q(card) +
-                      " --fault card-dead-at=" + std::to_string((dfu_ms + write_ms) / 2));
+    SimRun read = sim_showing("dfu read", "--card " + q(card) + " --fault card-dead-at=" +
+                                              std::to_string((dfu_ms + write_ms) / 2));
     EXPECT_EQ(read.outcome, "failed");
     EXPECT_TRUE(std::regex_search(
         read.status_text, std::regex("^DFU file read error\n#\\[2-([1-9]|[1-8]\\d|9[0-7])\\]$")))
