@@ -168,4 +168,16 @@ uint64_t now_ms() {
     return mcu::now_ns() / 1'000'000ull;
 }
 
+void at(uint64_t ms, std::function<void()> fn) {
+    mcu::schedule_in(ms * 1'000'000ull, std::move(fn));
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) {
+        n++;
+    }
+    return n;
+}
+
 }  // namespace harness

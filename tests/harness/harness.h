@@ -84,4 +84,10 @@ std::function<void()> services(std::vector<std::string> names);
 // Virtual milliseconds since the run began.
 uint64_t now_ms();
 
+// Runs fn as a device event `ms` from now (the board changes under the image).
+void at(uint64_t ms, std::function<void()> fn);
+
+// How many times `what` stands in `text`.
+size_t occurrences(const std::string& text, const std::string& what);
+
 }  // namespace harness

@@ -37,10 +37,6 @@ harness::Options options() {
     return o;
 }
 
-void at(uint64_t ms, std::function<void()> fn) {
-    mcu::schedule_in(ms * 1'000'000ull, std::move(fn));
-}
-
 FrontDisplaySrv* open_display() {
     return static_cast<FrontDisplaySrv*>(quor_record_open(RECORD_FRONT_DISPLAY));
 }
@@ -202,7 +198,7 @@ TEST(FrontDisplayPower, WaitsForTheBatteryThenPulsesTheLineAndShowsTheNewestFram
             EXPECT_FALSE(mcu::tim5_model().running());
             EXPECT_EQ(chain().data_latches(), 0u);
             size_t edges_before = log.edges.size();
-            at(1, [] { sim::battery().insert(3900); });
+            harness::at(1, [] { sim::battery().insert(3900); });
             ASSERT_TRUE(wait_lit(3000));
             quor_delay_ms(10);
             EXPECT_TRUE(shows(f));
@@ -229,12 +225,12 @@ TEST(FrontDisplayPower, LinePulledLowStopsAndReleaseRestartsManyTimes) {
             // More cycles than the DMA has channels: each start must free its own.
             for (int cycle = 0; cycle < 14; ++cycle) {
                 SCOPED_TRACE(cycle);
-                at(1, [] { board::front_power_pull_low(true); });
+                harness::at(1, [] { board::front_power_pull_low(true); });
                 quor_delay_ms(20);
                 EXPECT_FALSE(mcu::tim5_model().running());
                 EXPECT_FALSE(chain().powered());
                 uint64_t lit = chain().selector_bytes_lit();
-                at(1, [] { board::front_power_pull_low(false); });
+                harness::at(1, [] { board::front_power_pull_low(false); });
                 quor_delay_ms(300);
                 EXPECT_GT(chain().selector_bytes_lit(), lit);
                 EXPECT_TRUE(shows(f));
@@ -259,7 +255,7 @@ TEST(FrontDisplayPower, BouncingLineCoalescesInsteadOfCrashing) {
                     mcu::schedule_in(500'000, toggle);
                 }
             };
-            at(1, toggle);
+            harness::at(1, toggle);
             quor_delay_ms(4000);
             EXPECT_EQ(edges, 600);
             EXPECT_TRUE(mcu::tim5_model().running());
@@ -308,9 +304,9 @@ TEST(FrontDisplayPower, TransfersThatNeverCompleteLeaveTheMatrixOffAndDrawsRetur
             EXPECT_EQ(chain().selector_bytes_lit(), 0u);
             // Once the scan works again, a power-line cycle brings the matrix up.
             mcu::spi2_model().set_stalled(false);
-            at(1, [] { board::front_power_pull_low(true); });
+            harness::at(1, [] { board::front_power_pull_low(true); });
             quor_delay_ms(20);
-            at(1, [] { board::front_power_pull_low(false); });
+            harness::at(1, [] { board::front_power_pull_low(false); });
             ASSERT_TRUE(wait_lit(1000));
             show(d, pattern(2));
             EXPECT_TRUE(shows(pattern(2)));

@@ -30,19 +30,6 @@ struct Recorder {
     int count(uint8_t type) const { return int(std::count(events.begin(), events.end(), type)); }
 };
 
-// Runs fn as a device event `ms` from now (the board changes under the image).
-void at(uint64_t ms, std::function<void()> fn) {
-    mcu::schedule_in(ms * 1'000'000ull, std::move(fn));
-}
-
-size_t occurrences(const std::string& log, const std::string& what) {
-    size_t n = 0;
-    for (size_t pos = log.find(what); pos != std::string::npos; pos = log.find(what, pos + 1)) {
-        n++;
-    }
-    return n;
-}
-
 harness::Options service_options() {
     harness::Options options;
     options.services = harness::services({"StorageSrv", "PowerSrv"});
@@ -61,7 +48,7 @@ TEST(PowerService, StartsWithoutBatteryThenOneIsInserted) {
             quor_delay_ms(3000);
             EXPECT_TRUE(rec.events.empty());  // no charge, no level events without a cell
 
-            at(10, [] { sim::battery().insert(4000); });
+            harness::at(10, [] { sim::battery().insert(4000); });
             quor_delay_ms(2000);
             EXPECT_TRUE(power_is_battery_ready(power));
             EXPECT_EQ(rec.count(PowerEventBatteryPresent), 1);
@@ -90,10 +77,10 @@ TEST(PowerService, NewBatteryIsEstimatedAfresh) {
             quor_delay_ms(2500);
             power_get_info(power, &info);
             EXPECT_LT(info.charge, 30);
-            at(10, [] { sim::battery().remove(); });
+            harness::at(10, [] { sim::battery().remove(); });
             quor_delay_ms(2000);
             EXPECT_FALSE(power_is_battery_ready(power));
-            at(10, [] { sim::battery().insert(4100); });
+            harness::at(10, [] { sim::battery().insert(4100); });
             quor_delay_ms(2000);
             power_get_info(power, &info);
             // Smoothing from the old cell's charge would show about 30 %.
@@ -113,7 +100,7 @@ TEST(PowerService, UsbPlugInIsPublishedOnceAndStartsCharging) {
             quor_delay_ms(1500);
             EXPECT_FALSE(power_is_usb_connected(power));
             unsigned pulses = sim::charger().int_pulses();
-            at(300, [] { sim::charger().set_vbus(5000); });
+            harness::at(300, [] { sim::charger().set_vbus(5000); });
             quor_delay_ms(3000);
             EXPECT_EQ(sim::charger().int_pulses(), pulses + 1);
             EXPECT_TRUE(power_is_usb_connected(power));
@@ -127,7 +114,7 @@ TEST(PowerService, UsbPlugInIsPublishedOnceAndStartsCharging) {
             EXPECT_EQ(info.charge_ilim_usb, 500u);
             EXPECT_EQ(info.charge_ilim_battery, 1500u);
 
-            at(300, [] { sim::charger().set_vbus(0); });
+            harness::at(300, [] { sim::charger().set_vbus(0); });
             quor_delay_ms(3000);
             EXPECT_FALSE(power_is_usb_connected(power));
             EXPECT_EQ(rec.count(PowerEventUsbConnectionStateUpdate), 2);
@@ -146,19 +133,19 @@ TEST(PowerService, ChargerThatStopsAnsweringKeepsTheDeviceRunning) {
             PowerInfo before;
             power_get_info(power, &before);
             ASSERT_GT(before.voltage_battery, 3000);
-            at(10, [] { sim::charger().set_nack_address(true); });
+            harness::at(10, [] { sim::charger().set_nack_address(true); });
             quor_delay_ms(5000);
             PowerInfo during;
             power_get_info(power, &during);
             EXPECT_EQ(during.voltage_battery, before.voltage_battery);
             EXPECT_EQ(during.charge, before.charge);
             // Back, on the bus with its data bytes refused: still failing.
-            at(10, [] {
+            harness::at(10, [] {
                 sim::charger().set_nack_address(false);
                 sim::charger().set_nack_data(true);
             });
             quor_delay_ms(3000);
-            at(10, [] {
+            harness::at(10, [] {
                 sim::charger().set_nack_data(false);
                 sim::battery().set_soc(0.2f);
             });
@@ -168,8 +155,9 @@ TEST(PowerService, ChargerThatStopsAnsweringKeepsTheDeviceRunning) {
             EXPECT_LT(after.voltage_battery, before.voltage_battery - 10);
         },
         service_options());
-    EXPECT_EQ(occurrences(r.log, "Charger read failed, keeping the last readings"), 1u) << r.log;
-    EXPECT_EQ(occurrences(r.log, "Charger answers again"), 1u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "Charger read failed, keeping the last readings"), 1u)
+        << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "Charger answers again"), 1u) << r.log;
 }
 
 TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
@@ -180,7 +168,7 @@ TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
             Power* power = (Power*)quor_record_open(RECORD_POWER);
             EXPECT_FALSE(power_is_battery_ready(power));
             quor_delay_ms(2000);
-            at(10, [] { sim::charger().set_absent(false); });
+            harness::at(10, [] { sim::charger().set_absent(false); });
             quor_delay_ms(2000);
             EXPECT_TRUE(power_is_battery_ready(power));
             EXPECT_EQ(sim::charger().reg(0x28), 0xFE);   // only VBUS unmasked
@@ -189,7 +177,7 @@ TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
             EXPECT_EQ(sim::charger().input_limit_ma(), 500u);
         },
         options);
-    EXPECT_EQ(occurrences(r.log, "ret: 0 pn: 0 rev: 0"), 1u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "ret: 0 pn: 0 rev: 0"), 1u) << r.log;
     EXPECT_NE(r.log.find("Charger is absent"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Charger is ready"), std::string::npos) << r.log;
 }
@@ -296,7 +284,7 @@ TEST(PowerService, DischargeThroughLowAndCriticalPublishesEachEventOnce) {
             EXPECT_EQ(rec.count(PowerEventBatteryNormalStop), 1);
             EXPECT_EQ(rec.count(PowerEventBatteryLowStop), 1);
             // Plugging in brings it back to Normal at once.
-            at(10, [] { sim::charger().set_vbus(5000); });
+            harness::at(10, [] { sim::charger().set_vbus(5000); });
             quor_delay_ms(2500);
             EXPECT_EQ(rec.count(PowerEventBatteryCriticalStop), 1);
             EXPECT_EQ(rec.count(PowerEventBatteryNormalStart), 1);

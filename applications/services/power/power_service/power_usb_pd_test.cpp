@@ -22,18 +22,6 @@
 
 namespace {
 
-void at(uint64_t ms, std::function<void()> fn) {
-    mcu::schedule_in(ms * 1'000'000ull, std::move(fn));
-}
-
-size_t occurrences(const std::string& log, const std::string& what) {
-    size_t n = 0;
-    for (size_t pos = log.find(what); pos != std::string::npos; pos = log.find(what, pos + 1)) {
-        n++;
-    }
-    return n;
-}
-
 std::string source_log() {
     std::string text;
     for (const std::string& line : sim::usbc_source().log()) {
@@ -240,7 +228,7 @@ TEST(UsbPdAttach, BothLinesOrNeitherIsDetached) {
             EXPECT_EQ(info.voltage_set, 5000u);  // the sink ran and reported
             EXPECT_EQ(info.passive_mode_current, 500u);
             EXPECT_EQ(sim::charger().input_limit_ma(), 500u);
-            at(1, [] { mcu::ucpd1_model().set_cc(0, 0); });
+            harness::at(1, [] { mcu::ucpd1_model().set_cc(0, 0); });
             quor_delay_ms(1500);
             EXPECT_EQ(pd_info(power).cc_line, 0u);
             EXPECT_TRUE(mcu::ucpd1_model().wire().empty());
@@ -288,7 +276,7 @@ TEST(UsbPdPps, KeepAliveBeforeTheSourcesTimeOut) {
         },
         options);
     // The PS_RDY of a keep-alive is not a new contract.
-    EXPECT_EQ(occurrences(r.log, "USB PD Mode: 10.000V 3.000A"), 1u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "USB PD Mode: 10.000V 3.000A"), 1u) << r.log;
 }
 
 // ---- Hard resets ----------------------------------------------------------------
@@ -304,7 +292,7 @@ TEST(UsbPdHardReset, ResetsToTheDefaultAndRecovers) {
             quor_delay_ms(4000);
             ASSERT_EQ(sim::usbc_source().contract().mv, 9000u);
             EXPECT_EQ(sim::charger().input_limit_ma(), 2000u);
-            at(1, [] { sim::usbc_source().send_hard_reset(); });
+            harness::at(1, [] { sim::usbc_source().send_hard_reset(); });
             quor_delay_ms(20);
             // Before the source even drops VBUS: back to the Type-C current.
             EXPECT_EQ(sim::charger().input_limit_ma(), 1500u);
@@ -319,7 +307,7 @@ TEST(UsbPdHardReset, ResetsToTheDefaultAndRecovers) {
             EXPECT_EQ(sim::usbc_source().unexpected(), 0u) << source_log();
         },
         options);
-    EXPECT_EQ(occurrences(r.log, "HRST"), 1u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "HRST"), 1u) << r.log;
     EXPECT_EQ(r.log.find("Fallback to passive mode"), std::string::npos) << r.log;
 }
 
@@ -351,8 +339,8 @@ TEST(UsbPdHardReset, ThirdOneFallsBackToPassiveMode) {
             EXPECT_EQ(sim::usbc_source().hard_resets_sent(), 3u);
         },
         options);
-    EXPECT_EQ(occurrences(r.log, "[UsbPD] \x1b[0mHRST"), 3u) << r.log;
-    EXPECT_EQ(occurrences(r.log, "Fallback to passive mode"), 1u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "[UsbPD] \x1b[0mHRST"), 3u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "Fallback to passive mode"), 1u) << r.log;
 }
 
 // ---- Unplug and re-plug -----------------------------------------------------------
@@ -374,8 +362,8 @@ TEST_P(UsbPdReplug, EndsInTheContractAgain) {
         [away] {
             quor_delay_ms(4000);
             ASSERT_EQ(sim::usbc_source().contract().mv, 9000u);
-            at(1, [] { sim::usbc_source().unplug(); });
-            at(1 + away, [] {
+            harness::at(1, [] { sim::usbc_source().unplug(); });
+            harness::at(1 + away, [] {
                 board::UsbcSourceConfig config;
                 board::usbc_source_preset("pd-9v", &config);
                 sim::usbc_source().plug(config);
@@ -428,7 +416,7 @@ TEST(UsbPdReceive, DamagedMessagesAreNotAcknowledged) {
                 {&short_caps, false, false}, {&bad_crc, true, false}, {&sound, false, true}};
             for (const auto& f : kFrames) {
                 const size_t before = ucpd.wire().size();
-                at(1, [&f] {
+                harness::at(1, [&f] {
                     mcu::ucpd1_model().send_to_sink(mcu::PdOrderedSet::Sop, *f.payload, f.bad);
                 });
                 quor_delay_ms(10);
@@ -445,7 +433,7 @@ TEST(UsbPdReceive, DamagedMessagesAreNotAcknowledged) {
             EXPECT_EQ(sim::charger().input_limit_ma(), 2000u);
         },
         pd_options("pd-9v"));
-    EXPECT_EQ(occurrences(r.log, "Rx error"), 2u) << r.log;
+    EXPECT_EQ(harness::occurrences(r.log, "Rx error"), 2u) << r.log;
 }
 
 // ---- Pure functions ----------------------------------------------------------------
