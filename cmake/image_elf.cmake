@@ -173,7 +173,7 @@ if(NOT QUOR_TARGET_ARM)
     return()
 endif()
 
-set(QUOR_IMAGE_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/targets/stm32u5/updater.ld)
+set(QUOR_IMAGE_LINKER_SCRIPT ${QUOR_IMAGE_DIR}/targets/stm32u5/updater.ld)
 set(QUOR_IMAGE_ELF quor_updater.elf)
 # RAM 0x270000 less the heap (0x1F8638) and the minimal main stack (1024).
 set(QUOR_IMAGE_BUDGET 488904)

@@ -4,18 +4,26 @@ set(QUOR_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 
 add_library(quor_options INTERFACE)
 target_compile_options(quor_options INTERFACE ${QUOR_WARNINGS})
-target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# Two include roots, one per wing: image code is named from image/ ("core/log.h"),
+# host code from host/ ("mcu/bus.h"); tests, benchmarks and third-party code
+# from the top.
+set(QUOR_IMAGE_DIR ${CMAKE_SOURCE_DIR}/image)
+set(QUOR_HOST_DIR ${CMAKE_SOURCE_DIR}/host)
+target_include_directories(quor_options INTERFACE ${QUOR_IMAGE_DIR} ${QUOR_HOST_DIR} ${CMAKE_SOURCE_DIR}
+                                                  ${CMAKE_BINARY_DIR}/generated)
 # The side being built: the target's port headers for it (the seam headers in
 # targets/hal include them by name). This is the one place the side is chosen.
 if(QUOR_HOST)
     target_compile_definitions(quor_options INTERFACE QUOR_HOST=1)
-    target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR}/targets/stm32u5/port_host)
+    target_include_directories(quor_options INTERFACE ${QUOR_IMAGE_DIR}/targets/stm32u5/side_host)
 else()
     target_compile_definitions(quor_options INTERFACE QUOR_TARGET_ARM=1)
-    target_include_directories(quor_options INTERFACE ${CMAKE_SOURCE_DIR}/targets/stm32u5/port_chip)
+    target_include_directories(quor_options INTERFACE ${QUOR_IMAGE_DIR}/targets/stm32u5/side_chip)
 endif()
-# Failures name sources relative to the tree, the same in every checkout.
-target_compile_options(quor_options INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# Failures name sources as they are included (image code relative to image/),
+# the same in every checkout.
+target_compile_options(quor_options INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
+                                              -fmacro-prefix-map=${QUOR_IMAGE_DIR}/=)
 
 # Image code: no exceptions, no RTTI, also on the host.
 add_library(quor_image_options INTERFACE)
@@ -73,6 +81,24 @@ function(quor_require_sources owner)
     endforeach()
 endfunction()
 
+# Host-only code by name (*_host.*, port_host/, side_host/): the one mark that
+# lets a file of image/ be host code. Image sources never carry it, host
+# sources under image/ always do; so nothing host-only hides in the image wing.
+function(quor_check_sides owner kind)
+    foreach(src IN LISTS ARGN)
+        get_filename_component(path "${src}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        string(REGEX MATCH "(_host\\.[a-z]+|/port_host/|/side_host/)" host_mark "${path}")
+        string(FIND "${path}" "${QUOR_IMAGE_DIR}/" in_image)
+        if(kind STREQUAL "image" AND host_mark)
+            message(FATAL_ERROR "${owner}: ${src} is host code; list it under HOST_SOURCES")
+        elseif(kind STREQUAL "host" AND in_image EQUAL 0 AND NOT host_mark
+               AND NOT path MATCHES "_test\\.cpp$")
+            message(FATAL_ERROR "${owner}: host source ${src} sits in the image wing "
+                                "without a host mark (*_host.cpp, port_host/)")
+        endif()
+    endforeach()
+endfunction()
+
 # quor_image_library(NAME SOURCES... [HOST_SOURCES ...] [CHIP_SOURCES ...]
 #                    [LIBS ...] [HOST_LIBS ...])
 # A library of image code: builds for the host and for the chip. HOST_* and
@@ -80,6 +106,8 @@ endfunction()
 function(quor_image_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;HOST_SOURCES;CHIP_SOURCES;LIBS;HOST_LIBS" ${ARGN})
     quor_require_sources(${name} ${ARG_SOURCES} ${ARG_HOST_SOURCES} ${ARG_CHIP_SOURCES})
+    quor_check_sides(${name} image ${ARG_SOURCES} ${ARG_CHIP_SOURCES})
+    quor_check_sides(${name} host ${ARG_HOST_SOURCES})
     if(QUOR_HOST)
         add_library(${name} STATIC ${ARG_SOURCES} ${ARG_HOST_SOURCES})
         target_link_libraries(${name} PUBLIC quor_image_options ${ARG_LIBS} ${ARG_HOST_LIBS})
@@ -104,6 +132,7 @@ endfunction()
 function(quor_host_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     quor_require_sources(${name} ${ARG_SOURCES})
+    quor_check_sides(${name} host ${ARG_SOURCES})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC quor_options Threads::Threads ${ARG_LIBS})
 endfunction()

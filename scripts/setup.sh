@@ -32,12 +32,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The font converter the asset tool and the font script run (npm registry).
-if [ ! -x tools/assets/node_modules/.bin/lv_font_conv ]; then
+if [ ! -x host/tools/assets/node_modules/.bin/lv_font_conv ]; then
     if ! command -v npm >/dev/null; then
         sudo_cmd=""
         if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
         DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
             nodejs npm >/dev/null
     fi
-    (cd tools/assets && npm ci --no-audit --no-fund --silent)
+    (cd host/tools/assets && npm ci --no-audit --no-fund --silent)
 fi

@@ -11,10 +11,10 @@
 #include "applications/services/back_display/back_display.h"
 #include "core/kernel.h"
 #include "core/record.h"
-#include "platform/board/ssd1320_model.h"
-#include "platform/mcu/mcu.h"
-#include "platform/mcu/spi_model.h"
-#include "tests/harness/harness.h"
+#include "devices/ssd1320_model.h"
+#include "harness/harness.h"
+#include "mcu/mcu.h"
+#include "mcu/spi_model.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "applications/services/front_display/front_display_encode.h"
 #include "core/kernel.h"
 #include "core/record.h"
-#include "platform/board/led_chain_model.h"
-#include "platform/mcu/gpdma_model.h"
-#include "platform/mcu/mcu.h"
-#include "platform/mcu/tim_model.h"
-#include "tests/harness/harness.h"
+#include "devices/led_chain_model.h"
+#include "harness/harness.h"
+#include "mcu/gpdma_model.h"
+#include "mcu/mcu.h"
+#include "mcu/tim_model.h"
 
 extern "C" {
 void TIM5_IRQHandler(void);

@@ -26,8 +26,8 @@
 #include "applications/services/gui/gui.h"
 #include "core/kernel.h"
 #include "core/record.h"
+#include "harness/harness.h"
 #include "platform/gfx/lvgl.h"
-#include "tests/harness/harness.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "applications/system/updater/sl_updater/sl_updater.h"
-#include "platform/board/siwx917_model.h"
-#include "tests/harness/harness.h"
+#include "devices/siwx917_model.h"
+#include "harness/harness.h"
 
 namespace {
 

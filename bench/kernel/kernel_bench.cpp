@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/rtos/host.h"
+#include "platform/rtos/port_host/host.h"
 #include "platform/rtos/rtos.h"
 
 namespace {

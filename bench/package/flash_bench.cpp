@@ -13,12 +13,12 @@
 
 #include "applications/services/storage/storage.h"
 #include "core/record.h"
+#include "harness/dfu_test_support.h"
+#include "harness/harness.h"
 #include "lib/toolbox/crc32_calc.h"
 #include "lib/toolbox/update_lib/dfu_file.h"
-#include "lib/toolbox/update_lib/dfu_test_support.h"
-#include "platform/mcu/flash_model.h"
-#include "platform/mcu/mcu.h"
-#include "tests/harness/harness.h"
+#include "mcu/flash_model.h"
+#include "mcu/mcu.h"
 
 namespace {
 

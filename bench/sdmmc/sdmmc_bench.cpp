@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/board/card_slot.h"
-#include "platform/mcu/core.h"
-#include "platform/mcu/mcu.h"
-#include "platform/mcu/sdmmc_model.h"
+#include "devices/card_slot.h"
+#include "harness/harness.h"
+#include "mcu/mcu.h"
+#include "mcu/processor.h"
+#include "mcu/sdmmc_model.h"
 #include "targets/hal/quor_hal_sdmmc.h"
-#include "tests/harness/harness.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void measure(const Bus& bus, const std::string& path) {
     harness::run(
         [&] {
             {
-                mcu::core::HostScope host;
+                mcu::processor::HostScope host;
                 std::string error;
                 if (!board::card_attach(path, bus.config, &error)) {
                     std::fprintf(stderr, "%s\n", error.c_str());

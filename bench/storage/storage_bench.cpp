@@ -13,9 +13,9 @@
 
 #include "applications/services/storage/storage.h"
 #include "core/record.h"
-#include "platform/mcu/mcu.h"
-#include "platform/mcu/sdmmc_model.h"
-#include "tests/harness/harness.h"
+#include "harness/harness.h"
+#include "mcu/mcu.h"
+#include "mcu/sdmmc_model.h"
 
 namespace {
 

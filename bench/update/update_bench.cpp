@@ -27,13 +27,13 @@
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/kernel.h"
 #include "core/memmgr_heap.h"
-#include "lib/toolbox/update_lib/dfu_test_support.h"
-#include "platform/board/card_slot.h"
-#include "platform/board/siwx917_model.h"
-#include "platform/mcu/core.h"
-#include "platform/mcu/flash_model.h"
-#include "platform/mcu/mcu.h"
-#include "tests/harness/harness.h"
+#include "devices/card_slot.h"
+#include "devices/siwx917_model.h"
+#include "harness/dfu_test_support.h"
+#include "harness/harness.h"
+#include "mcu/flash_model.h"
+#include "mcu/mcu.h"
+#include "mcu/processor.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::vector<StageTime> stages;
 std::string last_status;
 
 void on_report(const char* status, uint8_t stage, uint8_t) {
-    mcu::core::HostScope host;
+    mcu::processor::HostScope host;
     if (stages.empty() || stages.back().stage != stage) {
         stages.push_back({stage, mcu::now_ns()});
     }

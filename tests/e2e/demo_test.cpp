@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/harness/golden.h"
+#include "harness/golden.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/fatfs/ff.h"
-#include "platform/fatfs/host_disk.h"
+#include "platform/fatfs/host_disk_host.h"
 
 namespace {
 

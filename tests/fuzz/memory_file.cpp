@@ -7,6 +7,7 @@
 
 #include "core/check.h"
 #include "core/log.h"
+#include "core/record.h"
 
 namespace {
 
@@ -66,6 +67,34 @@ size_t storage_file_read(File* file, void* buff, size_t to_read) {
     g_position += n;
     g_read_total += n;
     return n;
+}
+
+// The configuration-file half of the JSON helper shares its source with the
+// manifest parser; the parsers under test never open a file by path, so
+// opening one fails here.
+void* quor_record_open(const char* name) {
+    return nullptr;
+}
+
+void quor_record_close(const char* name) {}
+
+File* storage_file_alloc(Storage* storage) {
+    return &g_file;
+}
+
+void storage_file_free(File* file) {}
+
+bool storage_file_open(File* file, const char* path, FS_AccessMode access_mode,
+                       FS_OpenMode open_mode) {
+    return false;
+}
+
+bool storage_file_close(File* file) {
+    return true;
+}
+
+size_t storage_file_write(File* file, const void* buff, size_t to_write) {
+    return 0;
 }
 
 void quor_log_print_format(QuorLogLevel level, const char* tag, const char* format, ...) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/fatfs/ff.h"
-#include "platform/fatfs/host_disk.h"
+#include "platform/fatfs/host_disk_host.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
-#include "platform/fatfs/host_disk.h"
+#include "platform/fatfs/host_disk_host.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "applications/system/updater/helpers/fkermit/kermit.h"
-#include "tests/harness/harness.h"
+#include "harness/harness.h"
 
 namespace {
 

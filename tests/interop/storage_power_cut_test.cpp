@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "applications/services/storage/storage.h"
-#include "applications/services/storage/storage_test_support.h"
 #include "applications/services/storage/storages/sd_info.h"
 #include "core/record.h"
-#include "platform/board/card_slot.h"
-#include "platform/mcu/mcu.h"
-#include "tests/harness/harness.h"
+#include "devices/card_slot.h"
+#include "harness/harness.h"
+#include "harness/storage_test_support.h"
+#include "mcu/mcu.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {

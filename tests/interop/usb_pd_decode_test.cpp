@@ -14,9 +14,9 @@
 #include "applications/services/power/power_service/power.h"
 #include "core/kernel.h"
 #include "core/record.h"
-#include "platform/mcu/ucpd_model.h"
+#include "harness/harness.h"
+#include "mcu/ucpd_model.h"
 #include "sim/board.h"
-#include "tests/harness/harness.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/toolbox/update_lib/dfu_test_support.h"
-#include "tests/harness/golden.h"
+#include "harness/dfu_test_support.h"
+#include "harness/golden.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {

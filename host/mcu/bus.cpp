@@ -1,0 +1,290 @@
+// The register bus: address windows to models.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "mcu/mcu.h"
+#include "mcu/mpu_model.h"
+#include "mcu/processor.h"
+#include "mcu/rcc_model.h"
+
+namespace mcu {
+namespace {
+
+struct Window {
+    uint32_t base;
+    uint32_t size;
+    Peripheral* model;
+    std::string name;
+};
+
+std::vector<Window>& windows() {
+    static auto* w = new std::vector<Window>();
+    return *w;
+}
+
+const Window* last_hit = nullptr;
+
+std::vector<BusAccess>* trace = nullptr;
+
+void record(uint32_t address, uint32_t value, bool write) {
+    if (trace != nullptr) {
+        processor::HostScope host;
+        trace->push_back({address, value, write});
+    }
+}
+
+bool contains(const Window& w, uint32_t address) {
+    return address >= w.base && address - w.base < w.size;
+}
+
+// The innermost window that holds the address. Windows are kept smallest
+// first, so the first match is the innermost.
+const Window* find(uint32_t address) {
+    if (last_hit != nullptr && contains(*last_hit, address)) {
+        return last_hit;
+    }
+    for (const Window& w : windows()) {
+        if (contains(w, address)) {
+            // Only a window without nested ones can answer from the cache.
+            bool leaf = true;
+            for (const Window& inner : windows()) {
+                if (&inner != &w && inner.base >= w.base &&
+                    inner.base + inner.size <= w.base + w.size) {
+                    leaf = false;
+                }
+            }
+            last_hit = leaf ? &w : nullptr;
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+[[noreturn]] void bus_error(const std::string& what) {
+    if (processor::running() && processor::hooks().stop) {
+        processor::HostScope host_scope;
+        std::string who = processor::hooks().who ? processor::hooks().who() : "host code";
+        processor::hooks().stop(processor::Stop::Error, "bus: " + what + ", in " + who);
+    }
+    std::fprintf(stderr, "bus: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void check_caller(const char* what) {
+    if (processor::running() && processor::hooks().check_caller) {
+        processor::hooks().check_caller(what);
+    }
+}
+
+// A gated peripheral answers only while its bus clock runs and its reset is
+// released, as on the chip (where the access would hang or read nothing).
+void check_gate(const Window& w, uint32_t address, bool write) {
+    ClockGate gate = w.model->clock_gate(address - w.base);
+    if (gate.enr == 0) {
+        return;
+    }
+    GateState state;
+    {
+        processor::HostScope host;
+        state = gate_state(gate);
+    }
+    if (state == GateState::Open) {
+        return;
+    }
+    processor::HostScope host_scope;
+    std::string name = gate.name != nullptr ? gate.name : w.name;
+    bus_error(std::string(write ? "write to " : "read of ") + processor::hex32(address) + ": " +
+              name +
+              (state == GateState::ClockOff ? " accessed with its bus clock off"
+                                            : " accessed while held in reset"));
+}
+
+// The models the bus itself consults, attached before any window is looked up
+// (an attachment moves the windows).
+void attach_rule_models() {
+    static bool attached = false;
+    if (!attached) {
+        attached = true;
+        processor::HostScope host;
+        rcc_model();
+        mpu_model();
+    }
+}
+
+}  // namespace
+
+void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* name) {
+    for (const Window& w : windows()) {
+        bool overlap = base < w.base + w.size && w.base < base + size;
+        bool nested = (base >= w.base && base + size <= w.base + w.size) ||
+                      (w.base >= base && w.base + w.size <= base + size);
+        if (overlap && !nested) {
+            processor::HostScope host_scope;
+            bus_error("window " + std::string(name) + " at " + processor::hex32(base) +
+                      " overlaps " + w.name + " at " + processor::hex32(w.base));
+        }
+    }
+    last_hit = nullptr;
+    auto& w = windows();
+    auto at = w.begin();
+    while (at != w.end() && at->size <= size) {
+        ++at;
+    }
+    w.insert(at, Window{base, size, model, name});
+}
+
+void bus_detach(Peripheral* model) {
+    auto& w = windows();
+    for (auto it = w.begin(); it != w.end();) {
+        it = it->model == model ? w.erase(it) : it + 1;
+    }
+    last_hit = nullptr;
+}
+
+// A bus master gets no answer from an unclocked peripheral: a transfer error.
+bool master_gate_open(const Window& w, uint32_t address) {
+    const ClockGate gate = w.model->clock_gate(address - w.base);
+    return gate.enr == 0 || gate_state(gate) == GateState::Open;
+}
+
+bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {
+    const Window* w = find(address);
+    if (w == nullptr || !master_gate_open(*w, address)) {
+        return false;
+    }
+    *value = w->model->read(address - w->base, size);
+    return true;
+}
+
+bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
+    const Window* w = find(address);
+    if (w == nullptr || !master_gate_open(*w, address)) {
+        return false;
+    }
+    w->model->write(address - w->base, value, size);
+    return true;
+}
+
+uint32_t bus_read(uint32_t address, unsigned size) {
+    processor::attach_builtins();
+    attach_rule_models();
+    check_caller("register read");
+    processor::take_interrupts();
+    const Window* w = find(address);
+    if (w == nullptr) {
+        processor::HostScope host_scope;
+        bus_error("read of " + processor::hex32(address) + ": no model claims the address");
+    }
+    check_gate(*w, address, false);
+    uint32_t value;
+    {
+        processor::HostScope host;
+        value = w->model->read(address - w->base, size);
+    }
+    record(address, value, false);
+    // Reading a counter is waiting for it; every other repeated read is a
+    // poll. Either moves time (outside the model's host scope, so that
+    // interrupts taken meanwhile run as image code).
+    if (w->model->read_waits(address - w->base)) {
+        if (processor::running()) {
+            processor::spin_step();
+        }
+    } else {
+        processor::note_poll(address, value);
+    }
+    return value;
+}
+
+void bus_write(uint32_t address, uint32_t value, unsigned size) {
+    processor::attach_builtins();
+    attach_rule_models();
+    check_caller("register write");
+    processor::take_interrupts();
+    std::string fault;
+    {
+        processor::HostScope host;
+        fault = mpu_model().write_fault(address);
+    }
+    if (!fault.empty()) {
+        processor::HostScope host_scope;
+        bus_error("MemManage fault: write of " + processor::hex32(value) + " to " +
+                  processor::hex32(address) + ": " + fault);
+    }
+    const Window* w = find(address);
+    if (w == nullptr) {
+        processor::HostScope host_scope;
+        bus_error("write of " + processor::hex32(value) + " to " + processor::hex32(address) +
+                  ": no model claims the address");
+    }
+    check_gate(*w, address, true);
+    record(address, value, true);
+    processor::note_write();
+    {
+        processor::HostScope host;
+        w->model->write(address - w->base, value, size);
+    }
+    processor::take_interrupts();
+}
+
+void bus_unimplemented(const char* model, uint32_t address, bool write) {
+    processor::HostScope host_scope;
+    bus_error(std::string(write ? "write to " : "read of ") + processor::hex32(address) +
+              ": register not implemented by model " + model);
+}
+
+void bus_trace_start() {
+    processor::HostScope host;
+    delete trace;
+    trace = new std::vector<BusAccess>();
+}
+
+std::vector<BusAccess> bus_trace_stop() {
+    processor::HostScope host;
+    std::vector<BusAccess> out;
+    if (trace != nullptr) {
+        out.swap(*trace);
+        delete trace;
+        trace = nullptr;
+    }
+    return out;
+}
+
+void model_error(const std::string& what) {
+    processor::HostScope host_scope;
+    bus_error(what);
+}
+
+namespace {
+std::string& reset_cause() {
+    static auto* cause = new std::string();
+    return *cause;
+}
+}  // namespace
+
+void set_reset_cause(const std::string& cause) {
+    reset_cause() = cause;
+}
+
+void system_reset() {
+    for (const Window& w : windows()) {
+        processor::HostScope host;
+        w.model->reset();
+    }
+    if (processor::running() && processor::hooks().stop) {
+        processor::HostScope host_scope;
+        std::string who = processor::hooks().who ? processor::hooks().who() : "host code";
+        std::string report = "system reset requested by " + who;
+        if (!reset_cause().empty()) {
+            report += " after " + reset_cause();
+            reset_cause().clear();
+        }
+        processor::hooks().stop(processor::Stop::Reset, report);
+    }
+    std::fprintf(stderr, "mcu: system reset outside a run\n");
+    std::abort();
+}
+
+}  // namespace mcu

@@ -1,0 +1,177 @@
+#include "sim/board.h"
+
+#include <cstring>
+
+#include "devices/card_slot.h"
+#include "devices/led_chain_model.h"
+#include "devices/siwx917_model.h"
+#include "devices/ssd1320_model.h"
+#include "mcu/exti_model.h"
+#include "mcu/flash_model.h"
+#include "mcu/gpdma_model.h"
+#include "mcu/gpio_model.h"
+#include "mcu/i2c_model.h"
+#include "mcu/mcu.h"
+#include "mcu/mpu_model.h"
+#include "mcu/pwr_model.h"
+#include "mcu/rcc_model.h"
+#include "mcu/rng_model.h"
+#include "mcu/rtc_model.h"
+#include "mcu/sai_model.h"
+#include "mcu/spi_model.h"
+#include "mcu/system_models.h"
+#include "mcu/ucpd_model.h"
+#include "mcu/usb_otg_model.h"
+#include "targets/hal/quor_hal_clock.h"
+#include "targets/hal/quor_hal_nvm.h"
+#include "targets/hal/quor_hal_version.h"
+
+namespace sim {
+
+namespace {
+
+void attach_system_blocks() {
+    static bool attached = false;
+    if (attached) {
+        return;
+    }
+    attached = true;
+    static mcu::DbgmcuModel dbgmcu;
+    mcu::pwr_model();
+    mcu::bus_attach(mcu::DbgmcuModel::kBase, mcu::DbgmcuModel::kSize, &dbgmcu, "DBGMCU");
+    mcu::mpu_model();
+    mcu::syscfg_model();
+    mcu::usb_otg_model();
+    mcu::rcc_model();
+    mcu::gpio_model();
+    mcu::exti_model();
+    mcu::i2c1_model();
+    mcu::ucpd1_model();
+    mcu::flash_model();
+    mcu::icache_model();
+    mcu::rtc_model();
+    mcu::rng_model();
+    mcu::gpdma_model();
+    mcu::spi1_model();
+    mcu::spi2_model();
+    mcu::sai1_model();
+    // The rear display on SPI1.
+    board::ssd1320();
+    // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
+    board::led_chain();
+    // The co-processor on USART2, its reset and boot-select lines.
+    board::Si917Model::instance();
+    // The core runs at whatever rate the image has set the clock tree to.
+    mcu::bind_core_clock(&SystemCoreClock);
+}
+
+}  // namespace
+
+board::BatteryModel& battery() {
+    static board::BatteryModel cell;
+    return cell;
+}
+
+board::Bq25798Model& charger() {
+    static board::Bq25798Model* model = new board::Bq25798Model(&battery());
+    return *model;
+}
+
+board::UsbcSourceModel& usbc_source() {
+    static board::UsbcSourceModel* model = new board::UsbcSourceModel(
+        mcu::ucpd1_model(), [](uint32_t mv, uint32_t ma) { charger().set_vbus(mv, ma); });
+    return *model;
+}
+
+bool board_setup(const BoardConfig& config, std::string* error) {
+    attach_system_blocks();
+    // A run starts from power-on: clocks and regulator at their reset, no
+    // start-up of an earlier run still pending.
+    mcu::rcc_model().reset();
+    mcu::pwr_model().reset();
+    mcu::syscfg_model().reset();
+    mcu::usb_otg_model().reset();
+    mcu::ucpd1_model().reset();
+    board::UsbcSourceConfig source;
+    board::UsbcFault fault = board::UsbcFault::None;
+    if (!config.usb_source.empty() && !board::usbc_source_preset(config.usb_source, &source)) {
+        *error = "unknown USB-C source '" + config.usb_source + "'";
+        return false;
+    }
+    if (!config.usb_fault.empty() && !board::usbc_fault_from_name(config.usb_fault, &fault)) {
+        *error = "unknown USB-C source fault '" + config.usb_fault + "'";
+        return false;
+    }
+    source.fault = fault;
+    if (config.card_image.empty()) {
+        board::card_detach();
+    } else {
+        board::CardConfig card;
+        card.kind = config.card_kind;
+        if (!board::card_attach(config.card_image, card, error)) {
+            return false;
+        }
+    }
+    if (config.battery_mv) {
+        battery().insert(config.battery_mv);
+    } else {
+        battery().remove();
+    }
+    charger().power_on_reset();
+    board::ssd1320().power_on_reset();
+    charger().set_absent(config.charger_absent);
+    charger().set_nack_address(false);
+    charger().set_nack_data(false);
+    charger().set_stretch_ns(0);
+    charger().clear_faults();
+    usbc_source().unplug();
+    if (config.usb_source.empty()) {
+        charger().set_vbus(config.usb_vbus_mv);
+    } else {
+        usbc_source().plug(source);
+    }
+    board_set_otp1(config.otp1_hw_target);
+    if (config.nvm_debug || config.boot_mode >= 0) {
+        board_set_nvm(config.nvm_debug, config.boot_mode);
+    }
+    return true;
+}
+
+void board_set_nvm(bool debug, int boot_mode) {
+    NvmData record;
+    std::memcpy(&record, mcu::bkpsram(), sizeof(record));
+    if (record.header.magic != QUOR_HAL_NVM_MAGIC || record.header.version == 0) {
+        std::memset(&record, 0, sizeof(record));
+        record.header.magic = QUOR_HAL_NVM_MAGIC;
+        record.header.version = QUOR_HAL_NVM_VERSION;
+    }
+    if (debug) {
+        record.flags |= 1u << QuorHalNvmFlagDebug;
+    }
+    if (boot_mode >= 0) {
+        record.boot_mode = static_cast<uint8_t>(boot_mode);
+    }
+    std::memcpy(mcu::bkpsram(), &record, sizeof(record));
+}
+
+void board_set_otp1(int hw_target) {
+    uint8_t* otp = mcu::flash_model().otp();
+    std::memset(otp, 0xFF, mcu::FlashModel::kOtpSize);
+    if (hw_target < 0 || hw_target > 255) {
+        return;
+    }
+    Otp1Data record;
+    std::memset(&record, 0, sizeof record);
+    record.header.magic = QUOR_HAL_VERSION_OTP_MAGIC;
+    record.header.index = 1;
+    record.header.version = 1;
+    record.hw_timestamp = 1766534400u;
+    const uint8_t mac[6] = {0x0C, 0xFA, 0x22, 0x51, 0x00, 0x13};
+    std::memcpy(record.u5_usb_mac, mac, sizeof mac);
+    std::memcpy(record.hw_model, "QSIM-U5 ", sizeof record.hw_model);
+    record.hw_version = 1;
+    record.hw_target = static_cast<uint8_t>(hw_target);
+    std::memcpy(otp, &record, sizeof record);
+}
+
+}  // namespace sim

@@ -1,0 +1,114 @@
+#include "sim/update_run.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "applications/system/updater/update_executor/update_executor_host.h"
+#include "applications/system/updater/update_executor/worker/update_task.h"
+#include "core/core_init.h"
+#include "core/kernel.h"
+#include "core/thread.h"
+#include "mcu/mcu.h"
+#include "mcu/processor.h"
+#include "platform/rtos/port_host/host.h"
+#include "sim/screens.h"
+#include "targets/board/main.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/stm32u5/startup.h"
+
+namespace sim {
+
+namespace {
+
+bool quiet = false;
+uint32_t failure_linger_ms = 1000;
+UpdateProgress progress;
+
+// Every report the update executor receives from the worker.
+void on_progress(const char* status, uint8_t stage, uint8_t percent) {
+    mcu::processor::HostScope host;
+    progress.reported = true;
+    std::snprintf(progress.status, sizeof progress.status, "%s", status);
+    progress.stage = stage;
+    progress.percent = percent;
+    progress.at_ns = mcu::now_ns();
+    if (!quiet) {
+        std::string shown = status;
+        for (char& c : shown) {
+            if (c == '\n') {
+                c = ' ';
+            }
+        }
+        std::fprintf(stderr, "quor-sim: [%9.3f s] stage %2u %3u%%  %s\n",
+                     static_cast<double>(progress.at_ns) / 1e9, stage, percent, shown.c_str());
+    }
+    // After a failure nothing else happens on the device (it stays on its
+    // failure screen): the run ends once that screen has been shown.
+    if (stage == UpdateExecutorTaskStageError) {
+        mcu::schedule_in(uint64_t(failure_linger_ms) * 1'000'000ull, [] {
+            progress.worker_ended = true;
+            rtos_host::finish();
+        });
+    }
+}
+
+// The image's Init thread, with the display test pattern when asked for.
+int32_t init_thread(void*) {
+    quor_hal_init();
+    orvinex_init();
+    if (display_test_enabled()) {
+        display_test_start();
+    }
+    quor_thread_set_current_priority(QuorThreadPriorityHighest);
+    quor_background();
+}
+
+}  // namespace
+
+void update_run_set_quiet(bool value) {
+    quiet = value;
+}
+
+void update_run_set_failure_linger_ms(uint32_t ms) {
+    failure_linger_ms = ms;
+}
+
+void update_run_boot(void*) {
+    progress = UpdateProgress{};
+    update_executor_host::set_observer(on_progress);
+    screens_arm();
+    // As the reset handler and main do.
+    SystemInit();
+    quor_init();
+    quor_hal_init_early();
+    QuorThread* init = quor_thread_alloc_ex("Init", 4096, init_thread, nullptr);
+    quor_thread_set_priority(init, QuorThreadPriorityInit);
+    quor_thread_start(init);
+    quor_run();
+}
+
+const UpdateProgress& update_run_progress() {
+    return progress;
+}
+
+std::string json_string(const char* text) {
+    std::string out = "\"";
+    for (const char* p = text; *p; p++) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace sim
