@@ -1,0 +1,58 @@
+// quor-sim's command line: what a run is asked to do.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "devices/siwx917_model.h"
+#include "platform/rtos/port_host/host.h"
+#include "sim/board.h"
+#include "sim/screens.h"
+
+namespace sim {
+
+// Exit codes, one per way the run can end.
+enum ExitCode {
+    kExitCompleted = 0,
+    kExitUsage = 2,
+    kExitFailed = 3,
+    kExitPowerCut = 4,
+    kExitTimeLimit = 5,
+    kExitCrashedReset = 10,
+    kExitCrashedHalt = 11,
+    kExitDeadlock = 12,
+    kExitLivelock = 13,
+    kExitError = 14,
+};
+
+struct CalendarTime {
+    int year, month, day, hour, minute, second;
+};
+
+struct Faults {
+    std::optional<uint64_t> card_dead_ns;
+    std::optional<uint64_t> power_cut_ns;
+    board::Si917Faults coproc;
+};
+
+struct Options {
+    BoardConfig board;
+    rtos_host::RunOptions run;
+    std::string bkpsram_file;
+    std::optional<CalendarTime> rtc;
+    std::string flash_in, flash_out, card_out, coproc_out;
+    bool quiet = false;
+    Faults faults;
+    std::string summary_file;
+    std::string usb = "none";
+    ScreensOptions screens;
+};
+
+// Reads the command line into options. Returns -1 when the run goes ahead,
+// else the exit code (0 after --help, kExitUsage after a bad argument, with
+// the message printed).
+int parse_options(int argc, char** argv, Options* options);
+
+}  // namespace sim

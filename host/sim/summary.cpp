@@ -1,0 +1,136 @@
+#include "sim/summary.h"
+
+#include <cstdio>
+
+#include "core/memmgr_heap.h"
+#include "devices/bq25798_model.h"
+#include "mcu/rtc_model.h"
+#include "sim/update_run.h"
+
+namespace sim {
+
+namespace {
+
+const char* phase_name(board::Bq25798Model::Phase phase) {
+    switch (phase) {
+        case board::Bq25798Model::PhaseTrickle:
+            return "trickle";
+        case board::Bq25798Model::PhasePre:
+            return "pre-charge";
+        case board::Bq25798Model::PhaseFast:
+            return "fast";
+        case board::Bq25798Model::PhaseTaper:
+            return "taper";
+        case board::Bq25798Model::PhaseTopOff:
+            return "top-off";
+        case board::Bq25798Model::PhaseTermination:
+            return "done";
+        default:
+            return "not charging";
+    }
+}
+
+// The contract the source is in: "none" without VBUS, "5V default" at the
+// Type-C current, else the PD object's kind, voltage and current.
+std::string contract_text() {
+    const board::UsbcSourceModel& source = usbc_source();
+    const board::UsbcSourceModel::Contract& c = source.contract();
+    if (!source.plugged() || source.vbus_mv() == 0) {
+        return charger().vbus_mv() ? "5V default" : "none";
+    }
+    if (c.pdo == 0) {
+        return "5V default";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %umV %umA", c.pps ? "PPS" : "fixed", c.mv, c.ma);
+    return text;
+}
+
+// The power state at the end of the run, as the summary's "power" member.
+std::string power_json(const std::string& usb) {
+    board::Bq25798Model& charger = sim::charger();
+    board::BatteryModel& cell = sim::battery();
+    charger.update();
+    const std::string contract = contract_text();
+    char text[640];
+    std::snprintf(
+        text, sizeof text,
+        "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"soc_percent\":%.1f},"
+        "\"charging\":{\"state\":\"%s\",\"current_ma\":%d},"
+        "\"usb\":{\"source\":\"%s\",\"vbus_mv\":%u,\"contract\":\"%s\",\"input_limit_ma\":%u}}",
+        cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
+        cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
+        phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(), charger.vbus_mv(),
+        contract.c_str(), charger.input_limit_ma());
+    return text;
+}
+
+}  // namespace
+
+Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults) {
+    const UpdateProgress& p = update_run_progress();
+    switch (result.stop) {
+        case rtos_host::Stop::Reset:
+            // Only the worker's reset after Completed is the end of an update.
+            if (p.stage == 12 && result.report.find(" after ") == std::string::npos) {
+                return {"completed", kExitCompleted};
+            }
+            return {"crashed", kExitCrashedReset};
+        case rtos_host::Stop::Finished:
+            return p.worker_ended ? Outcome{"failed", kExitFailed} : Outcome{"crashed", kExitError};
+        case rtos_host::Stop::Halted:
+            return {"crashed", kExitCrashedHalt};
+        case rtos_host::Stop::Deadlock:
+            return {"deadlocked", kExitDeadlock};
+        case rtos_host::Stop::Livelock:
+            return {"deadlocked", kExitLivelock};
+        case rtos_host::Stop::TimeLimit:
+            if (faults.power_cut_ns && result.end_ns >= *faults.power_cut_ns) {
+                return {"power-cut", kExitPowerCut};
+            }
+            return {"time-limit", kExitTimeLimit};
+        case rtos_host::Stop::Error:
+            break;
+    }
+    return {"crashed", kExitError};
+}
+
+std::string rtc_text() {
+    const uint64_t seconds = mcu::rtc_model().calendar_seconds();
+    uint64_t days = seconds / 86400;
+    int year = 2000;
+    for (;;) {
+        const int in_year = year % 4 == 0 ? 366 : 365;
+        if (days < uint64_t(in_year)) {
+            break;
+        }
+        days -= in_year;
+        year++;
+    }
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (days >= uint64_t(kDays[month] + (month == 1 && year % 4 == 0))) {
+        days -= kDays[month] + (month == 1 && year % 4 == 0);
+        month++;
+    }
+    const unsigned in_day = unsigned(seconds % 86400);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u", year, month + 1,
+                  int(days) + 1, in_day / 3600, in_day / 60 % 60, in_day % 60);
+    return text;
+}
+
+std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
+                         const std::string& usb) {
+    const UpdateProgress& p = update_run_progress();
+    size_t peak_heap = xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
+    char head[512];
+    std::snprintf(head, sizeof head,
+                  "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,"
+                  "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
+                  outcome.name, json_string(p.status).c_str(), p.stage, p.percent,
+                  static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
+    return head + power_json(usb) + "}\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,25 @@
+// How a run ended, as the closing lines and the JSON summary say it.
+#pragma once
+
+#include <string>
+
+#include "platform/rtos/port_host/host.h"
+#include "sim/options.h"
+
+namespace sim {
+
+struct Outcome {
+    const char* name;
+    int exit_code;
+};
+
+Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults);
+
+// The calendar as the RTC holds it, for the closing lines.
+std::string rtc_text();
+
+// The summary line (with its newline) for a run that ended with outcome.
+std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
+                         const std::string& usb);
+
+}  // namespace sim
