@@ -1,7 +1,7 @@
 // A stream over one storage file.
 #pragma once
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/stream/stream.h"
 
 #ifdef __cplusplus

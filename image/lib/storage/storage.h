@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storages/sd_info.h"
 #include "core/pubsub.h"
 #include "core/string.h"
+#include "lib/storage/sd_info.h"
 
 #ifdef __cplusplus
 extern "C" {
