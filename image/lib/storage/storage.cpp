@@ -405,14 +405,6 @@ FS_Error storage_sd_format(Storage* storage, const char* path) {
     return storage_path_command(storage, StorageCommandSDFormat, path);
 }
 
-FS_Error storage_sd_mount(Storage* storage, const char* path) {
-    return storage_path_command(storage, StorageCommandSDMount, path);
-}
-
-FS_Error storage_sd_unmount(Storage* storage, const char* path) {
-    return storage_path_command(storage, StorageCommandSDUnmount, path);
-}
-
 FS_Error storage_sd_status(Storage* storage, const char* path) {
     return storage_path_command(storage, StorageCommandSDStatus, path);
 }
