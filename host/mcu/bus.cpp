@@ -1,6 +1,7 @@
 // The register bus: address windows to models.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,6 @@ std::vector<Window>& windows() {
     return *w;
 }
 
-const Window* last_hit = nullptr;
-
 std::vector<BusAccess>* trace = nullptr;
 
 void record(uint32_t address, uint32_t value, bool write) {
@@ -39,24 +38,70 @@ bool contains(const Window& w, uint32_t address) {
     return address >= w.base && address - w.base < w.size;
 }
 
-// The innermost window that holds the address. Windows are kept smallest
-// first, so the first match is the innermost.
-const Window* find(uint32_t address) {
-    if (last_hit != nullptr && contains(*last_hit, address)) {
-        return last_hit;
+// The windows by 1 KiB page, filled on first use and dropped whenever a
+// window comes or goes: a page lying wholly inside one window and touching
+// no other answers at once, and remembers the RCC generation at which its
+// gate was last seen open.
+constexpr unsigned kPageBits = 10;
+constexpr unsigned kChunkBits = 20;
+constexpr uint32_t kPagesPerChunk = 1u << (kChunkBits - kPageBits);
+
+struct Page {
+    bool filled = false;
+    const Window* whole = nullptr;
+    uint64_t open_generation = 0;     // 0: not known to be open
+    std::vector<const Window*> parts;  // otherwise: those touching it, innermost first
+};
+
+std::unique_ptr<Page[]>* pages() {
+    static auto* table = new std::unique_ptr<Page[]>[1u << (32 - kChunkBits)];
+    return table;
+}
+
+void drop_pages() {
+    for (uint32_t i = 0; i < (1u << (32 - kChunkBits)); i++) {
+        pages()[i].reset();
     }
-    for (const Window& w : windows()) {
-        if (contains(w, address)) {
-            // Only a window without nested ones can answer from the cache.
-            bool leaf = true;
-            for (const Window& inner : windows()) {
-                if (&inner != &w && inner.base >= w.base &&
-                    inner.base + inner.size <= w.base + w.size) {
-                    leaf = false;
-                }
-            }
-            last_hit = leaf ? &w : nullptr;
-            return &w;
+}
+
+Page& page_of(uint32_t address) {
+    std::unique_ptr<Page[]>& chunk = pages()[address >> kChunkBits];
+    Page* page;
+    if (__builtin_expect(chunk != nullptr, 1)) {
+        page = &chunk[(address >> kPageBits) & (kPagesPerChunk - 1)];
+        if (__builtin_expect(page->filled, 1)) {
+            return *page;
+        }
+    }
+    processor::HostScope host;
+    if (chunk == nullptr) {
+        chunk.reset(new Page[kPagesPerChunk]);
+    }
+    page = &chunk[(address >> kPageBits) & (kPagesPerChunk - 1)];
+    const uint32_t first = address & ~((1u << kPageBits) - 1);
+    const uint64_t end = uint64_t(first) + (1u << kPageBits);
+    for (const Window& w : windows()) {  // smallest first
+        if (w.base < end && first < uint64_t(w.base) + w.size) {
+            page->parts.push_back(&w);
+        }
+    }
+    if (page->parts.size() == 1 && page->parts[0]->base <= first &&
+        uint64_t(page->parts[0]->base) + page->parts[0]->size >= end) {
+        page->whole = page->parts[0];
+    }
+    page->filled = true;
+    return *page;
+}
+
+// The innermost window that holds the address.
+const Window* find(uint32_t address) {
+    const Page& page = page_of(address);
+    if (page.whole != nullptr) {
+        return page.whole;
+    }
+    for (const Window* w : page.parts) {
+        if (contains(*w, address)) {
+            return w;
         }
     }
     return nullptr;
@@ -81,9 +126,23 @@ void check_caller(const char* what) {
 
 // A gated peripheral answers only while its bus clock runs and its reset is
 // released, as on the chip (where the access would hang or read nothing).
+// Remembers an open gate for a page that one window covers (the RCC model
+// may attach itself while the gate is asked about, so the page is looked up
+// afresh).
+void note_open(const Window& w, uint32_t address) {
+    Page& page = page_of(address);
+    if (page.whole == &w) {
+        page.open_generation = RccModel::generation();
+    }
+}
+
 void check_gate(const Window& w, uint32_t address, bool write) {
+    if (page_of(address).open_generation == RccModel::generation()) {
+        return;
+    }
     ClockGate gate = w.model->clock_gate(address - w.base);
     if (gate.enr == 0) {
+        note_open(w, address);
         return;
     }
     GateState state;
@@ -92,6 +151,7 @@ void check_gate(const Window& w, uint32_t address, bool write) {
         state = gate_state(gate);
     }
     if (state == GateState::Open) {
+        note_open(w, address);
         return;
     }
     processor::HostScope host_scope;
@@ -127,7 +187,7 @@ void bus_attach(uint32_t base, uint32_t size, Peripheral* model, const char* nam
                       " overlaps " + w.name + " at " + processor::hex32(w.base));
         }
     }
-    last_hit = nullptr;
+    drop_pages();
     auto& w = windows();
     auto at = w.begin();
     while (at != w.end() && at->size <= size) {
@@ -141,13 +201,20 @@ void bus_detach(Peripheral* model) {
     for (auto it = w.begin(); it != w.end();) {
         it = it->model == model ? w.erase(it) : it + 1;
     }
-    last_hit = nullptr;
+    drop_pages();
 }
 
 // A bus master gets no answer from an unclocked peripheral: a transfer error.
 bool master_gate_open(const Window& w, uint32_t address) {
+    if (page_of(address).open_generation == RccModel::generation()) {
+        return true;
+    }
     const ClockGate gate = w.model->clock_gate(address - w.base);
-    return gate.enr == 0 || gate_state(gate) == GateState::Open;
+    bool open = gate.enr == 0 || gate_state(gate) == GateState::Open;
+    if (open) {
+        note_open(w, address);
+    }
+    return open;
 }
 
 bool bus_master_read(uint32_t address, unsigned size, uint32_t* value) {

@@ -2,6 +2,7 @@
 // choice of the most urgent pending exception, dispatch to the image's vector
 // table or a host handler, and the NVIC lines as mcu.h offers them.
 #include <cstdio>
+#include <map>
 
 #include "mcu/processor_internal.h"
 

@@ -121,6 +121,39 @@ EventId schedule_in(uint64_t delay_ns, std::function<void()> fn);
 EventId schedule_background_at(uint64_t at_ns, std::function<void()> fn);
 void cancel(EventId id);  // unknown or already run: no effect
 
+// An event a model owns and re-arms in place (a timer's update, a shift
+// register's next byte): arming, re-arming and cancelling allocate nothing
+// and look nothing up. Arming an armed event moves it, as a cancel and a
+// fresh schedule would (it runs after events already scheduled for the same
+// time). The callback is set once; it runs with the event already disarmed,
+// so it may re-arm it.
+class ModelEvent {
+  public:
+    ModelEvent() = default;
+    explicit ModelEvent(std::function<void()> fn, bool background = false)
+        : fn_(std::move(fn)), background_(background) {}
+    ~ModelEvent();
+    ModelEvent(const ModelEvent&) = delete;
+    ModelEvent& operator=(const ModelEvent&) = delete;
+
+    void set(std::function<void()> fn, bool background = false);
+    void arm_at(uint64_t at_ns);
+    void arm_in(uint64_t delay_ns);
+    void cancel();
+    bool armed() const { return pos_ != kNotArmed; }
+    uint64_t at() const { return at_; }
+
+  private:
+    friend struct EventEngine;
+    static constexpr uint32_t kNotArmed = UINT32_MAX;
+    std::function<void()> fn_;
+    uint64_t at_ = 0;
+    uint64_t seq_ = 0;
+    uint32_t pos_ = kNotArmed;
+    uint32_t pool_index_ = kNotArmed;  // behind an EventId: the pool's slot
+    bool background_ = false;
+};
+
 // ---- Interrupts (NVIC lines, IRQn as on the STM32U5; negative = system) -----
 
 // Lines 0..159 and the system exceptions -1 (SysTick), -2 (PendSV), -14 (NMI).

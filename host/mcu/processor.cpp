@@ -133,9 +133,7 @@ void begin_run(bool resume) {
     attach_builtins();
     State& s = st();
     if (!resume) {
-        s.events.clear();
-        s.event_index.clear();
-        s.foreground_events = 0;
+        clear_events();
         s.now = 0;
     }
     reset_core_state();

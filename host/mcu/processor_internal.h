@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
@@ -30,13 +30,6 @@ struct Exception {
     uint16_t priority = 0;  // 8-bit form; PendSV is below everything
 };
 
-struct Event {
-    std::function<void()> fn;
-    bool background = false;
-};
-
-using Key = std::pair<uint64_t, uint64_t>;
-
 struct State {
     Hooks hooks;
     bool running = false;
@@ -53,8 +46,13 @@ struct State {
 
     uint64_t now = 0;
     uint64_t seq = 0;
-    std::map<Key, Event> events;
-    std::unordered_map<EventId, Key> event_index;
+    // Armed events, a binary heap ordered by (time, arming sequence); each
+    // event knows its place, so cancel and re-arm need no look-up.
+    std::vector<ModelEvent*> heap;
+    // Events behind schedule_at and friends: recycled, never moved (the
+    // heap points at them), found again from their id's low bits.
+    std::vector<std::unique_ptr<ModelEvent[]>> pool_blocks;
+    std::vector<uint32_t> pool_free;
     size_t foreground_events = 0;
     int model_depth = 0;
 
@@ -142,6 +140,8 @@ bool tick_is_kernel_only();
 // Virtual time (virtual_time.cpp): the earliest event other than `id`,
 // UINT64_MAX when there is none.
 uint64_t next_event_except(EventId id);
+// Drops every armed event (a run that starts afresh).
+void clear_events();
 
 // SysTick (systick_model.cpp).
 void systick_reset();

@@ -142,6 +142,7 @@ bool RccModel::implemented(uint32_t offset) const {
 }
 
 void RccModel::reset() {
+    generation_++;
     uint32_t bdcr = regs_[BDCR / 4];  // the backup domain survives a system reset
     std::memset(regs_, 0, sizeof regs_);
     regs_[CR / 4] = 0x00000035u;  // MSIS and MSIK on and ready
@@ -391,6 +392,7 @@ void RccModel::write_bdcr(uint32_t value) {
 }
 
 void RccModel::write(uint32_t offset, uint32_t value, unsigned size) {
+    generation_++;
     if (size != 4 || (offset & 3) != 0 || !implemented(offset) || offset == CIFR) {
         bus_unimplemented("RCC", kBase + offset, true);
     }

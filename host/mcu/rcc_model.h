@@ -94,6 +94,9 @@ class RccModel : public Peripheral {
 
     // Raw register value, for other models and tests.
     uint32_t reg(uint32_t offset) const;
+    // Changes with every write and reset of the registers: the bus keeps the
+    // gates it found open until it moves.
+    static uint64_t generation() { return generation_; }
     // The backup domain loses power (battery removed): BDCR back to zero.
     void backup_domain_reset();
 
@@ -121,6 +124,7 @@ class RccModel : public Peripheral {
     void on_backup_domain_reset(std::function<void()> cb) { on_bd_reset_ = std::move(cb); }
 
   private:
+    static inline uint64_t generation_ = 1;
     static constexpr unsigned kRegs = kSize / 4;
     bool implemented(uint32_t offset) const;
     void write_cr(uint32_t value);

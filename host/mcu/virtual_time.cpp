@@ -1,9 +1,151 @@
 // Virtual time: the clock in nanoseconds, the queue of model events, the
 // real-time pace, the time limit, and the busy-wait (poll) tracking that
 // moves time while code waits on the hardware.
+#include <algorithm>
 #include <thread>
 
 #include "mcu/processor_internal.h"
+
+namespace mcu {
+
+// The queue's inner operations; ModelEvent's friend.
+struct EventEngine {
+    static constexpr unsigned kPoolBits = 21;
+    static constexpr uint32_t kPoolBlock = 256;
+
+    static bool before(const ModelEvent* a, const ModelEvent* b) {
+        return a->at_ != b->at_ ? a->at_ < b->at_ : a->seq_ < b->seq_;
+    }
+    static void place(ModelEvent* ev, size_t pos) {
+        processor::internal::st().heap[pos] = ev;
+        ev->pos_ = static_cast<uint32_t>(pos);
+    }
+    static void sift_up(size_t pos) {
+        auto& heap = processor::internal::st().heap;
+        ModelEvent* ev = heap[pos];
+        while (pos > 0) {
+            size_t parent = (pos - 1) / 2;
+            if (!before(ev, heap[parent])) {
+                break;
+            }
+            place(heap[parent], pos);
+            pos = parent;
+        }
+        place(ev, pos);
+    }
+    static void sift_down(size_t pos) {
+        auto& heap = processor::internal::st().heap;
+        ModelEvent* ev = heap[pos];
+        const size_t n = heap.size();
+        for (;;) {
+            size_t child = 2 * pos + 1;
+            if (child >= n) {
+                break;
+            }
+            if (child + 1 < n && before(heap[child + 1], heap[child])) {
+                child++;
+            }
+            if (!before(heap[child], ev)) {
+                break;
+            }
+            place(heap[child], pos);
+            pos = child;
+        }
+        place(ev, pos);
+    }
+    static void insert(ModelEvent* ev, uint64_t at) {
+        auto& s = processor::internal::st();
+        ev->at_ = at;
+        ev->seq_ = ++s.seq;
+        if (!ev->background_) {
+            s.foreground_events++;
+        }
+        if (s.heap.size() == s.heap.capacity()) {
+            // Host memory, also when the idle task arms SysTick.
+            processor::HostScope host;
+            s.heap.reserve(s.heap.size() * 2 + 64);
+        }
+        s.heap.push_back(ev);
+        sift_up(s.heap.size() - 1);
+    }
+    // Takes an armed event out of the queue; a pooled one goes back to the pool.
+    static void remove(ModelEvent* ev) {
+        auto& s = processor::internal::st();
+        size_t pos = ev->pos_;
+        ev->pos_ = ModelEvent::kNotArmed;
+        if (!ev->background_) {
+            s.foreground_events--;
+        }
+        ModelEvent* last = s.heap.back();
+        s.heap.pop_back();
+        if (last != ev) {
+            place(last, pos);
+            if (pos > 0 && before(last, s.heap[(pos - 1) / 2])) {
+                sift_up(pos);
+            } else {
+                sift_down(pos);
+            }
+        }
+        if (ev->pool_index_ != ModelEvent::kNotArmed) {
+            ev->fn_ = nullptr;
+            s.pool_free.push_back(ev->pool_index_);
+        }
+    }
+    static void run(ModelEvent* ev) {
+        auto& s = processor::internal::st();
+        processor::HostScope host;
+        if (ev->pool_index_ != ModelEvent::kNotArmed) {
+            // The slot may be reused by what the callback schedules.
+            std::function<void()> fn = std::move(ev->fn_);
+            remove(ev);
+            s.model_depth++;
+            fn();
+            s.model_depth--;
+            return;
+        }
+        remove(ev);
+        s.model_depth++;
+        ev->fn_();
+        s.model_depth--;
+    }
+    static ModelEvent* slot(uint32_t index) {
+        auto& s = processor::internal::st();
+        return &s.pool_blocks[index / kPoolBlock][index % kPoolBlock];
+    }
+    static EventId add(uint64_t at, std::function<void()> fn, bool background) {
+        auto& s = processor::internal::st();
+        if (s.pool_free.empty()) {
+            processor::HostScope host;
+            uint32_t first = static_cast<uint32_t>(s.pool_blocks.size() * kPoolBlock);
+            if (first + kPoolBlock > (1u << kPoolBits)) {
+                model_error("virtual time: too many events scheduled at once");
+            }
+            s.pool_blocks.emplace_back(new ModelEvent[kPoolBlock]);
+            for (uint32_t i = kPoolBlock; i-- > 0;) {
+                slot(first + i)->pool_index_ = first + i;
+                s.pool_free.push_back(first + i);
+            }
+        }
+        ModelEvent* ev = slot(s.pool_free.back());
+        s.pool_free.pop_back();
+        ev->fn_ = std::move(fn);
+        ev->background_ = background;
+        insert(ev, at);
+        return (ev->seq_ << kPoolBits) | ev->pool_index_;
+    }
+    // The armed event behind an id, or nullptr (run, cancelled or unknown).
+    static ModelEvent* from_id(EventId id) {
+        auto& s = processor::internal::st();
+        uint32_t index = static_cast<uint32_t>(id & ((1u << kPoolBits) - 1));
+        if (id == 0 || index >= s.pool_blocks.size() * kPoolBlock) {
+            return nullptr;
+        }
+        ModelEvent* ev = slot(index);
+        return ev->armed() && ev->seq_ == (id >> kPoolBits) ? ev : nullptr;
+    }
+};
+
+}  // namespace mcu
 
 namespace mcu::processor {
 using namespace internal;
@@ -22,24 +164,15 @@ void advance_to(uint64_t t) {
             std::this_thread::sleep_until(due);
         }
     }
-    while (!s.events.empty()) {
-        auto it = s.events.begin();
-        if (it->first.first > target) {
+    while (!s.heap.empty()) {
+        ModelEvent* ev = s.heap.front();
+        if (ev->at() > target) {
             break;
         }
-        if (it->first.first > s.now) {
-            s.now = it->first.first;
+        if (ev->at() > s.now) {
+            s.now = ev->at();
         }
-        Event ev = std::move(it->second);
-        s.event_index.erase(it->first.second);
-        if (!ev.background) {
-            s.foreground_events--;
-        }
-        s.events.erase(it);
-        HostScope host;
-        s.model_depth++;
-        ev.fn();
-        s.model_depth--;
+        EventEngine::run(ev);
     }
     s.now = target;
     if (limited) {
@@ -57,8 +190,8 @@ void spin_step() {
         step = 1000;
     }
     uint64_t target = s.now + step;
-    if (!s.events.empty() && s.events.begin()->first.first < target) {
-        target = s.events.begin()->first.first;
+    if (!s.heap.empty() && s.heap.front()->at() < target) {
+        target = s.heap.front()->at();
     }
     advance_to(target);
     take_interrupts();
@@ -66,22 +199,36 @@ void spin_step() {
 
 bool next_event(uint64_t* at, bool* background_only) {
     State& s = st();
-    if (s.events.empty()) {
+    if (s.heap.empty()) {
         return false;
     }
-    *at = s.events.begin()->first.first;
+    *at = s.heap.front()->at();
     *background_only = s.foreground_events == 0;
     return true;
 }
 
 uint64_t internal::next_event_except(EventId id) {
     State& s = st();
-    for (const auto& [key, event] : s.events) {
-        if (key.second != id) {
-            return key.first;
-        }
+    if (s.heap.empty()) {
+        return UINT64_MAX;
     }
-    return UINT64_MAX;
+    if (EventEngine::from_id(id) != s.heap.front()) {
+        return s.heap.front()->at();
+    }
+    // The earliest other event is one of the top's children.
+    uint64_t best = UINT64_MAX;
+    for (size_t child = 1; child <= 2 && child < s.heap.size(); child++) {
+        best = std::min(best, s.heap[child]->at());
+    }
+    return best;
+}
+
+void internal::clear_events() {
+    State& s = st();
+    while (!s.heap.empty()) {
+        EventEngine::remove(s.heap.back());
+    }
+    s.foreground_events = 0;
 }
 
 void set_time_limit(uint64_t limit_ns) {
@@ -140,44 +287,47 @@ uint64_t now_ns() {
     return st().now;
 }
 
-namespace {
-EventId add_event(uint64_t at, std::function<void()> fn, bool background) {
-    auto& s = st();
-    EventId id = ++s.seq;
-    internal::Key key{at, id};
-    s.events.emplace(key, internal::Event{std::move(fn), background});
-    s.event_index.emplace(id, key);
-    if (!background) {
-        s.foreground_events++;
-    }
-    return id;
-}
-}  // namespace
-
 EventId schedule_at(uint64_t at_ns, std::function<void()> fn) {
-    return add_event(at_ns, std::move(fn), false);
+    return EventEngine::add(at_ns, std::move(fn), false);
 }
 EventId schedule_in(uint64_t delay_ns, std::function<void()> fn) {
-    return add_event(st().now + delay_ns, std::move(fn), false);
+    return EventEngine::add(st().now + delay_ns, std::move(fn), false);
 }
 EventId schedule_background_at(uint64_t at_ns, std::function<void()> fn) {
-    return add_event(at_ns, std::move(fn), true);
+    return EventEngine::add(at_ns, std::move(fn), true);
 }
 
 void cancel(EventId id) {
-    auto& s = st();
-    auto it = s.event_index.find(id);
-    if (it == s.event_index.end()) {
-        return;
+    if (ModelEvent* ev = EventEngine::from_id(id)) {
+        EventEngine::remove(ev);
     }
-    auto ev = s.events.find(it->second);
-    if (ev != s.events.end()) {
-        if (!ev->second.background) {
-            s.foreground_events--;
-        }
-        s.events.erase(ev);
+}
+
+ModelEvent::~ModelEvent() {
+    cancel();
+}
+
+void ModelEvent::set(std::function<void()> fn, bool background) {
+    cancel();
+    fn_ = std::move(fn);
+    background_ = background;
+}
+
+void ModelEvent::arm_at(uint64_t at_ns) {
+    if (armed()) {
+        EventEngine::remove(this);
     }
-    s.event_index.erase(it);
+    EventEngine::insert(this, at_ns);
+}
+
+void ModelEvent::arm_in(uint64_t delay_ns) {
+    arm_at(st().now + delay_ns);
+}
+
+void ModelEvent::cancel() {
+    if (armed()) {
+        EventEngine::remove(this);
+    }
 }
 
 }  // namespace mcu

@@ -242,45 +242,49 @@ TEST(Update, ASecondReleaseCleansUpWhatTheFirstListed) {
 
 // ---- The session file's four flags -------------------------------------------------------
 
-TEST(Update, EverySessionFlagCombination) {
+// One case per combination (bit set: the part is updated), so the runs spread
+// over the cores.
+class SessionFlags : public testing::TestWithParam<unsigned> {};
+
+TEST_P(SessionFlags, OnlyTheChosenPartsAreUpdated) {
     const char* parts[] = {"firmware", "coproc-fw", "radio", "resources"};
-    for (unsigned mask = 0; mask < 16; mask++) {
-        std::string skip;
-        for (unsigned b = 0; b < 4; b++) {
-            if (!(mask & (1u << b))) {
-                skip += std::string(" --skip ") + parts[b];
-            }
+    const unsigned mask = GetParam();
+    std::string skip;
+    for (unsigned b = 0; b < 4; b++) {
+        if (!(mask & (1u << b))) {
+            skip += std::string(" --skip ") + parts[b];
         }
-        SCOPED_TRACE("skip:" + skip);
-        std::string card = stage("flags", skip);
-        std::string coproc = inputs().dir / ("flags-coproc-" + std::to_string(mask));
-        std::string flash = inputs().dir / "flags.flash";
-        SimRun r =
-            sim("--card " + q(card) + " --flash-out " + q(flash) + " --coproc-out " + q(coproc));
-        ASSERT_EQ(r.outcome, "completed") << r.log;
-        std::vector<int> expected = {1};
-        if (mask & 1) {
-            expected.insert(expected.end(), {2, 3, 4});
-        }
-        if (mask & 4) {
-            expected.insert(expected.end(), {5, 6});
-        }
-        if (mask & 2) {
-            expected.insert(expected.end(), {7, 8});
-        }
-        if (mask & 8) {
-            expected.push_back(11);
-        }
-        expected.push_back(12);
-        EXPECT_EQ(stages_of(r.log), expected);
-        EXPECT_EQ(read(flash).substr(0, 16) == inputs().firmware.substr(0, 16), bool(mask & 1));
-        EXPECT_EQ(access((coproc + "/NWP0.bin").c_str(), F_OK) == 0, bool(mask & 4));
-        EXPECT_EQ(access((coproc + "/M41.bin").c_str(), F_OK) == 0, bool(mask & 2));
-        EXPECT_EQ(card_has(card, "/ext/readme.txt"), bool(mask & 8));
-        EXPECT_FALSE(card_has(card, "/ext/.update_session.json"));
-        run("rm -rf " + q(coproc));
     }
+    SCOPED_TRACE("skip:" + skip);
+    std::string card = stage("flags", skip);
+    std::string coproc = inputs().dir / ("flags-coproc-" + std::to_string(mask));
+    std::string flash = inputs().dir / "flags.flash";
+    SimRun r = sim("--card " + q(card) + " --flash-out " + q(flash) + " --coproc-out " + q(coproc));
+    ASSERT_EQ(r.outcome, "completed") << r.log;
+    std::vector<int> expected = {1};
+    if (mask & 1) {
+        expected.insert(expected.end(), {2, 3, 4});
+    }
+    if (mask & 4) {
+        expected.insert(expected.end(), {5, 6});
+    }
+    if (mask & 2) {
+        expected.insert(expected.end(), {7, 8});
+    }
+    if (mask & 8) {
+        expected.push_back(11);
+    }
+    expected.push_back(12);
+    EXPECT_EQ(stages_of(r.log), expected);
+    EXPECT_EQ(read(flash).substr(0, 16) == inputs().firmware.substr(0, 16), bool(mask & 1));
+    EXPECT_EQ(access((coproc + "/NWP0.bin").c_str(), F_OK) == 0, bool(mask & 4));
+    EXPECT_EQ(access((coproc + "/M41.bin").c_str(), F_OK) == 0, bool(mask & 2));
+    EXPECT_EQ(card_has(card, "/ext/readme.txt"), bool(mask & 8));
+    EXPECT_FALSE(card_has(card, "/ext/.update_session.json"));
+    run("rm -rf " + q(coproc));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCombination, SessionFlags, testing::Range(0u, 16u));
 
 // ---- The error table ---------------------------------------------------------------------
 
@@ -310,50 +314,62 @@ SimRun sim_showing(const std::string& name, const std::string& args) {
     return r;
 }
 
-TEST(Update, EveryReachableErrorRowShowsItsTextAndPlace) {
-    const ErrorCase cases[] = {
-        {"hw target", "", "", "--hw-target 5", "HW version mismatch\n#[1-5]"},
-        {"pointer", "", "/ext/.sys_update.txt", "", "Manifest pointer error\n#[1-15]"},
-        {"stage crc", "--broken stage-crc", "", "", "Manifest load error\n#[1-25]"},
-        {"manifest target", "--target 7", "", "", "Manifest load error\n#[1-25]"},
-        {"no dfu", "", "/ext/update/firmware.dfu", "", "No DFU file\n#[1-55]"},
-        {"no 917", "", "/ext/update/coproc.rps", "", "No 917 FW file\n#[1-65]"},
-        {"no nwp", "", "/ext/update/radio.rps", "", "No NWP FW file\n#[1-75]"},
-        {"no resources", "", "/ext/update/resources.tar", "", "No Resources file\n#[1-90]"},
-        {"dfu crc", "--broken dfu-crc", "", "", "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
-        {"dfu vendor", "--broken dfu-vendor", "", "",
-         "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
-        {"misaligned", "--broken dfu-misaligned", "", "", "Flash write error\n#[3-0]"},
-        {"overlap", "--broken dfu-overlap", "", "", "^Flash compare error\n#\\[4-\\d+\\]$"},
-        {"nwp silent", "", "", "--fault coproc=silence", "NWP write error\n#[5-0]"},
-        {"nwp verdict", "", "", "--fault coproc=no-verdict", "^NWP install error\n#\\[6-\\d+\\]$"},
-        {"917 silent", "--skip radio", "", "--fault coproc=silence", "917 FW write error\n#[7-0]"},
-        {"917 install", "--skip radio", "", "--fault coproc=install-fail",
-         "^917 FW install error\n#\\[8-\\d+\\]$"},
-        {"tar damaged", "--broken tar-damaged", "", "", "^SD unpack error\n#\\[11-\\d+\\]$"},
-        {"tar escape", "--broken tar-escape", "", "", "^SD unpack error\n#\\[11-\\d+\\]$"},
-    };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string card = stage("error", c.mkupdate);
-        if (!c.remove.empty()) {
-            mkcard("rm " + q(card) + " " + c.remove);
-        }
-        put_assets(card);
-        SimRun r = sim_showing(c.name, "--card " + q(card) + " " + c.sim);
-        EXPECT_EQ(r.outcome, "failed") << r.log;
-        EXPECT_EQ(r.status, 3);
-        EXPECT_EQ(r.stage, 13);
-        if (c.expected[0] == '^') {
-            EXPECT_TRUE(std::regex_search(r.status_text, std::regex(c.expected))) << r.status_text;
-        } else {
-            EXPECT_EQ(r.status_text, c.expected);
-        }
-        // After a failure the session file and the package stay for the next try.
-        EXPECT_TRUE(card_has(card, "/ext/.update_session.json"));
-        EXPECT_TRUE(card_has(card, "/ext/update/update.json"));
-    }
+const ErrorCase kErrorCases[] = {
+    {"hw target", "", "", "--hw-target 5", "HW version mismatch\n#[1-5]"},
+    {"pointer", "", "/ext/.sys_update.txt", "", "Manifest pointer error\n#[1-15]"},
+    {"stage crc", "--broken stage-crc", "", "", "Manifest load error\n#[1-25]"},
+    {"manifest target", "--target 7", "", "", "Manifest load error\n#[1-25]"},
+    {"no dfu", "", "/ext/update/firmware.dfu", "", "No DFU file\n#[1-55]"},
+    {"no 917", "", "/ext/update/coproc.rps", "", "No 917 FW file\n#[1-65]"},
+    {"no nwp", "", "/ext/update/radio.rps", "", "No NWP FW file\n#[1-75]"},
+    {"no resources", "", "/ext/update/resources.tar", "", "No Resources file\n#[1-90]"},
+    {"dfu crc", "--broken dfu-crc", "", "", "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
+    {"dfu vendor", "--broken dfu-vendor", "", "", "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
+    {"misaligned", "--broken dfu-misaligned", "", "", "Flash write error\n#[3-0]"},
+    {"overlap", "--broken dfu-overlap", "", "", "^Flash compare error\n#\\[4-\\d+\\]$"},
+    {"nwp silent", "", "", "--fault coproc=silence", "NWP write error\n#[5-0]"},
+    {"nwp verdict", "", "", "--fault coproc=no-verdict", "^NWP install error\n#\\[6-\\d+\\]$"},
+    {"917 silent", "--skip radio", "", "--fault coproc=silence", "917 FW write error\n#[7-0]"},
+    {"917 install", "--skip radio", "", "--fault coproc=install-fail",
+     "^917 FW install error\n#\\[8-\\d+\\]$"},
+    {"tar damaged", "--broken tar-damaged", "", "", "^SD unpack error\n#\\[11-\\d+\\]$"},
+    {"tar escape", "--broken tar-escape", "", "", "^SD unpack error\n#\\[11-\\d+\\]$"},
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+// One case per row, so the runs spread over the cores.
+class ErrorRow : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorRow, ShowsItsTextAndPlace) {
+    const ErrorCase& c = GetParam();
+    std::string card = stage("error", c.mkupdate);
+    if (!c.remove.empty()) {
+        mkcard("rm " + q(card) + " " + c.remove);
+    }
+    put_assets(card);
+    SimRun r = sim_showing(c.name, "--card " + q(card) + " " + c.sim);
+    EXPECT_EQ(r.outcome, "failed") << r.log;
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.stage, 13);
+    if (c.expected[0] == '^') {
+        EXPECT_TRUE(std::regex_search(r.status_text, std::regex(c.expected))) << r.status_text;
+    } else {
+        EXPECT_EQ(r.status_text, c.expected);
+    }
+    // After a failure the session file and the package stay for the next try.
+    EXPECT_TRUE(card_has(card, "/ext/.update_session.json"));
+    EXPECT_TRUE(card_has(card, "/ext/update/update.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReachableRow, ErrorRow, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<ErrorCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     // Only the firmware: nothing touches the card between the manifest checks
