@@ -49,7 +49,7 @@ constexpr uint32_t kPagesPerChunk = 1u << (kChunkBits - kPageBits);
 struct Page {
     bool filled = false;
     const Window* whole = nullptr;
-    uint64_t open_generation = 0;     // 0: not known to be open
+    uint64_t open_generation = 0;      // 0: not known to be open
     std::vector<const Window*> parts;  // otherwise: those touching it, innermost first
 };
 
@@ -93,9 +93,8 @@ Page& page_of(uint32_t address) {
     return *page;
 }
 
-// The innermost window that holds the address.
-const Window* find(uint32_t address) {
-    const Page& page = page_of(address);
+// The innermost window that holds the address, in its page.
+const Window* find_in(const Page& page, uint32_t address) {
     if (page.whole != nullptr) {
         return page.whole;
     }
@@ -105,6 +104,10 @@ const Window* find(uint32_t address) {
         }
     }
     return nullptr;
+}
+
+const Window* find(uint32_t address) {
+    return find_in(page_of(address), address);
 }
 
 [[noreturn]] void bus_error(const std::string& what) {
@@ -137,9 +140,6 @@ void note_open(const Window& w, uint32_t address) {
 }
 
 void check_gate(const Window& w, uint32_t address, bool write) {
-    if (page_of(address).open_generation == RccModel::generation()) {
-        return;
-    }
     ClockGate gate = w.model->clock_gate(address - w.base);
     if (gate.enr == 0) {
         note_open(w, address);
@@ -162,12 +162,13 @@ void check_gate(const Window& w, uint32_t address, bool write) {
                                             : " accessed while held in reset"));
 }
 
-// The models the bus itself consults, attached before any window is looked up
-// (an attachment moves the windows).
-void attach_rule_models() {
-    static bool attached = false;
-    if (!attached) {
-        attached = true;
+// The built-in models and those the bus itself consults, attached before any
+// window is looked up (an attachment moves the windows).
+bool models_attached = false;
+inline void attach_models() {
+    if (__builtin_expect(!models_attached, 0)) {
+        processor::attach_builtins();
+        models_attached = true;
         processor::HostScope host;
         rcc_model();
         mpu_model();
@@ -236,16 +237,18 @@ bool bus_master_write(uint32_t address, uint32_t value, unsigned size) {
 }
 
 uint32_t bus_read(uint32_t address, unsigned size) {
-    processor::attach_builtins();
-    attach_rule_models();
+    attach_models();
     check_caller("register read");
     processor::take_interrupts();
-    const Window* w = find(address);
+    Page& page = page_of(address);
+    const Window* w = find_in(page, address);
     if (w == nullptr) {
         processor::HostScope host_scope;
         bus_error("read of " + processor::hex32(address) + ": no model claims the address");
     }
-    check_gate(*w, address, false);
+    if (page.open_generation != RccModel::generation()) {
+        check_gate(*w, address, false);
+    }
     uint32_t value;
     {
         processor::HostScope host;
@@ -266,8 +269,7 @@ uint32_t bus_read(uint32_t address, unsigned size) {
 }
 
 void bus_write(uint32_t address, uint32_t value, unsigned size) {
-    processor::attach_builtins();
-    attach_rule_models();
+    attach_models();
     check_caller("register write");
     processor::take_interrupts();
     std::string fault;
@@ -280,13 +282,16 @@ void bus_write(uint32_t address, uint32_t value, unsigned size) {
         bus_error("MemManage fault: write of " + processor::hex32(value) + " to " +
                   processor::hex32(address) + ": " + fault);
     }
-    const Window* w = find(address);
+    Page& page = page_of(address);
+    const Window* w = find_in(page, address);
     if (w == nullptr) {
         processor::HostScope host_scope;
         bus_error("write of " + processor::hex32(value) + " to " + processor::hex32(address) +
                   ": no model claims the address");
     }
-    check_gate(*w, address, true);
+    if (page.open_generation != RccModel::generation()) {
+        check_gate(*w, address, true);
+    }
     record(address, value, true);
     processor::note_write();
     {

@@ -36,28 +36,35 @@ void GpioModel::reset() {
     }
 }
 
+namespace {
+
+// One bit per pin where the pin's 2-bit field equals `value`.
+uint32_t pins_where(uint32_t fields, uint32_t value) {
+    uint32_t match = ~(fields ^ (value * 0x55555555u));
+    match &= match >> 1;
+    match &= 0x55555555u;
+    // Gather the even bits into the low half.
+    match = (match | (match >> 1)) & 0x33333333u;
+    match = (match | (match >> 2)) & 0x0F0F0F0Fu;
+    match = (match | (match >> 4)) & 0x00FF00FFu;
+    match = (match | (match >> 8)) & 0x0000FFFFu;
+    return match;
+}
+
+}  // namespace
+
 uint32_t GpioModel::idr(unsigned port) const {
     const Port& p = ports_[port];
-    uint32_t v = 0;
-    for (unsigned n = 0; n < 16; ++n) {
-        unsigned mode = (p.moder >> (2 * n)) & 3u;
-        bool level;
-        if (mode == Output) {
-            level = (p.odr >> n) & 1u;
-            // An open-drain line that is released reads low when a device pulls it.
-            if (((p.otyper >> n) & 1u) && (p.driven_mask & (1u << n))) {
-                level = level && ((p.driven_level >> n) & 1u);
-            }
-        } else if (mode == Analog) {
-            level = false;  // the input buffer is off
-        } else if (p.driven_mask & (1u << n)) {
-            level = (p.driven_level >> n) & 1u;
-        } else {
-            level = ((p.pupdr >> (2 * n)) & 3u) == 1u;
-        }
-        v |= uint32_t(level) << n;
-    }
-    return v;
+    const uint32_t output = pins_where(p.moder, Output);
+    const uint32_t analog = pins_where(p.moder, Analog);
+    const uint32_t pulled_up = pins_where(p.pupdr, 1u);
+    const uint32_t driven = p.driven_mask;
+    // An open-drain line that is released reads low when a device pulls it.
+    const uint32_t pulled_low = p.otyper & driven & ~uint32_t(p.driven_level);
+    const uint32_t out_level = p.odr & ~pulled_low;
+    // Inputs (and alternate-function pins) read what drives them, else their pull.
+    const uint32_t in_level = (driven & p.driven_level) | (~driven & pulled_up);
+    return ((output & out_level) | (~output & ~analog & in_level)) & 0xFFFFu;
 }
 
 void GpioModel::set_odr(unsigned port, uint32_t value) {

@@ -10,11 +10,8 @@
 #include "mcu/processor_internal.h"
 
 namespace mcu::processor {
-namespace {
 
-thread_local unsigned tl_host_scope = 0;
-
-}  // namespace
+thread_local constinit unsigned detail::host_scope_depth = 0;
 
 namespace internal {
 
@@ -116,17 +113,8 @@ bool running() {
     return st().running;
 }
 
-HostScope::HostScope() {
-    tl_host_scope++;
-}
-HostScope::~HostScope() {
-    tl_host_scope--;
-}
-bool in_host_scope() {
-    return tl_host_scope > 0;
-}
 unsigned* host_scope_depth() {
-    return &tl_host_scope;
+    return &detail::host_scope_depth;
 }
 
 void begin_run(bool resume) {

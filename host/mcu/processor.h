@@ -40,14 +40,20 @@ void end_run();
 
 // Host code running on the core (models, the port's own bookkeeping):
 // while one is alive, allocations belong to the host, not the image.
+namespace detail {
+// The calling thread's scope depth; inline, as every register access opens one.
+extern thread_local constinit unsigned host_scope_depth;
+}  // namespace detail
 class HostScope {
   public:
-    HostScope();
-    ~HostScope();
+    HostScope() { ++detail::host_scope_depth; }
+    ~HostScope() { --detail::host_scope_depth; }
     HostScope(const HostScope&) = delete;
     HostScope& operator=(const HostScope&) = delete;
 };
-bool in_host_scope();
+inline bool in_host_scope() {
+    return detail::host_scope_depth > 0;
+}
 // The calling thread's scope depth, for the port to keep it per task.
 unsigned* host_scope_depth();
 

@@ -33,6 +33,16 @@ constexpr uint32_t kApb2EnrTim8 = 1u << 13;
 }  // namespace
 
 TimModel::TimModel(Kind kind) : kind_(kind), base_(kind == Kind::Tim5 ? kTim5Base : kTim8Base) {
+    // Background: a free-running timer does not keep the device alive.
+    cc1_event_.set([this] { cc1_match(); }, true);
+    cc2_event_.set(
+        [this] {
+            if (ch2_rise_) {
+                ch2_rise_();
+            }
+        },
+        true);
+    update_event_.set([this] { update_irq(); }, true);
     if (kind == Kind::Tim5) {
         declare_clock_gate({RccModel::APB1ENR1, RccModel::APB1RSTR1, kApb1Enr1Tim5});
     } else {
@@ -71,20 +81,21 @@ uint64_t TimModel::period_ns() const {
            (hz ? hz : 1);
 }
 
-void TimModel::schedule_ev(uint64_t at, std::function<void()> fn) {
-    events_.push_back(schedule_background_at(at, std::move(fn)));
+void TimModel::cc1_match() {
+    sr_ |= kSrCc1if;
+    if (dier_ & kDierCc1ie) {
+        irq_raise(kTim5Irqn);
+    }
 }
 
 void TimModel::stop() {
-    for (EventId id : events_) {
-        cancel(id);
-    }
-    events_.clear();
+    cc1_event_.cancel();
+    cc2_event_.cancel();
+    update_event_.cancel();
 }
 
 // One counter period of TIM5: the channel events inside it, then the update.
 void TimModel::start_period() {
-    events_.clear();
     if (!clocked()) {
         reset();
         return;
@@ -96,23 +107,14 @@ void TimModel::start_period() {
                counts * (uint64_t(psc_active_) + 1) * 1'000'000'000ull / (hz ? hz : 1);
     };
     if (ccr_[0] <= arr_active_) {
-        schedule_ev(at(ccr_[0]), [this] {
-            sr_ |= kSrCc1if;
-            if (dier_ & kDierCc1ie) {
-                irq_raise(kTim5Irqn);
-            }
-        });
+        cc1_event_.arm_at(at(ccr_[0]));
     }
     // PWM mode 1 active low rises at the compare, active high at the update.
     bool pwm2 = ((ccmr1_ >> 8) & kOcModeMask) == kOcModePwm1 && (ccer_ & kCcerCc2e);
     if (pwm2 && (ccer_ & kCcerCc2p) && ccr_[1] <= arr_active_) {
-        schedule_ev(at(ccr_[1]), [this] {
-            if (ch2_rise_) {
-                ch2_rise_();
-            }
-        });
+        cc2_event_.arm_at(at(ccr_[1]));
     }
-    schedule_ev(at(uint64_t(arr_active_) + 1), [this] { update_irq(); });
+    update_event_.arm_at(at(uint64_t(arr_active_) + 1));
 }
 
 void TimModel::update_irq() {

@@ -73,8 +73,8 @@ class TimModel : public Peripheral {
     bool clocked() const;
     uint64_t tick_ns() const;
     void start_period();
+    void cc1_match();
     void stop();
-    void schedule_ev(uint64_t at, std::function<void()> fn);
     void update_irq();
 
     Kind kind_;
@@ -85,7 +85,8 @@ class TimModel : public Peripheral {
     uint64_t period_start_ = 0;
     uint64_t updates_ = 0, bursts_ = 0;
     uint64_t burst_end_ = 0;
-    std::vector<EventId> events_;
+    // One counter period's events, re-armed every period.
+    ModelEvent cc1_event_, cc2_event_, update_event_;
     std::vector<std::function<void()>> trgo_;
     std::function<void()> ch2_rise_;
     std::function<void(unsigned, uint64_t)> burst_;

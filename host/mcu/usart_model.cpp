@@ -42,7 +42,14 @@ constexpr uint32_t kPrescDiv[12] = {1, 2, 4, 6, 8, 10, 12, 16, 32, 64, 128, 256}
 }  // namespace
 
 UsartModel::UsartModel(const char* name, uint32_t base, int irqn)
-    : name_(name), base_(base), irqn_(irqn) {}
+    : name_(name), base_(base), irqn_(irqn) {
+    shift_event_.set([this] {
+        if (peer_) {
+            peer_(shift_byte_, shift_baud_);
+        }
+        shift_next();
+    });
+}
 
 uint32_t UsartModel::kernel_hz() const {
     return core_clock_hz() / kPrescDiv[presc_ < 12 ? presc_ : 11];
@@ -233,20 +240,11 @@ void UsartModel::shift_next() {
     shift_byte_ = tx_fifo_.front();
     shift_baud_ = baud();
     tx_fifo_.pop_front();
-    shift_event_ = schedule_in(byte_ns(), [this] {
-        shift_event_ = 0;
-        if (peer_) {
-            peer_(shift_byte_, shift_baud_);
-        }
-        shift_next();
-    });
+    shift_event_.arm_in(byte_ns());
 }
 
 void UsartModel::drop_all() {
-    if (shift_event_ != 0) {
-        cancel(shift_event_);
-        shift_event_ = 0;
-    }
+    shift_event_.cancel();
     shifting_ = false;
     tx_fifo_.clear();
     rx_fifo_.clear();

@@ -82,7 +82,7 @@ class UsartModel : public Peripheral {
     uint8_t shift_byte_ = 0;
     uint32_t shift_baud_ = 0;
     bool tc_ = true;
-    EventId shift_event_ = 0;
+    ModelEvent shift_event_;  // the byte on the line has gone out
     std::deque<uint8_t> rx_fifo_;
     bool abr_armed_ = false;
     std::function<void(uint8_t, uint32_t)> peer_;

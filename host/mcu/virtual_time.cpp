@@ -12,6 +12,9 @@ namespace mcu {
 struct EventEngine {
     static constexpr unsigned kPoolBits = 21;
     static constexpr uint32_t kPoolBlock = 256;
+    // Four children a node: a shallower tree for the pop of the top that
+    // every event's run begins with.
+    static constexpr size_t kArity = 4;
 
     static bool before(const ModelEvent* a, const ModelEvent* b) {
         return a->at_ != b->at_ ? a->at_ < b->at_ : a->seq_ < b->seq_;
@@ -24,7 +27,7 @@ struct EventEngine {
         auto& heap = processor::internal::st().heap;
         ModelEvent* ev = heap[pos];
         while (pos > 0) {
-            size_t parent = (pos - 1) / 2;
+            size_t parent = (pos - 1) / kArity;
             if (!before(ev, heap[parent])) {
                 break;
             }
@@ -38,12 +41,16 @@ struct EventEngine {
         ModelEvent* ev = heap[pos];
         const size_t n = heap.size();
         for (;;) {
-            size_t child = 2 * pos + 1;
-            if (child >= n) {
+            size_t first = kArity * pos + 1;
+            if (first >= n) {
                 break;
             }
-            if (child + 1 < n && before(heap[child + 1], heap[child])) {
-                child++;
+            size_t child = first;
+            const size_t last = std::min(first + kArity, n);
+            for (size_t c = first + 1; c < last; c++) {
+                if (before(heap[c], heap[child])) {
+                    child = c;
+                }
             }
             if (!before(heap[child], ev)) {
                 break;
@@ -80,7 +87,7 @@ struct EventEngine {
         s.heap.pop_back();
         if (last != ev) {
             place(last, pos);
-            if (pos > 0 && before(last, s.heap[(pos - 1) / 2])) {
+            if (pos > 0 && before(last, s.heap[(pos - 1) / kArity])) {
                 sift_up(pos);
             } else {
                 sift_down(pos);
@@ -217,7 +224,7 @@ uint64_t internal::next_event_except(EventId id) {
     }
     // The earliest other event is one of the top's children.
     uint64_t best = UINT64_MAX;
-    for (size_t child = 1; child <= 2 && child < s.heap.size(); child++) {
+    for (size_t child = 1; child <= EventEngine::kArity && child < s.heap.size(); child++) {
         best = std::min(best, s.heap[child]->at());
     }
     return best;
