@@ -44,10 +44,19 @@ namespace detail {
 // The calling thread's scope depth; inline, as every register access opens one.
 extern thread_local constinit unsigned host_scope_depth;
 }  // namespace detail
+// The barriers keep the depth in memory around the allocations inside a
+// scope: the compiler knows malloc and free, and would otherwise drop the
+// pair of updates around them.
 class HostScope {
   public:
-    HostScope() { ++detail::host_scope_depth; }
-    ~HostScope() { --detail::host_scope_depth; }
+    HostScope() {
+        ++detail::host_scope_depth;
+        asm volatile("" ::: "memory");
+    }
+    ~HostScope() {
+        asm volatile("" ::: "memory");
+        --detail::host_scope_depth;
+    }
     HostScope(const HostScope&) = delete;
     HostScope& operator=(const HostScope&) = delete;
 };

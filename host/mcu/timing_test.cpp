@@ -1,7 +1,9 @@
 // SysTick and the DWT cycle counter against virtual time: counts, flags,
-// clock sources, clock changes and wrap-around.
+// clock sources, clock changes and wrap-around; the order of model events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "mcu/mcu.h"
@@ -157,6 +159,79 @@ TEST(CycleCounter, AWaitOnItEndsAtTheTimeItWaitsFor) {
         EXPECT_GE(mcu::now_ns(), 1'000'000u);
         EXPECT_LE(mcu::now_ns(), 1'002'000u);
         EXPECT_GT(reads, 100u);
+    });
+}
+
+// ---- The event queue -----------------------------------------------------------------
+
+std::vector<std::string> event_log;
+
+TEST(Events, SameTimeEventsRunInTheOrderTheyWereArmed) {
+    on_core([] {
+        event_log.clear();
+        const uint64_t t0 = mcu::now_ns();
+        mcu::ModelEvent owned([] { event_log.push_back("owned"); });
+        owned.arm_at(t0 + 100);
+        mcu::schedule_at(t0 + 100, [] { event_log.push_back("a"); });
+        mcu::EventId b = mcu::schedule_at(t0 + 100, [] { event_log.push_back("b"); });
+        mcu::schedule_at(t0 + 50, [] { event_log.push_back("early"); });
+        mcu::schedule_at(t0 + 100, [] { event_log.push_back("c"); });
+        // Re-arming moves the owned event behind those already due then.
+        owned.arm_at(t0 + 100);
+        mcu::cancel(b);
+        mcu::processor::advance_to(t0 + 99);
+        EXPECT_EQ(event_log, (std::vector<std::string>{"early"}));
+        mcu::processor::advance_to(t0 + 100);
+        EXPECT_EQ(event_log, (std::vector<std::string>{"early", "a", "c", "owned"}));
+        EXPECT_FALSE(owned.armed());
+    });
+}
+
+TEST(Events, AStaleIdCancelsNothingOnceItsSlotIsReused) {
+    on_core([] {
+        event_log.clear();
+        const uint64_t t0 = mcu::now_ns();
+        mcu::EventId first = mcu::schedule_at(t0 + 10, [] { event_log.push_back("first"); });
+        mcu::processor::advance_to(t0 + 10);
+        // The next event takes the slot the first one left.
+        mcu::schedule_at(t0 + 20, [] { event_log.push_back("second"); });
+        mcu::cancel(first);
+        mcu::cancel(0);
+        mcu::processor::advance_to(t0 + 20);
+        EXPECT_EQ(event_log, (std::vector<std::string>{"first", "second"}));
+    });
+}
+
+TEST(Events, ACallbackReArmsItsOwnEventAndOthersKeepTheirPlaces) {
+    on_core([] {
+        event_log.clear();
+        const uint64_t t0 = mcu::now_ns();
+        // Many events at once: the queue's order holds across its levels.
+        std::vector<uint64_t> order;
+        static std::vector<uint64_t>* seen;
+        seen = &order;
+        for (uint64_t i = 0; i < 200; i++) {
+            uint64_t at = t0 + 1000 + (i * 7919) % 200;
+            mcu::schedule_at(at, [at] { seen->push_back(at); });
+        }
+        static mcu::ModelEvent* tick;
+        static int ticks;
+        ticks = 0;
+        mcu::ModelEvent periodic([] {
+            if (++ticks < 5) {
+                tick->arm_in(300);
+            }
+        });
+        tick = &periodic;
+        periodic.arm_at(t0 + 300);
+        mcu::EventId dropped = mcu::schedule_at(t0 + 1100, [] { event_log.push_back("x"); });
+        mcu::cancel(dropped);
+        mcu::processor::advance_to(t0 + 2000);
+        EXPECT_EQ(ticks, 5);
+        EXPECT_EQ(periodic.at(), t0 + 1500);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        EXPECT_EQ(order.size(), 200u);
+        EXPECT_TRUE(event_log.empty());
     });
 }
 
