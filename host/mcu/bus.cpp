@@ -8,6 +8,7 @@
 #include "mcu/mcu.h"
 #include "mcu/mpu_model.h"
 #include "mcu/processor.h"
+#include "mcu/processor_internal.h"
 #include "mcu/rcc_model.h"
 
 namespace mcu {
@@ -27,8 +28,8 @@ std::vector<Window>& windows() {
 
 std::vector<BusAccess>* trace = nullptr;
 
-void record(uint32_t address, uint32_t value, bool write) {
-    if (trace != nullptr) {
+inline void record(uint32_t address, uint32_t value, bool write) {
+    if (__builtin_expect(trace != nullptr, 0)) {
         processor::HostScope host;
         trace->push_back({address, value, write});
     }
@@ -121,9 +122,10 @@ const Window* find(uint32_t address) {
     std::abort();
 }
 
-void check_caller(const char* what) {
-    if (processor::running() && processor::hooks().check_caller) {
-        processor::hooks().check_caller(what);
+inline void check_caller(const char* what) {
+    const processor::internal::State& s = processor::internal::st();
+    if (s.running && s.hooks.check_caller) {
+        s.hooks.check_caller(what);
     }
 }
 
