@@ -12,26 +12,27 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-# Folder of the including file (relative to image/) -> allowed include prefixes.
+# Folder of the including file (relative to image/) -> allowed include prefixes,
+# set in $rules (no subshell: this runs for every file).
 allowed() {
     case $1 in
-    applications/services/back_display/*) echo "applications/ lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
-    applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
-    lib/lvgl_addons/*) echo "lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
-    lib/drivers/ns4168/* | lib/drivers/ssd1320/*) echo "lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
-    lib/*) echo "lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
-    core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
-    targets/hal/*) echo "core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
-    targets/board/*) echo "targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;
+    applications/services/back_display/*) rules="applications/ lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
+    applications/*) rules="applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
+    lib/lvgl_addons/*) rules="lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
+    lib/drivers/ns4168/* | lib/drivers/ssd1320/*) rules="lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
+    lib/*) rules="lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
+    core/*) rules="core/ targets/hal/ platform/rtos/rtos.h" ;;
+    targets/hal/*) rules="core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
+    targets/board/*) rules="targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;
     # The chip's drivers: the seams, the chip's own headers, the board's pin
     # map, and the few library headers named here.
-    targets/stm32u5/*) echo "targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
-    platform/rtos/*) echo "platform/rtos/ targets/hal/quor_hal_cpu.h" ;;
-    platform/fatfs/*) echo "platform/fatfs/" ;;
-    platform/heatshrink/*) echo "platform/heatshrink/" ;;
-    platform/microtar/*) echo "platform/microtar/" ;;
-    platform/gfx/*) echo "platform/gfx/ lvgl.h lvgl/lvgl.h" ;;
-    *) echo "" ;;
+    targets/stm32u5/*) rules="targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
+    platform/rtos/*) rules="platform/rtos/ targets/hal/quor_hal_cpu.h" ;;
+    platform/fatfs/*) rules="platform/fatfs/" ;;
+    platform/heatshrink/*) rules="platform/heatshrink/" ;;
+    platform/microtar/*) rules="platform/microtar/" ;;
+    platform/gfx/*) rules="platform/gfx/ lvgl.h lvgl/lvgl.h" ;;
+    *) rules="" ;;
     esac
 }
 
@@ -42,7 +43,8 @@ while IFS= read -r path; do
     *_test.cpp | *_test.h | *_host.cpp | *_host.h | */port_host/* | */side_host/*)
         continue ;;
     esac
-    rules=$(allowed "$file")
+    allowed "$file"
+    dir=${file%/*}
     while IFS= read -r inc; do
         [ -n "$inc" ] || continue
         case $inc in
@@ -56,7 +58,7 @@ while IFS= read -r path; do
             case $inc in "$prefix"*) ok=yes ;; esac
         done
         # A module's own folder is always allowed.
-        case $inc in "$(dirname "$file")"/*) ok=yes ;; esac
+        case $inc in "$dir"/*) ok=yes ;; esac
         if [ $ok = no ]; then
             echo "image/$file: includes \"$inc\", which its folder may not"
             status=1
