@@ -18,8 +18,11 @@ void build_front(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
     widget_set_height(flex_layout_get_base(row), 9);
     Widget* row_base = flex_layout_get_base(row);
 
-    Label* title =
+    scene->front_title =
         update_executor_scene_label(row_base, UPDATE_EXECUTOR_FONT_FRONT, "Installing update");
+    Label* title = scene->front_title;
+    // Where the title does not fit beside the percentage it scrolls round.
+    lv_label_set_long_mode(label_get_text_object(title), LV_LABEL_LONG_SCROLL_CIRCULAR);
     widget_set_size_content(label_get_base(title));
     flex_layout_set_child_widget_grow(row, label_get_base(title), 1);
 
@@ -35,6 +38,21 @@ void build_front(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
 
     scene->front_progress_bar = progress_bar_alloc(column);
     widget_set_height(progress_bar_get_base(scene->front_progress_bar), 4);
+}
+
+// The fader softens the edge where a scrolling title runs under the
+// percentage; over a title that fits it would only dim the title's end.
+void show_front_fader_if_scrolling(UpdateExecutorInstallScene* scene) {
+    Widget* title = label_get_base(scene->front_title);
+    lv_obj_update_layout(&title->base);
+    const bool scrolls = update_executor_scene_text_width(scene->front_title, "Installing update") >
+                         lv_obj_get_content_width(&title->base);
+    Widget* fader = overlap_fader_get_base(scene->front_fader);
+    if (scrolls) {
+        lv_obj_remove_flag(&fader->base, LV_OBJ_FLAG_HIDDEN);
+    } else {
+        lv_obj_add_flag(&fader->base, LV_OBJ_FLAG_HIDDEN);
+    }
 }
 
 void build_back(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
@@ -86,6 +104,7 @@ void update_executor_install_scene_on_enter(void* context) {
     gui_lock(executor->gui);
     build_front(executor, scene);
     build_back(executor, scene);
+    show_front_fader_if_scrolling(scene);
     gui_unlock(executor->gui);
 }
 
@@ -104,6 +123,7 @@ bool update_executor_install_scene_on_event(const SceneManagerEvent* event, void
     progress_bar_set_value(scene->back_progress_bar, (int32_t)percent);
     label_set_text(scene->back_detail_label, executor->update_status);
     overlap_fader_realign(scene->front_fader);
+    show_front_fader_if_scrolling(scene);
     gui_unlock(executor->gui);
     return true;
 }
