@@ -114,7 +114,7 @@ Screen back_screen() {
     Screen s;
     s.width = board::Ssd1320Model::kWidth;
     s.height = board::Ssd1320Model::kHeight;
-    std::vector<uint8_t> grey = board::ssd1320().snapshot();
+    const std::vector<uint8_t>& grey = board::ssd1320().shown();
     s.rgb.resize(size_t(s.width) * s.height * 3);
     for (size_t i = 0; i < grey.size() && i * 3 < s.rgb.size(); ++i) {
         s.rgb[i * 3] = s.rgb[i * 3 + 1] = s.rgb[i * 3 + 2] = grey[i];
