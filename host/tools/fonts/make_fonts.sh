@@ -83,7 +83,7 @@ for spec in "5 9 assets/fonts/zent_regular_5.bdf" "7 11 6x10 6x9" "9 13 6x13"; d
     # The same font as a file, for the screens that load it from the card.
     $how bin "$work/$name.ttf" "$em" "assets/fonts/zent_regular_$size.font"
     sed -i -e "s/^\(    \.line_height = \)[0-9]*,/\1$line,/" -e "s/^\(    \.base_line = \)[0-9]*,/\12,/" \
-        -e "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" "$out"
+        -e "s|^ \* Opts: .*| * Opts: made by host/tools/fonts/make_fonts.sh|" "$out"
 done
 
 # Glyphs the bold face lacks come from the regular face of the same size.
@@ -109,4 +109,4 @@ for format in bin lvgl; do
     "$conv" --font "$mono" -r "$outline_ranges" --size 9 --bpp 4 --no-compress --no-kerning \
         --format "$format" --lv-font-name lv_font_test_mono_9 -o "$out" >/dev/null
 done
-sed -i "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" image/platform/gfx/testdata/lv_font_test_mono_9.c
+sed -i "s|^ \* Opts: .*| * Opts: made by host/tools/fonts/make_fonts.sh|" image/platform/gfx/testdata/lv_font_test_mono_9.c
