@@ -55,6 +55,26 @@ void show_front_fader_if_scrolling(UpdateExecutorInstallScene* scene) {
     }
 }
 
+// The percentage sits apart from the title row's flow, at its right end; the
+// title keeps the row's spacing from it, and scrolls round in what is left
+// where the figure is too wide for both (the rear's 144 columns at "100%").
+void fit_back_title(UpdateExecutorInstallScene* scene) {
+    Widget* percent = label_get_base(scene->back_percent_label);
+    lv_obj_t* row = lv_obj_get_parent(&percent->base);
+    lv_obj_t* icon = lv_obj_get_child(row, 0);
+    Label* title = (Label*)lv_obj_get_child(row, 1);
+    widget_set_size_content(label_get_base(title));
+    lv_obj_set_width(label_get_text_object(title), LV_SIZE_CONTENT);
+    lv_obj_update_layout(row);
+    const int32_t spacing = lv_obj_get_style_pad_column(row, LV_PART_MAIN);
+    const int32_t room = lv_obj_get_content_width(row) - lv_obj_get_width(icon) - 2 * spacing -
+                         lv_obj_get_width(&percent->base);
+    if (update_executor_scene_text_width(title, "Installing update") > room) {
+        widget_set_width(label_get_base(title), room);
+        lv_obj_set_width(label_get_text_object(title), LV_PCT(100));
+    }
+}
+
 void build_back(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
     scene->back_layout = flex_layout_alloc(executor->back_container, FlexLayoutTypeColumn);
     flex_layout_set_align(scene->back_layout, FlexLayoutAlignEnd, FlexLayoutAlignStart,
@@ -72,7 +92,9 @@ void build_back(UpdateExecutor* executor, UpdateExecutorInstallScene* scene) {
     Image* icon = image_alloc(title_base);
     image_set_source(icon, (const char*)&I_install_back_12x12);
     widget_set_padding(image_get_base(icon), 0, 0, 0, 1);
-    update_executor_scene_label(title_base, UPDATE_EXECUTOR_FONT_BACK_TITLE, "Installing update");
+    Label* title = update_executor_scene_label(title_base, UPDATE_EXECUTOR_FONT_BACK_TITLE,
+                                               "Installing update");
+    lv_label_set_long_mode(label_get_text_object(title), LV_LABEL_LONG_SCROLL_CIRCULAR);
     scene->back_percent_label =
         update_executor_scene_label(title_base, UPDATE_EXECUTOR_FONT_BACK_TITLE, "0%");
     Widget* percent = label_get_base(scene->back_percent_label);
@@ -105,6 +127,7 @@ void update_executor_install_scene_on_enter(void* context) {
     build_front(executor, scene);
     build_back(executor, scene);
     show_front_fader_if_scrolling(scene);
+    fit_back_title(scene);
     gui_unlock(executor->gui);
 }
 
@@ -124,6 +147,7 @@ bool update_executor_install_scene_on_event(const SceneManagerEvent* event, void
     label_set_text(scene->back_detail_label, executor->update_status);
     overlap_fader_realign(scene->front_fader);
     show_front_fader_if_scrolling(scene);
+    fit_back_title(scene);
     gui_unlock(executor->gui);
     return true;
 }
