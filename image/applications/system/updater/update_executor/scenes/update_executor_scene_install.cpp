@@ -63,15 +63,17 @@ void fit_back_title(UpdateExecutorInstallScene* scene) {
     lv_obj_t* row = lv_obj_get_parent(&percent->base);
     lv_obj_t* icon = lv_obj_get_child(row, 0);
     Label* title = (Label*)lv_obj_get_child(row, 1);
-    widget_set_size_content(label_get_base(title));
-    lv_obj_set_width(label_get_text_object(title), LV_SIZE_CONTENT);
     lv_obj_update_layout(row);
     const int32_t spacing = lv_obj_get_style_pad_column(row, LV_PART_MAIN);
     const int32_t room = lv_obj_get_content_width(row) - lv_obj_get_width(icon) - 2 * spacing -
                          lv_obj_get_width(&percent->base);
-    if (update_executor_scene_text_width(title, "Installing update") > room) {
-        widget_set_width(label_get_base(title), room);
-        lv_obj_set_width(label_get_text_object(title), LV_PCT(100));
+    const bool held = update_executor_scene_text_width(title, "Installing update") > room;
+    // Left alone when unchanged: setting a size again would restart the scroll.
+    lv_obj_t* base = &label_get_base(title)->base;
+    const int32_t width = held ? room : LV_SIZE_CONTENT;
+    if (lv_obj_get_style_width(base, LV_PART_MAIN) != width) {
+        lv_obj_set_width(base, width);
+        lv_obj_set_width(label_get_text_object(title), held ? LV_PCT(100) : LV_SIZE_CONTENT);
     }
 }
 
