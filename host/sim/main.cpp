@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,7 @@
 #include "mcu/rtc_model.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/board.h"
+#include "sim/log_output.h"
 #include "sim/options.h"
 #include "sim/screens.h"
 #include "sim/summary.h"
@@ -118,10 +121,52 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
             ok = false;
         }
         if (!ok) {
-            *error = "cannot write " + path;
+            *error = "cannot write " + path + ": " + std::strerror(errno);
             return false;
         }
     }
+    return true;
+}
+
+// The scratch copy of the demo card goes on every way out: a normal end, an
+// error, exit() from deep inside, and the signals that end a run.
+char scratch_card[4096];
+
+void remove_scratch() {
+    if (scratch_card[0]) {
+        unlink(scratch_card);
+        scratch_card[0] = 0;
+    }
+}
+
+void on_fatal_signal(int sig) {
+    if (scratch_card[0]) {
+        unlink(scratch_card);
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+bool make_scratch(std::string* path, std::string* error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/quor-sim-demo-XXXXXX.img";
+    if (name.size() >= sizeof scratch_card) {
+        *error = "TMPDIR is too long";
+        return false;
+    }
+    std::memcpy(scratch_card, name.c_str(), name.size() + 1);
+    std::atexit(remove_scratch);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) {
+        signal(sig, on_fatal_signal);
+    }
+    int fd = mkstemps(scratch_card, 4);
+    if (fd < 0) {
+        *error = "scratch card " + name + ": " + std::strerror(errno);
+        scratch_card[0] = 0;
+        return false;
+    }
+    close(fd);
+    *path = scratch_card;
     return true;
 }
 
@@ -133,28 +178,27 @@ int main(int argc, char** argv) {
         return code;
     }
     std::string error;
-    std::string scratch_card;
-    if (o.board.card_image.empty()) {
-        // The bundled demo card stays as built: the o.run works on a copy.
-        if (o.card_out.empty()) {
-            scratch_card = "/tmp/quor-sim-demo-" + std::to_string(getpid()) + ".img";
-            o.card_out = scratch_card;
-        }
-        o.board.card_image = QUOR_DEMO_CARD;
-    }
-    if (!o.card_out.empty()) {
-        if (!copy_file(o.board.card_image, o.card_out, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
-        o.board.card_image = o.card_out;
-    }
-
+    // What is read is checked before anything is made.
     if (!o.bkpsram_file.empty() && !load_bkpsram(o.bkpsram_file)) {
         std::fprintf(stderr,
                      "quor-sim: %s: not a backup domain image (%u bytes of SRAM, then the clock)\n",
                      o.bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
         return kExitUsage;
+    }
+    if (o.demo_card && o.card_out.empty()) {
+        // The bundled demo card stays as built: the run works on a copy.
+        if (!make_scratch(&o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitError;
+        }
+    }
+    if (!o.card_out.empty()) {
+        if (!copy_file(o.board.card_image, o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            unlink(o.card_out.c_str());
+            return kExitError;
+        }
+        o.board.card_image = o.card_out;
     }
     if (o.rtc) {
         // A clock set earlier by this image: it finds its marker and keeps the date.
@@ -166,11 +210,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (!o.flash_in.empty() && access(o.flash_in.c_str(), F_OK) == 0) {
-        if (!mcu::flash_model().load(o.flash_in, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
+    if (!o.flash_in.empty() && !mcu::flash_model().load(o.flash_in, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        return kExitUsage;
     }
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
@@ -188,12 +230,28 @@ int main(int argc, char** argv) {
         o.run.until_ns = *o.faults.power_cut_ns;
     }
 
-    sim::update_run_set_quiet(o.quiet);
+    const bool terminal = isatty(STDOUT_FILENO);
+    const char* no_color = std::getenv("NO_COLOR");
+    const bool color = o.color == Color::Always ||
+                       (o.color == Color::Auto && terminal && !(no_color && *no_color));
+    sim::log_output_start(color, o.raw_log || terminal);
+    sim::update_run_set_progress(o.quiet                 ? ProgressMode::Off
+                                 : o.progress == "every" ? ProgressMode::Every
+                                 : o.progress == "lines" ? ProgressMode::Changes
+                                 : isatty(STDERR_FILENO) ? ProgressMode::Live
+                                                         : ProgressMode::Changes);
     if (!o.screens.dir.empty() || o.screens.view) {
         sim::screens_start(o.screens);
     }
-    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
-    std::fflush(stdout);
+    rtos_host::RunResult result;
+    if (o.faults.power_cut_ns && *o.faults.power_cut_ns == 0) {
+        // No power from the start: the device never runs.
+        result.stop = rtos_host::Stop::TimeLimit;
+    } else {
+        result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
+    }
+    sim::log_output_finish();
+    sim::update_run_progress_finish();
 
     int status = 0;
     if (!sim::screens_finish(&error)) {
@@ -201,7 +259,7 @@ int main(int argc, char** argv) {
         status = kExitError;
     }
     if (!o.flash_out.empty() && !mcu::flash_model().save(o.flash_out, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "quor-sim: %s: %s\n", error.c_str(), std::strerror(errno));
         status = kExitError;
     }
     if (!o.coproc_out.empty() && !write_coproc_images(o.coproc_out, &error)) {
@@ -209,20 +267,18 @@ int main(int argc, char** argv) {
         status = kExitError;
     }
     if (!o.bkpsram_file.empty() && !save_bkpsram(o.bkpsram_file)) {
-        std::fprintf(stderr, "quor-sim: cannot write %s\n", o.bkpsram_file.c_str());
+        std::fprintf(stderr, "quor-sim: cannot write %s: %s\n", o.bkpsram_file.c_str(),
+                     std::strerror(errno));
         status = kExitError;
     }
     board::card_detach();
-    if (!scratch_card.empty()) {
-        std::remove(scratch_card.c_str());
-    }
+    remove_scratch();
 
     Outcome outcome = outcome_of(result, o.faults);
-    double seconds = static_cast<double>(result.end_ns) / 1e9;
-    std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
-                 rtos_host::stop_name(result.stop), seconds);
+    std::fprintf(stderr, "quor-sim: %s\n", closing_line(outcome, result).c_str());
     std::fprintf(stderr, "quor-sim: real-time clock at %s\n", rtc_text().c_str());
-    if (!result.report.empty()) {
+    // The closing line already says that time ran out (or the power went).
+    if (!result.report.empty() && result.stop != rtos_host::Stop::TimeLimit) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
     std::string summary = summary_json(outcome, result, o.usb);
@@ -231,7 +287,8 @@ int main(int argc, char** argv) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");
         bool ok = file && std::fputs(summary.c_str(), file) >= 0;
         if (!file || std::fclose(file) != 0 || !ok) {
-            std::fprintf(stderr, "quor-sim: cannot write %s\n", o.summary_file.c_str());
+            std::fprintf(stderr, "quor-sim: cannot write %s: %s\n", o.summary_file.c_str(),
+                         std::strerror(errno));
             status = kExitError;
         }
     }

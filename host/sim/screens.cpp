@@ -1,5 +1,6 @@
 #include "sim/screens.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "devices/led_chain_model.h"
 #include "devices/ssd1320_model.h"
 #include "mcu/mcu.h"
+#include "sim/update_run.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -54,7 +56,7 @@ void view_rows(std::string* out, const Screen& s, unsigned step) {
 unsigned view_lines = 0;
 
 void view_draw(const Screen& front, const Screen& back) {
-    std::string out = view_drawn ? "\x1b[" + std::to_string(view_lines) + "F" : "";
+    std::string out = view_drawn ? "\x1b[" + std::to_string(view_lines) + "F" : "\r";
     view_drawn = true;
     out += "front  " + stamp(mcu::now_ns()) + "\x1b[K\n";
     view_rows(&out, front, 1);
@@ -63,15 +65,21 @@ void view_draw(const Screen& front, const Screen& back) {
     view_lines = 2 + front.height / 2 + back.height / 4;
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
+    update_run_progress_redraw(true);  // the live progress line sits below the view
 }
 
+// The first picture that cannot be written ends the pictures, with one message.
+std::string save_error;
+
 void save(const std::string& name, const Screen& s) {
-    std::string error;
+    if (!save_error.empty()) {
+        return;
+    }
     std::string path = options.dir + "/" + name + "-" + stamp(mcu::now_ns()) + ".png";
-    if (write_screen_png(path, s, name == "front", &error)) {
+    if (write_screen_png(path, s, name == "front", &save_error)) {
         written++;
     } else {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "quor-sim: %s; no more pictures\n", save_error.c_str());
     }
 }
 
@@ -135,7 +143,7 @@ bool write_back_png(const std::string& path, const Screen& s, std::string* error
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -171,7 +179,7 @@ bool write_front_png(const std::string& path, const Screen& s, std::string* erro
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -195,6 +203,10 @@ void screens_arm() {
 bool screens_finish(std::string* error) {
     if (!started || options.dir.empty()) {
         return true;
+    }
+    if (!save_error.empty()) {
+        *error = save_error;
+        return false;
     }
     return write_front_png(options.dir + "/front.png", front_screen(), error) &&
            write_back_png(options.dir + "/back.png", back_screen(), error);

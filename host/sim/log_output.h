@@ -1,0 +1,13 @@
+// The device's log (USART6) on stdout, as the host expects it: colour codes
+// only where they are shown (a terminal, unless asked), LF line ends in files
+// unless the raw bytes are asked for. On a terminal both stay as sent.
+#pragma once
+
+namespace sim {
+
+// keep_color: the ANSI colour sequences pass; keep_crlf: CR LF stays CR LF.
+void log_output_start(bool keep_color, bool keep_crlf);
+// A CR held back to see whether LF follows goes out.
+void log_output_finish();
+
+}  // namespace sim
