@@ -1,11 +1,8 @@
 // mkupdate: writes an update package folder the device accepts and, with
 // --card, stages it on a card image (package, pointer file, session file).
-// Run with --help for the options.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
+// Run with --help for the options. A run that fails leaves --out and the
+// card as they were: the package is written beside --out and the staging
+// works on a copy of the card, each put in place only at the end.
 #include "tools/mkupdate/files.h"
 #include "tools/mkupdate/options.h"
 #include "tools/mkupdate/package.h"
@@ -13,12 +10,12 @@
 
 int main(int argc, char** argv) {
     const mkupdate::Options o = mkupdate::parse_options(argc, argv);
-    if (mkdir(o.out.c_str(), 0755) != 0 && errno != EEXIST) {
-        mkupdate::fail(o.out + ": " + std::strerror(errno));
-    }
-    mkupdate::write_package(o, o.out);
+    mkupdate::catch_signals();
+    const std::string dir = mkupdate::begin_package(o);
+    mkupdate::write_package(o, dir);
     if (!o.card.empty()) {
-        mkupdate::stage_on_card(o, o.out);
+        mkupdate::stage_on_card(o, dir);
     }
+    mkupdate::finish_package(o, dir);
     return 0;
 }

@@ -42,11 +42,17 @@ void help(FILE* out) {
         "                        stage-crc, tar-damaged, tar-escape\n");
 }
 
+// Decimal, or hexadecimal after 0x; never octal, no sign.
 bool parse_number(const std::string& text, unsigned long max, unsigned long* out) {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long v = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno != 0 || v > max || text[0] == '-') {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 10 ||
+        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+            std::string::npos) {
+        return false;
+    }
+    unsigned long v = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
+    if (v > max) {
         return false;
     }
     *out = v;
@@ -87,61 +93,61 @@ Options parse_options(int argc, char** argv) {
             o.no_session = true;
         } else if (arg == "--skip") {
             if (i + 1 >= argc) {
-                fail("--skip needs a part (firmware, coproc-fw, radio, resources)");
+                usage_fail("--skip needs a part (firmware, coproc-fw, radio, resources)");
             }
             std::string part = argv[++i];
             if (part != "firmware" && part != "coproc-fw" && part != "radio" &&
                 part != "resources") {
-                fail("--skip " + part + ": not one of firmware, coproc-fw, radio, resources");
+                usage_fail("--skip " + part + ": not one of firmware, coproc-fw, radio, resources");
             }
             o.skip.insert(part);
         } else if (valued.count(arg)) {
             if (i + 1 >= argc) {
-                fail(arg + " needs a value");
+                usage_fail(arg + " needs a value");
             }
             *valued[arg] = argv[++i];
             given.insert(arg);
         } else {
-            help(stderr);
-            fail("unknown option '" + arg + "'");
+            usage_fail("unknown option '" + arg + "'");
         }
     }
     if (o.out.empty()) {
-        fail("--out DIR is required (see --help)");
+        usage_fail("--out DIR is required");
     }
     if (o.stage.empty()) {
-        fail("--stage FILE is required: the manifest carries the stage image's CRC");
+        usage_fail("--stage FILE is required: the manifest carries the stage image's CRC");
     }
     if (given.count("--firmware") && given.count("--dfu")) {
-        fail("--firmware and --dfu both given; the package holds one main firmware");
+        usage_fail("--firmware and --dfu both given; the package holds one main firmware");
     }
     const std::set<std::string> kinds = {
         "",          "dfu-crc",     "dfu-vendor", "dfu-misaligned", "dfu-overlap",
         "stage-crc", "tar-damaged", "tar-escape"};
     if (!kinds.count(o.broken)) {
-        fail("--broken " + o.broken + ": unknown kind (see --help)");
+        usage_fail("--broken " + o.broken + ": unknown kind");
     }
-    if (given.count("--target") && !parse_number(target, 255, &o.target)) {
-        fail("--target " + target + ": not a hardware target 0..255");
+    if (given.count("--target") && (target.find_first_not_of("0123456789") != std::string::npos ||
+                                    !parse_number(target, 255, &o.target))) {
+        usage_fail("--target " + target + ": not a hardware target (a decimal number, 0-255)");
     }
     if (given.count("--address")) {
         o.address = address;
         if (!parse_number(address, 0xFFFFFFFFul, &o.firmware_address)) {
-            fail("--address " + address + ": not an address");
+            usage_fail("--address " + address + ": not an address (0x08004000, or decimal)");
         }
     }
     if (given.count("--session-text")) {
         o.session_text = session_text;
     }
     if (o.broken.rfind("dfu-", 0) == 0 && o.firmware.empty()) {
-        fail("--broken " + o.broken + " needs --firmware");
+        usage_fail("--broken " + o.broken + " needs --firmware");
     }
     if (o.resources_format != "tar" && o.resources_format != "gzip" &&
         o.resources_format != "heatshrink") {
-        fail("--resources-format " + o.resources_format + ": tar, gzip or heatshrink");
+        usage_fail("--resources-format " + o.resources_format + ": tar, gzip or heatshrink");
     }
     if (o.card_dir.rfind("/ext/", 0) != 0 || o.card_dir.size() <= 5 || o.card_dir.back() == '/') {
-        fail("--card-dir " + o.card_dir + ": a folder under /ext");
+        usage_fail("--card-dir " + o.card_dir + ": a folder under /ext");
     }
     return o;
 }

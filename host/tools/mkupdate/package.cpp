@@ -1,6 +1,19 @@
 #include "tools/mkupdate/package.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,7 +109,109 @@ std::string write_resources(const Options& o, const std::string& dir) {
     return name;
 }
 
+std::string real_path(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? buf : "";
+}
+
+bool inside(const std::string& path, const std::string& folder) {
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            (folder == "/" || path[folder.size()] == '/'));
+}
+
+void remove_package_folder(const std::string& dir) {
+    for (const std::string& name : package_file_names()) {
+        unlink((dir + "/" + name).c_str());
+    }
+    if (rmdir(dir.c_str()) != 0) {
+        fail(dir + ": " + std::strerror(errno));
+    }
+}
+
 }  // namespace
+
+std::string begin_package(const Options& o) {
+    std::filesystem::path out = std::filesystem::path(o.out).lexically_normal();
+    std::string parent = out.has_parent_path() ? out.parent_path().string() : ".";
+    std::string base = out.filename().string();
+    if (base.empty() || base == "." || base == "..") {
+        usage_fail("--out " + o.out + ": name a folder of its own for the package");
+    }
+    struct stat st;
+    if (stat(o.out.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) {
+            usage_fail("--out " + o.out + ": a file is in the way; name a folder");
+        }
+        const std::string real = real_path(o.out), here = real_path(".");
+        if (inside(here, real)) {
+            usage_fail("--out " + o.out + " holds the current folder; name a folder of its own");
+        }
+        DIR* d = opendir(o.out.c_str());
+        if (!d) {
+            fail("--out " + o.out + ": " + std::strerror(errno));
+        }
+        const std::vector<std::string>& names = package_file_names();
+        std::string foreign;
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != ".." && std::find(names.begin(), names.end(), n) == names.end()) {
+                foreign = n;
+            }
+        }
+        closedir(d);
+        if (!foreign.empty()) {
+            usage_fail("--out " + o.out + " holds " + foreign +
+                       ", which is not a package file; name a new or empty folder (mkupdate "
+                       "replaces the whole folder)");
+        }
+    } else if (errno != ENOENT) {
+        fail("--out " + o.out + ": " + std::strerror(errno));
+    }
+    if (!o.card.empty()) {
+        std::filesystem::path card_dir = std::filesystem::path(o.card).parent_path();
+        const std::string card_real = real_path(card_dir.empty() ? "." : card_dir.string());
+        const std::string out_real = real_path(o.out);
+        if (!out_real.empty() && inside(card_real, out_real)) {
+            usage_fail("--card " + o.card + " lies in --out " + o.out +
+                       "; keep the card outside the package folder");
+        }
+    }
+    std::string tmpl = parent + "/." + base + ".mkupdate-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        fail("--out " + o.out + ": cannot make a folder beside it (" + parent +
+             "): " + std::strerror(errno));
+    }
+    std::string dir = buf.data();
+    chmod(dir.c_str(), 0755);
+    discard_on_failure(dir, true);
+    return dir;
+}
+
+void finish_package(const Options& o, const std::string& dir) {
+    struct stat st;
+    if (stat(o.out.c_str(), &st) != 0) {
+        if (rename(dir.c_str(), o.out.c_str()) != 0) {
+            fail("--out " + o.out + ": " + std::strerror(errno));
+        }
+        keep(dir);
+        return;
+    }
+    // The new folder and the old one change places in one step; the old goes.
+    if (renameat2(AT_FDCWD, dir.c_str(), AT_FDCWD, o.out.c_str(), RENAME_EXCHANGE) != 0) {
+        std::string old = dir + ".old";
+        if (rename(o.out.c_str(), old.c_str()) != 0 || rename(dir.c_str(), o.out.c_str()) != 0) {
+            fail("--out " + o.out + ": " + std::strerror(errno));
+        }
+        keep(dir);
+        remove_package_folder(old);
+        return;
+    }
+    remove_package_folder(dir);
+    keep(dir);
+}
 
 void write_package(const Options& o, const std::string& dir) {
     std::string manifest =
