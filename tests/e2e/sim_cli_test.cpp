@@ -313,3 +313,22 @@ TEST(SimCli, APowerCutSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scripts answer --help themselves: no build, no run, no claim.
+TEST(ScriptsCli, AnswerHelpThemselves) {
+    for (const char* script : {"demo.sh", "test.sh"}) {
+        cli_test::Result r =
+            cli_test::run(quote(std::string(QUOR_SOURCE_DIR) + "/scripts/" + script) + " --help");
+        EXPECT_EQ(r.status, 0) << script << "\n" << r.err;
+        EXPECT_EQ(r.out.rfind(std::string("usage: scripts/") + script, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("completed"), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, "") << script;
+    }
+    cli_test::Result bad =
+        cli_test::run(quote(std::string(QUOR_SOURCE_DIR) + "/scripts/test.sh") + " --frobnicate");
+    EXPECT_EQ(bad.status, 2);
+}
+
+}  // namespace
