@@ -4,13 +4,18 @@
 // nothing. Host only.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace cli_test {
 
@@ -60,6 +65,27 @@ inline std::string quote(const std::string& s) {
     }
     return out + "'";
 }
+
+// A fresh folder under /tmp (readable by all, for runs as another user),
+// removed with what it holds at the end.
+struct Folder {
+    std::string dir;
+    explicit Folder(const std::string& prefix) {
+        std::string tmpl = "/tmp/" + prefix + "_XXXXXX";
+        dir = mkdtemp(tmpl.data()) ? tmpl : "";
+        chmod(dir.c_str(), 0755);
+    }
+    ~Folder() {
+        if (!dir.empty()) {
+            run("rm -rf " + quote(dir));
+        }
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    void write(const std::string& name, const std::string& data) const {
+        std::ofstream(dir + "/" + name, std::ios::binary) << data;
+    }
+};
 
 // Every file below dir (links not followed) with its MD5, by md5sum; an
 // empty folder counts too, so that a folder a command left behind shows.
@@ -115,6 +141,46 @@ inline size_t lines(const std::string& text) {
         n += c == '\n';
     }
     return n;
+}
+
+// A row of a table of bad command lines: the arguments, the exit status and
+// the key words of the message.
+struct BadCase {
+    const char* args;
+    int status;
+    const char* message;
+};
+
+inline void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.args;
+}
+
+// The names of a table's rows: a row type with an args member.
+struct CaseName {
+    template <class Row>
+    std::string operator()(const testing::TestParamInfo<Row>& info) const {
+        return case_name(info.index, info.param.args);
+    }
+};
+
+// A command that failed as it should: its status, the message's key words,
+// and one line on stderr (one per program, when it ran another).
+inline void expect_failure(const Result& r, int status, const std::string& message,
+                           const std::string& what, size_t programs = 1) {
+    EXPECT_EQ(r.status, status) << what << "\n" << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << what << "\n" << r.err;
+    EXPECT_EQ(lines(r.err), programs) << what << "\n" << r.err;
+}
+
+// --help and its short forms print the usage on stdout and end with 0.
+inline void expect_help(const std::string& program, const std::vector<std::string>& flags,
+                        const std::string& usage) {
+    for (const std::string& flag : flags) {
+        Result r = run(quote(program) + " " + flag);
+        EXPECT_EQ(r.status, 0) << flag;
+        EXPECT_EQ(r.out.rfind(usage, 0), 0u) << flag << "\n" << r.out;
+        EXPECT_EQ(r.err, "") << flag;
+    }
 }
 
 }  // namespace cli_test

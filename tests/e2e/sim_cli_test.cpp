@@ -26,21 +26,14 @@ std::string sim_path() {
     return cli_test::program("QUOR_SIM_UNDER_TEST", QUOR_SIM_PATH);
 }
 
-struct Workspace {
-    std::string dir;
-    Workspace() {
-        char tmpl[] = "/tmp/quor_sim_cli_XXXXXX";
-        dir = mkdtemp(tmpl);
+struct Workspace : cli_test::Folder {
+    Workspace() : Folder("quor_sim_cli") {
         mkdir((dir + "/in").c_str(), 0755);
         mkdir((dir + "/tmp").c_str(), 0755);
         write("in/card.img", std::string(1 << 20, 'c'));
         write("in/empty.bin", "");
         write("in/small.bin", std::string(1000, 's'));
         write("in/bad.bkp", "not a backup domain");
-    }
-    ~Workspace() { cli_test::run("rm -rf " + quote(dir)); }
-    void write(const std::string& name, const std::string& data) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << data;
     }
     std::string in(const std::string& name) const { return dir + "/in/" + name; }
 };
@@ -75,70 +68,64 @@ std::vector<std::string> scratch_left(const Workspace& w, const SimRun& run) {
     return left;
 }
 
-struct BadCase {
-    const char* args;  // IN/ stands for the input folder
-    const char* message;
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.args;
-}
+// In the rows, IN stands for the input folder; every bad argument exits 2.
+using cli_test::BadCase;
 
 const BadCase kBadCases[] = {
     // Data lost before: the output truncated the card before it was read.
-    {"--card IN/card.img --card-out IN/card.img", "is the card"},
-    {"--card IN/card.img --card-out IN/../in/./card.img", "is the card"},
+    {"--card IN/card.img --card-out IN/card.img", 2, "is the card"},
+    {"--card IN/card.img --card-out IN/../in/./card.img", 2, "is the card"},
     // Scratch cards left behind before.
-    {"--bkpsram IN/bad.bkp", "not a backup domain image"},
-    {"--flash-in IN/empty.bin", "0 bytes; a flash image is"},
-    {"--flash-in IN/small.bin", "1000 bytes; a flash image is"},
-    {"--flash-in IN", "a folder"},
-    {"--flash-in IN/missing.bin", "No such file or directory"},
+    {"--bkpsram IN/bad.bkp", 2, "not a backup domain image"},
+    {"--flash-in IN/empty.bin", 2, "0 bytes; a flash image is"},
+    {"--flash-in IN/small.bin", 2, "1000 bytes; a flash image is"},
+    {"--flash-in IN", 2, "a folder"},
+    {"--flash-in IN/missing.bin", 2, "No such file or directory"},
     // One duration syntax, range checked.
-    {"--until 0", "more than 0"},
-    {"--until 10", "a unit is needed"},
-    {"--until 0.0001ns", "unknown unit 'ns'"},
-    {"--until nan", "a decimal number with a unit"},
-    {"--until inf", "a decimal number with a unit"},
-    {"--until 1e99", "unknown unit"},
-    {"--until 25h", "unknown unit"},
-    {"--until 1441m", "longer than 24 hours"},
-    {"--until 0.0000000001s", "finer than a nanosecond"},
-    {"--until soon", "a decimal number with a unit"},
-    {"--until", "needs a value"},
-    {"--power-cut-at=1500", "a unit is needed"},
-    {"--power-cut-at=18446744073710ms", "longer than 24 hours"},
-    {"--power-cut-at=-5ms", "a decimal number with a unit"},
-    {"--fault card-dead-at=100", "a unit is needed"},
-    {"--fault card-dead-at=", "a decimal number with a unit"},
-    {"--fault coproc=gone", "not silence, install-fail"},
+    {"--until 0", 2, "more than 0"},
+    {"--until 10", 2, "a unit is needed"},
+    {"--until 0.0001ns", 2, "unknown unit 'ns'"},
+    {"--until nan", 2, "a decimal number with a unit"},
+    {"--until inf", 2, "a decimal number with a unit"},
+    {"--until 1e99", 2, "unknown unit"},
+    {"--until 25h", 2, "unknown unit"},
+    {"--until 1441m", 2, "longer than 24 hours"},
+    {"--until 0.0000000001s", 2, "finer than a nanosecond"},
+    {"--until soon", 2, "a decimal number with a unit"},
+    {"--until", 2, "needs a value"},
+    {"--power-cut-at=1500", 2, "a unit is needed"},
+    {"--power-cut-at=18446744073710ms", 2, "longer than 24 hours"},
+    {"--power-cut-at=-5ms", 2, "a decimal number with a unit"},
+    {"--fault card-dead-at=100", 2, "a unit is needed"},
+    {"--fault card-dead-at=", 2, "a decimal number with a unit"},
+    {"--fault coproc=gone", 2, "not silence, install-fail"},
     // Decimal only, in range.
-    {"--hw-target 0x15", "a decimal number, 0-255"},
-    {"--hw-target 256", "0-255"},
-    {"--boot-mode x", "bad boot mode"},
-    {"--boot-mode 300", "bad boot mode"},
-    {"--battery 9v", "bad battery"},
-    {"--battery 100", "bad battery"},
-    {"--battery +3800", "bad battery"},
-    {"--usb 20v", "bad USB source"},
-    {"--usb-fault ping", "needs a source that misbehaves"},
-    {"--usb none --usb-fault reject", "needs a source that misbehaves"},
-    {"--usb 5v --usb-fault sometimes", "bad USB fault"},
-    {"--color=sometimes", "auto, always or never"},
-    {"--progress=often", "auto, lines or every"},
-    {"--frobnicate", "unknown option '--frobnicate'"},
-    {"--card /nonexistent/card.img", "No such file or directory"},
-    {"--card IN", "a folder"},
-    {"--rtc \"2031-02-29 00:00:00\"", "bad RTC time"},
-    {"--rtc \"2100-01-01 00:00:00\"", "bad RTC time"},
-    {"--rtc 2031-02-03", "bad RTC time"},
+    {"--hw-target 0x15", 2, "a decimal number, 0-255"},
+    {"--hw-target 256", 2, "0-255"},
+    {"--boot-mode x", 2, "bad boot mode"},
+    {"--boot-mode 300", 2, "bad boot mode"},
+    {"--battery 9v", 2, "bad battery"},
+    {"--battery 100", 2, "bad battery"},
+    {"--battery +3800", 2, "bad battery"},
+    {"--usb 20v", 2, "bad USB source"},
+    {"--usb-fault ping", 2, "needs a source that misbehaves"},
+    {"--usb none --usb-fault reject", 2, "needs a source that misbehaves"},
+    {"--usb 5v --usb-fault sometimes", 2, "bad USB fault"},
+    {"--color=sometimes", 2, "auto, always or never"},
+    {"--progress=often", 2, "auto, lines or every"},
+    {"--frobnicate", 2, "unknown option '--frobnicate'"},
+    {"--card /nonexistent/card.img", 2, "No such file or directory"},
+    {"--card IN", 2, "a folder"},
+    {"--rtc \"2031-02-29 00:00:00\"", 2, "bad RTC time"},
+    {"--rtc \"2100-01-01 00:00:00\"", 2, "bad RTC time"},
+    {"--rtc 2031-02-03", 2, "bad RTC time"},
     // Outputs that could not be written are found before the run, with the reason.
-    {"--summary IN/small.bin/summary.json", "Not a directory"},
-    {"--summary IN", "a folder is in the way"},
-    {"--flash-out IN/none/flash.bin", "No such file or directory"},
-    {"--coproc-out IN/small.bin/slots", "Not a directory"},
-    {"--screens IN/small.bin/pictures", "Not a directory"},
-    {"--card-out IN/none/card.img", "No such file or directory"},
+    {"--summary IN/small.bin/summary.json", 2, "Not a directory"},
+    {"--summary IN", 2, "a folder is in the way"},
+    {"--flash-out IN/none/flash.bin", 2, "No such file or directory"},
+    {"--coproc-out IN/small.bin/slots", 2, "Not a directory"},
+    {"--screens IN/small.bin/pictures", 2, "Not a directory"},
+    {"--card-out IN/none/card.img", 2, "No such file or directory"},
 };
 
 class SimBadArguments : public testing::TestWithParam<BadCase> {};
@@ -149,18 +136,14 @@ TEST_P(SimBadArguments, EndBeforeTheRunWithOneLineAndChangeNothing) {
     const std::string args =
         std::regex_replace(GetParam().args, std::regex("IN"), quote(w.dir + "/in"));
     SimRun run = sim(w, args);
-    EXPECT_EQ(run.r.status, 2) << args << "\n" << run.r.err;
-    EXPECT_NE(run.r.err.find(GetParam().message), std::string::npos) << args << "\n" << run.r.err;
-    EXPECT_EQ(cli_test::lines(run.r.err), 1u) << run.r.err;
+    cli_test::expect_failure(run.r, GetParam().status, GetParam().message, args);
     EXPECT_EQ(run.r.out, run.pid + "\n") << "nothing on stdout: no run";
     EXPECT_EQ(cli_test::md5_tree(w.dir + "/in"), before) << args;
     EXPECT_EQ(scratch_left(w, run), std::vector<std::string>{}) << args;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SimBadArguments, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                             return cli_test::case_name(info.index, info.param.args);
-                         });
+                         cli_test::CaseName());
 
 TEST(SimCli, HelpGoesToStdoutWithStatusZero) {
     Workspace w;

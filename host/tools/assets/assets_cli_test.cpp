@@ -20,11 +20,8 @@ std::string assets_path() {
     return cli_test::program("QUOR_ASSETS_UNDER_TEST", QUOR_ASSETS_PATH);
 }
 
-struct Workspace {
-    std::string dir;
-    Workspace() {
-        char tmpl[] = "/tmp/quor_assets_cli_XXXXXX";
-        dir = mkdtemp(tmpl);
+struct Workspace : cli_test::Folder {
+    Workspace() : Folder("quor_assets_cli") {
         cli_test::run(
             "cd " + quote(dir) + " && mkdir frames folder && cp " +
             quote(std::string(QUOR_SOURCE_DIR) + "/assets/images/checkmark_front_8x8.png") +
@@ -34,10 +31,6 @@ struct Workspace {
               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$CONV_ARGS\"\n");
         chmod((dir + "/conv.sh").c_str(), 0755);
     }
-    ~Workspace() { cli_test::run("rm -rf " + quote(dir)); }
-    void write(const std::string& name, const std::string& data) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << data;
-    }
     cli_test::Result qa(const std::string& args) const {
         return cli_test::run("cd " + quote(dir) + " && LV_FONT_CONV=" + quote(dir + "/conv.sh") +
                              " CONV_ARGS=" + quote(dir + "/args.txt") + " " + quote(assets_path()) +
@@ -45,15 +38,7 @@ struct Workspace {
     }
 };
 
-struct BadCase {
-    const char* args;
-    int status;
-    const char* message;
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.args;
-}
+using cli_test::BadCase;
 
 const BadCase kBadCases[] = {
     {"", 2, "a command is needed"},
@@ -89,25 +74,15 @@ TEST_P(AssetsBadArguments, FailWithTheReasonAndChangeNothing) {
     Workspace w;
     const auto before = cli_test::md5_tree(w.dir);
     cli_test::Result r = w.qa(GetParam().args);
-    EXPECT_EQ(r.status, GetParam().status) << GetParam().args << "\n" << r.err;
-    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << GetParam().args << "\n"
-                                                                 << r.err;
-    EXPECT_EQ(cli_test::lines(r.err), 1u) << r.err;
+    cli_test::expect_failure(r, GetParam().status, GetParam().message, GetParam().args);
     EXPECT_EQ(cli_test::md5_tree(w.dir), before) << "files made or changed: " << GetParam().args;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AssetsBadArguments, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                             return cli_test::case_name(info.index, info.param.args);
-                         });
+                         cli_test::CaseName());
 
 TEST(AssetsCli, HelpGoesToStdoutWithStatusZero) {
-    for (const char* flag : {"--help", "-h", "help"}) {
-        cli_test::Result r = cli_test::run(quote(assets_path()) + " " + flag);
-        EXPECT_EQ(r.status, 0) << flag;
-        EXPECT_NE(r.out.find("usage: quor-assets image"), std::string::npos) << flag;
-        EXPECT_EQ(r.err, "") << flag;
-    }
+    cli_test::expect_help(assets_path(), {"--help", "-h", "help"}, "usage: quor-assets image");
 }
 
 // The converter gets each argument whole, as given: a font path with an

@@ -23,12 +23,8 @@ std::string mkcard_path() {
 }
 
 // A card with /ext/README.md and a small tree, and host files to put.
-struct Workspace {
-    std::string dir;
-    Workspace() {
-        char tmpl[] = "/tmp/quor_mkcard_cli_XXXXXX";
-        dir = mkdtemp(tmpl);
-        chmod(dir.c_str(), 0755);
+struct Workspace : cli_test::Folder {
+    Workspace() : Folder("quor_mkcard_cli") {
         EXPECT_EQ(mk("create card.img 300M").status, 0);
         write("README.md", "the card's own notes\n");
         EXPECT_EQ(mk("put card.img README.md /ext/README.md").status, 0);
@@ -41,24 +37,12 @@ struct Workspace {
                       " && mkdir -p loop/sub && echo x > loop/x && ln -s .. loop/sub/up");
         write("not-a-card.img", std::string(4096, 'n'));
     }
-    ~Workspace() { cli_test::run("rm -rf " + quote(dir)); }
-    void write(const std::string& name, const std::string& data) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << data;
-    }
     cli_test::Result mk(const std::string& args) const {
         return cli_test::run("cd " + quote(dir) + " && " + quote(mkcard_path()) + " " + args);
     }
 };
 
-struct BadCase {
-    const char* args;
-    int status;
-    const char* message;
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-    *os << c.args;
-}
+using cli_test::BadCase;
 
 const BadCase kBadCases[] = {
     // Usage: exit 2.
@@ -92,26 +76,16 @@ TEST_P(MkcardBadArguments, FailWithTheReasonAndChangeNothing) {
     Workspace w;
     const auto before = cli_test::md5_tree(w.dir);
     cli_test::Result r = w.mk(GetParam().args);
-    EXPECT_EQ(r.status, GetParam().status) << GetParam().args << "\n" << r.err;
-    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << GetParam().args << "\n"
-                                                                 << r.err;
-    EXPECT_EQ(cli_test::lines(r.err), 1u) << r.err;
+    cli_test::expect_failure(r, GetParam().status, GetParam().message, GetParam().args);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(cli_test::md5_tree(w.dir), before) << GetParam().args;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MkcardBadArguments, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                             return cli_test::case_name(info.index, info.param.args);
-                         });
+                         cli_test::CaseName());
 
 TEST(MkcardCli, HelpGoesToStdoutWithStatusZero) {
-    for (const char* flag : {"--help", "-h", "help"}) {
-        cli_test::Result r = cli_test::run(quote(mkcard_path()) + " " + flag);
-        EXPECT_EQ(r.status, 0) << flag;
-        EXPECT_NE(r.out.find("usage: mkcard create"), std::string::npos) << flag;
-        EXPECT_EQ(r.err, "") << flag;
-    }
+    cli_test::expect_help(mkcard_path(), {"--help", "-h", "help"}, "usage: mkcard create");
 }
 
 // A put that does not fit leaves the old file as it was, readable.

@@ -133,19 +133,14 @@ TEST_P(MkupdateBadArguments, FailWithTheReasonAndChangeNothing) {
     const BadCase& c = GetParam();
     const auto before = staged->sums(c.card);
     cli_test::Result r = staged->mk(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    // A staging that fails prints mkcard's line and mkupdate's.
+    cli_test::expect_failure(r, c.status, c.message, c.args, c.card && c.status == 1 ? 2 : 1);
     EXPECT_EQ(r.out, "");
-    if (c.status == 2) {
-        EXPECT_EQ(cli_test::lines(r.err), 1u) << r.err;
-    }
     EXPECT_EQ(staged->sums(c.card), before) << c.args;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MkupdateBadArguments, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                             return cli_test::case_name(info.index, info.param.args);
-                         });
+                         cli_test::CaseName());
 
 // The old package is still what the device finds after a staging that failed.
 TEST(Mkupdate, AStagingThatDoesNotFitLeavesTheOldPackageOnTheCard) {
@@ -175,10 +170,7 @@ TEST(Mkupdate, AReusedOutHoldsOnlyTheNewPackage) {
 }
 
 TEST(Mkupdate, HelpGoesToStdout) {
-    cli_test::Result r = cli_test::run(cli_test::quote(mkupdate_path()) + " --help");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: mkupdate"), std::string::npos);
-    EXPECT_EQ(r.err, "");
+    cli_test::expect_help(mkupdate_path(), {"--help", "-h"}, "usage: mkupdate");
 }
 
 TEST(Mkupdate, ItsDfuseFileReadsBackWithDfusePack) {
