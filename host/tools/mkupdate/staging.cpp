@@ -45,7 +45,8 @@ void run_mkcard(const std::vector<std::string>& args, bool must_succeed = true) 
     bool ok =
         pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok && must_succeed) {
-        fail("staging on the card failed (mkcard " + args[0] + "); the card is as it was");
+        fail("staging on the card failed (mkcard " + args[0] +
+             "); the card and --out are as they were");
     }
 }
 
