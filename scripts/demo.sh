@@ -6,18 +6,22 @@
 # --broken  the second demo card, whose package fails its firmware check
 # --live    show both displays in the terminal as the update runs, paced to
 #           the wall clock (only when stdout is a terminal)
+# --web     serve a page of the running board on http://127.0.0.1:8917/ (both
+#           displays, the log, controls); the run starts when the page opens
 # Other arguments go to quor-sim (for example --quiet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'EOF'
-usage: scripts/demo.sh [--broken] [--live] [quor-sim options...]
+usage: scripts/demo.sh [--broken] [--live] [--web] [quor-sim options...]
 Builds the simulator and its demo cards and runs the demo update on the
 virtual board, writing pictures of both displays into build/demo/.
   --broken   the second demo card, whose package fails its firmware check
   --live     both displays in the terminal as the update runs, paced to the
              wall clock (only when stdout is a terminal)
+  --web      serve a page of the running board on http://127.0.0.1:8917/ (both
+             displays, the log, controls); the run starts when the page opens
   -h, --help this text (build/sim/quor-sim --help lists the simulator's options)
 Other arguments go to quor-sim as they are (for example --quiet).
 EOF
@@ -30,6 +34,7 @@ for arg in "$@"; do
     case $arg in
         --broken) card=build/demo/demo-card-broken.img ;;
         --live) live=1 ;;
+        --web) args+=(--web) ;;
         -h | --help)
             usage
             exit 0

@@ -75,6 +75,7 @@ struct Filter {
 };
 
 Filter filter;
+void (*tap)(uint8_t) = nullptr;
 
 }  // namespace
 
@@ -82,7 +83,16 @@ void log_output_start(bool keep_color, bool keep_crlf) {
     filter = Filter{};
     filter.keep_color = keep_color;
     filter.keep_crlf = keep_crlf;
-    mcu::usart6_set_sink([](uint8_t byte) { filter.deliver(byte); });
+    mcu::usart6_set_sink([](uint8_t byte) {
+        filter.deliver(byte);
+        if (tap) {
+            tap(byte);
+        }
+    });
+}
+
+void log_output_set_tap(void (*value)(uint8_t byte)) {
+    tap = value;
 }
 
 void log_output_finish() {

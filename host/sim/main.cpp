@@ -28,6 +28,7 @@
 #include "sim/screens.h"
 #include "sim/summary.h"
 #include "sim/update_run.h"
+#include "sim/web.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
 
 using namespace sim;
@@ -128,92 +129,150 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
     return true;
 }
 
-// The scratch copy of the demo card goes on every way out: a normal end, an
-// error, exit() from deep inside, and the signals that end a run.
-char scratch_card[4096];
+// Scratch files (the copy of the demo card, a restart's copies) go on every
+// way out: a normal end, an error, exit() from deep inside, and the signals
+// that end a run. Fixed buffers: the signal handler may only unlink.
+char scratch_paths[4][4096];
 
 void remove_scratch() {
-    if (scratch_card[0]) {
-        unlink(scratch_card);
-        scratch_card[0] = 0;
+    for (char* path : scratch_paths) {
+        if (path[0]) {
+            unlink(path);
+            path[0] = 0;
+        }
     }
 }
 
 void on_fatal_signal(int sig) {
-    if (scratch_card[0]) {
-        unlink(scratch_card);
+    for (char* path : scratch_paths) {
+        if (path[0]) {
+            unlink(path);
+        }
     }
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+void catch_signals() {
+    static bool caught = false;
+    if (!caught) {
+        caught = true;
+        std::atexit(remove_scratch);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) {
+            signal(sig, on_fatal_signal);
+        }
+    }
+}
+
+char* scratch_slot() {
+    for (char* path : scratch_paths) {
+        if (!path[0]) {
+            return path;
+        }
+    }
+    return nullptr;
+}
+
+void add_scratch(const std::string& path) {
+    char* slot = scratch_slot();
+    if (slot && path.size() < sizeof scratch_paths[0]) {
+        catch_signals();
+        std::memcpy(slot, path.c_str(), path.size() + 1);
+    }
+}
+
+// The kept files of a restart: not removed when this process execs the next.
+void forget_scratch() {
+    for (char* path : scratch_paths) {
+        path[0] = 0;
+    }
+}
+
 bool make_scratch(std::string* path, std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/quor-sim-demo-XXXXXX.img";
-    if (name.size() >= sizeof scratch_card) {
+    char* slot = scratch_slot();
+    if (!slot || name.size() >= sizeof scratch_paths[0]) {
         *error = "TMPDIR is too long";
         return false;
     }
-    std::memcpy(scratch_card, name.c_str(), name.size() + 1);
-    std::atexit(remove_scratch);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) {
-        signal(sig, on_fatal_signal);
-    }
-    int fd = mkstemps(scratch_card, 4);
+    catch_signals();
+    std::memcpy(slot, name.c_str(), name.size() + 1);
+    int fd = mkstemps(slot, 4);
     if (fd < 0) {
         *error = "scratch card " + name + ": " + std::strerror(errno);
-        scratch_card[0] = 0;
+        slot[0] = 0;
         return false;
     }
     close(fd);
-    *path = scratch_card;
+    *path = slot;
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    Options o;
-    if (int code = parse_options(argc, argv, &o); code >= 0) {
-        return code;
+// The command line of the restart: the same options, on the card and the
+// flash as the run left them, without the faults that ended it.
+std::vector<std::string> restart_arguments(int argc, char** argv, const Options& o,
+                                           const std::string& scratch_card, std::string* error) {
+    const std::string flash = "/tmp/quor-sim-flash-" + std::to_string(getpid()) + ".bin";
+    if (!mcu::flash_model().save(flash, error)) {
+        return {};
     }
+    // Options whose value is the next argument unless given as --name=value.
+    static const char* const kDropped[] = {"--card",         "--card-out", "--flash-in", "--flash",
+                                           "--power-cut-at", "--web",      "--scratch"};
+    std::vector<std::string> args = {argv[0]};
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        const std::string name = arg.substr(0, arg.find('='));
+        const bool inline_value = name.size() != arg.size();
+        bool dropped = false;
+        for (const char* d : kDropped) {
+            dropped = dropped || name == d;
+        }
+        if (name == "--fault") {
+            const std::string value =
+                inline_value ? arg.substr(name.size() + 1) : (i + 1 < argc ? argv[i + 1] : "");
+            dropped = value.rfind("card-dead-at=", 0) == 0;
+            if (!dropped) {
+                args.push_back(arg);
+                if (!inline_value && i + 1 < argc) {
+                    args.push_back(argv[++i]);
+                }
+                continue;
+            }
+        }
+        if (dropped) {
+            const bool takes_value = name != "--web";
+            if (takes_value && !inline_value) {
+                i++;
+            }
+            continue;
+        }
+        args.push_back(arg);
+    }
+    if (!o.flash_out.empty() && o.flash_out == o.flash_in) {
+        args.push_back("--flash-out=" + o.flash_out);  // --flash FILE stays written back
+    }
+    args.push_back("--card=" + o.board.card_image);
+    args.push_back("--flash-in=" + flash);
+    args.push_back("--web=" + std::to_string(sim::web_port()));
+    args.push_back("--scratch=" + flash);
+    if (!scratch_card.empty()) {
+        args.push_back("--scratch=" + scratch_card);
+    }
+    for (const std::string& file : o.scratch_files) {
+        if (file != scratch_card) {
+            args.push_back("--scratch=" + file);
+        }
+    }
+    return args;
+}
+
+// One boot of the image on the board as it stands, and its outputs.
+int run_once(Options& o) {
     std::string error;
-    // What is read is checked before anything is made.
-    if (!o.bkpsram_file.empty() && !load_bkpsram(o.bkpsram_file)) {
-        std::fprintf(stderr,
-                     "quor-sim: %s: not a backup domain image (%u bytes of SRAM, then the clock)\n",
-                     o.bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
-        return kExitUsage;
-    }
-    if (o.demo_card && o.card_out.empty()) {
-        // The bundled demo card stays as built: the run works on a copy.
-        if (!make_scratch(&o.card_out, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            return kExitError;
-        }
-    }
-    if (!o.card_out.empty()) {
-        if (!copy_file(o.board.card_image, o.card_out, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            unlink(o.card_out.c_str());
-            return kExitError;
-        }
-        o.board.card_image = o.card_out;
-    }
-    if (o.rtc) {
-        // A clock set earlier by this image: it finds its marker and keeps the date.
-        mcu::rtc_model().set_calendar(o.rtc->year, o.rtc->month, o.rtc->day, o.rtc->hour,
-                                      o.rtc->minute, o.rtc->second);
-        mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
-    }
-    if (!sim::board_setup(o.board, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-        return kExitUsage;
-    }
-    if (!o.flash_in.empty() && !mcu::flash_model().load(o.flash_in, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-        return kExitUsage;
-    }
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
     board::Si917Model::instance().configure(coproc);
@@ -230,19 +289,6 @@ int main(int argc, char** argv) {
         o.run.until_ns = *o.faults.power_cut_ns;
     }
 
-    const bool terminal = isatty(STDOUT_FILENO);
-    const char* no_color = std::getenv("NO_COLOR");
-    const bool color = o.color == Color::Always ||
-                       (o.color == Color::Auto && terminal && !(no_color && *no_color));
-    sim::log_output_start(color, o.raw_log || terminal);
-    sim::update_run_set_progress(o.quiet                 ? ProgressMode::Off
-                                 : o.progress == "every" ? ProgressMode::Every
-                                 : o.progress == "lines" ? ProgressMode::Changes
-                                 : isatty(STDERR_FILENO) ? ProgressMode::Live
-                                                         : ProgressMode::Changes);
-    if (!o.screens.dir.empty() || o.screens.view) {
-        sim::screens_start(o.screens);
-    }
     rtos_host::RunResult result;
     if (o.faults.power_cut_ns && *o.faults.power_cut_ns == 0) {
         // No power from the start: the device never runs.
@@ -272,7 +318,6 @@ int main(int argc, char** argv) {
         status = kExitError;
     }
     board::card_detach();
-    remove_scratch();
 
     Outcome outcome = outcome_of(result, o.faults);
     std::fprintf(stderr, "quor-sim: %s\n", closing_line(outcome, result).c_str());
@@ -292,6 +337,115 @@ int main(int argc, char** argv) {
             status = kExitError;
         }
     }
+    if (o.web) {
+        sim::web_run_ended(summary);
+    }
     std::fflush(stdout);
     return status != 0 ? status : outcome.exit_code;
+}
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int code = parse_options(argc, argv, &o); code >= 0) {
+        return code;
+    }
+    for (const std::string& file : o.scratch_files) {
+        add_scratch(file);
+    }
+    std::string error;
+    // What is read is checked before anything is made.
+    if (!o.bkpsram_file.empty() && !load_bkpsram(o.bkpsram_file)) {
+        std::fprintf(stderr,
+                     "quor-sim: %s: not a backup domain image (%u bytes of SRAM, then the clock)\n",
+                     o.bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
+        return kExitUsage;
+    }
+    std::string scratch_card;
+    if (o.demo_card && o.card_out.empty()) {
+        // The bundled demo card stays as built: the run works on a copy.
+        if (!make_scratch(&o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitError;
+        }
+        scratch_card = o.card_out;
+    }
+    if (!o.card_out.empty()) {
+        if (!copy_file(o.board.card_image, o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            unlink(o.card_out.c_str());
+            return kExitError;
+        }
+        o.board.card_image = o.card_out;
+    }
+    if (o.rtc) {
+        // A clock set earlier by this image: it finds its marker and keeps the date.
+        mcu::rtc_model().set_calendar(o.rtc->year, o.rtc->month, o.rtc->day, o.rtc->hour,
+                                      o.rtc->minute, o.rtc->second);
+        mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
+    }
+    if (!sim::board_setup(o.board, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (!o.flash_in.empty() && !mcu::flash_model().load(o.flash_in, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    const bool terminal = isatty(STDOUT_FILENO);
+    const char* no_color = std::getenv("NO_COLOR");
+    const bool color = o.color == Color::Always ||
+                       (o.color == Color::Auto && terminal && !(no_color && *no_color));
+    sim::log_output_start(color, o.raw_log || terminal);
+    sim::update_run_set_progress(o.quiet                 ? ProgressMode::Off
+                                 : o.progress == "every" ? ProgressMode::Every
+                                 : o.progress == "lines" ? ProgressMode::Changes
+                                 : isatty(STDERR_FILENO) ? ProgressMode::Live
+                                                         : ProgressMode::Changes);
+    if (o.web) {
+        // A person watches: the wall clock's pace unless asked otherwise.
+        if (o.run.pace == 0) {
+            o.run.pace = 1.0;
+        }
+        if (!sim::web_start(o.web_port, &o, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitError;
+        }
+        // The page shows the device's bytes, colours included.
+        sim::log_output_set_tap(sim::web_log_byte);
+        sim::screens_set_observer(sim::web_frame);
+        o.screens.view = false;
+        sim::screens_start(o.screens);
+    } else if (!o.screens.dir.empty() || o.screens.view) {
+        sim::screens_start(o.screens);
+    }
+    if (o.web && !sim::web_wait_for_page()) {
+        sim::web_stop();
+        return kExitError;
+    }
+    int status = run_once(o);
+    if (o.web && sim::web_wait_restart()) {
+        // Again on what the run left, as a second run on its outputs would
+        // start: a new process with the card and flash as they are now.
+        std::vector<std::string> args = restart_arguments(argc, argv, o, scratch_card, &error);
+        sim::web_stop();
+        if (args.empty()) {
+            std::fprintf(stderr, "quor-sim: cannot restart: %s\n", error.c_str());
+        } else {
+            std::vector<char*> exec_argv;
+            for (std::string& a : args) {
+                exec_argv.push_back(a.data());
+            }
+            exec_argv.push_back(nullptr);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            // The next process removes the scratch files when it ends.
+            forget_scratch();
+            execv("/proc/self/exe", exec_argv.data());
+            std::fprintf(stderr, "quor-sim: cannot restart: %s\n", std::strerror(errno));
+        }
+        return kExitError;
+    }
+    sim::web_stop();
+    remove_scratch();
+    return status;
 }

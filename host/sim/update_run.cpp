@@ -15,6 +15,7 @@
 #include "mcu/processor.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/screens.h"
+#include "sim/web.h"
 #include "targets/board/main.h"
 #include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/startup.h"
@@ -134,6 +135,7 @@ void update_run_boot(void*) {
     shown_stage = shown_percent = -1;
     update_executor_set_observer(on_progress);
     screens_arm();
+    web_arm();
     // As the reset handler and main do.
     SystemInit();
     quor_init();
