@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -43,6 +44,7 @@ struct Workspace : cli_test::Folder {
 struct SimRun {
     cli_test::Result r;
     std::string pid;
+    time_t started = time(nullptr) - 1;
 };
 
 SimRun sim(const Workspace& w, const std::string& args) {
@@ -54,14 +56,15 @@ SimRun sim(const Workspace& w, const std::string& args) {
 }
 
 // Scratch cards a run left, in its TMPDIR or (as older builds named them)
-// in /tmp after its pid.
+// in /tmp after its pid; such a file older than the run is another's.
 std::vector<std::string> scratch_left(const Workspace& w, const SimRun& run) {
     std::vector<std::string> left;
     for (const auto& [name, sum] : cli_test::md5_tree(w.dir + "/tmp")) {
         left.push_back(name);
     }
     std::string old_name = "/tmp/quor-sim-demo-" + run.pid + ".img";
-    if (access(old_name.c_str(), F_OK) == 0) {
+    struct stat st;
+    if (stat(old_name.c_str(), &st) == 0 && st.st_mtime >= run.started) {
         left.push_back(old_name);
         unlink(old_name.c_str());
     }
@@ -159,6 +162,7 @@ TEST(SimCli, HelpGoesToStdoutWithStatusZero) {
 TEST(SimCli, AnInterruptedRunLeavesNoScratchCard) {
     Workspace w;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        const time_t started = time(nullptr) - 1;
         pid_t pid = fork();
         if (pid == 0) {
             setenv("TMPDIR", (w.dir + "/tmp").c_str(), 1);
@@ -182,6 +186,7 @@ TEST(SimCli, AnInterruptedRunLeavesNoScratchCard) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
         SimRun run;
         run.pid = std::to_string(pid);
+        run.started = started;
         EXPECT_EQ(scratch_left(w, run), std::vector<std::string>{}) << "signal " << sig;
     }
 }
