@@ -16,6 +16,7 @@
 
 #include "devices/card_slot.h"
 #include "devices/siwx917_model.h"
+#include "iss/chip.h"
 #include "mcu/flash_model.h"
 #include "mcu/mcu.h"
 #include "mcu/rtc_model.h"
@@ -192,7 +193,21 @@ int main(int argc, char** argv) {
     if (!o.screens.dir.empty() || o.screens.view) {
         sim::screens_start(o.screens);
     }
-    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
+    rtos_host::RunResult result;
+    iss::ChipStats chip_stats;
+    if (o.chip) {
+        // The ARM image's own start-up does what update_run_boot does here.
+        sim::update_run_reset_progress();
+        sim::screens_arm();
+        iss::ChipOptions chip;
+        chip.elf = o.chip_elf.empty() ? iss::default_elf() : o.chip_elf;
+        chip.run = o.run;
+        chip.on_progress = sim::update_run_note_progress;
+        chip.gdb_port = o.gdb_port;
+        result = iss::run(chip, &chip_stats);
+    } else {
+        result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
+    }
     std::fflush(stdout);
 
     int status = 0;
@@ -225,7 +240,7 @@ int main(int argc, char** argv) {
     if (!result.report.empty()) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
-    std::string summary = summary_json(outcome, result, o.usb);
+    std::string summary = summary_json(outcome, result, o.usb, o.chip ? &chip_stats : nullptr);
     std::fputs(summary.c_str(), stdout);
     if (!o.summary_file.empty()) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");

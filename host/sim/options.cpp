@@ -53,6 +53,10 @@ void usage(FILE* out) {
         "                       back at the end\n"
         "  --rtc \"YYYY-MM-DD hh:mm:ss\"  the real-time clock runs from this date and\n"
         "                       time at the start (years 2000-2099)\n"
+        "  --chip [ELF]         run the ARM image (default: the ARM build's\n"
+        "                       quor_updater.elf) instruction by instruction on the board\n"
+        "  --gdb PORT           chip mode: serve the GDB remote protocol on\n"
+        "                       127.0.0.1:PORT and wait for the debugger before starting\n"
         "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
         "virtual_ms, peak_heap.\n"
         "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
@@ -290,6 +294,22 @@ int parse_options(int argc, char** argv, Options* options) {
                 return kExitUsage;
             }
             o.faults.power_cut_ns = ns;
+        } else if (arg == "--chip") {
+            o.chip = true;
+            if (has_inline) {
+                o.chip_elf = inline_value;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                o.chip_elf = argv[++i];
+            }
+        } else if (arg == "--gdb") {
+            std::string text = text_of("--gdb");
+            char* end = nullptr;
+            long port = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || port < 1 || port > 65535) {
+                std::fprintf(stderr, "quor-sim: bad debugger port '%s'\n", text.c_str());
+                return kExitUsage;
+            }
+            o.gdb_port = static_cast<int>(port);
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -298,6 +318,10 @@ int parse_options(int argc, char** argv, Options* options) {
             usage(stderr);
             return kExitUsage;
         }
+    }
+    if (o.gdb_port != 0 && !o.chip) {
+        std::fprintf(stderr, "quor-sim: --gdb needs --chip\n");
+        return kExitUsage;
     }
     return -1;
 }

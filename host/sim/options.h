@@ -48,6 +48,10 @@ struct Options {
     std::string summary_file;
     std::string usb = "none";
     ScreensOptions screens;
+    // Chip mode: the ARM image at this path, instruction by instruction.
+    bool chip = false;
+    std::string chip_elf;
+    int gdb_port = 0;  // chip mode's debugger port; 0: none
 };
 
 // Reads the command line into options. Returns -1 when the run goes ahead,

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "iss/chip.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/options.h"
 
@@ -18,8 +19,9 @@ Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults);
 // The calendar as the RTC holds it, for the closing lines.
 std::string rtc_text();
 
-// The summary line (with its newline) for a run that ended with outcome.
+// The summary line (with its newline) for a run that ended with outcome;
+// chip mode adds its stacks and CPU load.
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb);
+                         const std::string& usb, const iss::ChipStats* chip = nullptr);
 
 }  // namespace sim

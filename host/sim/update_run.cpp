@@ -24,8 +24,10 @@ bool quiet = false;
 uint32_t failure_linger_ms = 1000;
 UpdateProgress progress;
 
+}  // namespace
+
 // Every report the update executor receives from the worker.
-void on_progress(const char* status, uint8_t stage, uint8_t percent) {
+void update_run_note_progress(const char* status, uint8_t stage, uint8_t percent) {
     mcu::processor::HostScope host;
     progress.reported = true;
     std::snprintf(progress.status, sizeof progress.status, "%s", status);
@@ -47,10 +49,13 @@ void on_progress(const char* status, uint8_t stage, uint8_t percent) {
     if (stage == UpdateExecutorTaskStageError) {
         mcu::schedule_in(uint64_t(failure_linger_ms) * 1'000'000ull, [] {
             progress.worker_ended = true;
-            rtos_host::finish();
+            // Whoever runs the image (the host port, chip mode) ends the run.
+            mcu::processor::hooks().stop(mcu::processor::Stop::Finished, "");
         });
     }
 }
+
+namespace {
 
 // The image's Init thread, with the display test pattern when asked for.
 int32_t init_thread(void*) {
@@ -73,9 +78,13 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
     failure_linger_ms = ms;
 }
 
-void update_run_boot(void*) {
+void update_run_reset_progress() {
     progress = UpdateProgress{};
-    update_executor_host::set_observer(on_progress);
+}
+
+void update_run_boot(void*) {
+    update_run_reset_progress();
+    update_executor_host::set_observer(update_run_note_progress);
     screens_arm();
     // As the reset handler and main do.
     SystemInit();

@@ -1,0 +1,66 @@
+// Chip mode: the ARM build of the image runs instruction by instruction
+// (Unicorn, Cortex-M33) on the same board models as the host build. The
+// simulator owns what Unicorn leaves to the board: exception entry and
+// return (frames, EXC_RETURN, stacks, masks, priorities from the NVIC
+// model), wait-for-interrupt idle, and virtual time under a cycle model.
+//
+// Cycle model: one cycle per instruction, kBusCycles more per access to a
+// peripheral, the private peripheral bus or flash through the register
+// bus, kEntryCycles per exception entry and kReturnCycles per return
+// (kTailChainCycles when a pending exception follows directly). The core
+// clock is the RCC model's HCLK (MSI 4 MHz at reset). Host only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtos/port_host/host.h"
+
+namespace iss {
+
+constexpr uint64_t kBusCycles = 2;
+constexpr uint64_t kEntryCycles = 12;
+constexpr uint64_t kReturnCycles = 10;
+constexpr uint64_t kTailChainCycles = 6;
+
+struct ChipOptions {
+    std::string elf;
+    rtos_host::RunOptions run;
+    // Each report the image's update executor receives (as the host build's
+    // observer gets it); nullptr: none.
+    void (*on_progress)(const char* status, uint8_t stage, uint8_t percent) = nullptr;
+    // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: no debugger);
+    // the run waits for the debugger to attach before the first instruction.
+    int gdb_port = 0;
+};
+
+struct StackUse {
+    std::string name;  // the task's, or "main stack"
+    uint32_t size_bytes = 0;
+    uint32_t peak_bytes = 0;  // deepest use seen (painted words overwritten)
+};
+
+struct CpuShare {
+    std::string who;  // "task 'X'", "handler SysTick", "idle (WFI)"
+    uint64_t cycles = 0;
+};
+
+struct ChipStats {
+    uint64_t instructions = 0;
+    uint64_t cycles = 0;  // executed and slept
+    std::vector<StackUse> stacks;
+    std::vector<CpuShare> load;
+    bool heap_known = false;
+    uint32_t peak_heap = 0;
+};
+
+// Loads the ELF into the chip's SRAM and runs it from its entry point until
+// the run ends, as rtos_host::run does for the host build (same stops, same
+// reports). An ELF that cannot be used ends with Stop::Error and the reason.
+rtos_host::RunResult run(const ChipOptions& options, ChipStats* stats);
+
+// The ELF the ARM build made next to this build (the default of --chip).
+std::string default_elf();
+
+}  // namespace iss
