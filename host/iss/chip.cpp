@@ -115,6 +115,8 @@ struct Chip {
 
     uint32_t progress_fn = 0, create_fn = 0, init_task_fn = 0, deleted_fn = 0;
     uint32_t current_task_var = 0;
+    uint32_t bad_pointer_fn = 0;
+    std::string last_fault;  // the closing report's line on the last fault taken
     std::vector<Task> tasks;          // in creation order
     std::map<uint32_t, size_t> live;  // handle -> tasks index
     std::string pending_name;
@@ -438,6 +440,10 @@ void exception_return(uint32_t exc_return) {
 void take_fault(mcu::Fault kind, uint32_t status, uint32_t address, uint32_t pc) {
     load_masks();
     int n = processor::fault_exception(static_cast<int>(kind), status, address);
+    static const char* const kNames[] = {"MemManage", "BusFault", "UsageFault", "HardFault"};
+    g->last_fault = std::string(kNames[static_cast<int>(kind)]) + " fault at PC " + place(pc) +
+                    (n == 3 && kind != mcu::Fault::HardFault ? ", escalated to HardFault" : "") +
+                    ", in " + who();
     enter_exception(n, pc);
 }
 
@@ -601,6 +607,8 @@ void on_watched(uc_engine*, uint64_t address, uint32_t, void*) {
         t.words = words;
         g->live[reg(UC_ARM_REG_R0)] = g->tasks.size();
         g->tasks.push_back(t);
+    } else if (a == g->bad_pointer_fn) {
+        set_reg(UC_ARM_REG_R0, 0x10u);
     } else if (a == g->deleted_fn) {
         // Its stack goes back to the heap: measure it before it is reused.
         auto it = g->live.find(reg(UC_ARM_REG_R0));
@@ -704,7 +712,13 @@ bool setup(std::string* error) {
     g->elf.find("rtos_port_init_task", &g->init_task_fn);
     g->elf.find("rtos_port_task_deleted", &g->deleted_fn);
     g->elf.find("rtos_current_task", &g->current_task_var);
-    for (uint32_t fn : {g->progress_fn, g->create_fn, g->init_task_fn, g->deleted_fn}) {
+    if (!g->options.bad_pointer_in.empty() &&
+        !g->elf.find_function(g->options.bad_pointer_in, &g->bad_pointer_fn)) {
+        *error = g->options.elf + " has no function " + g->options.bad_pointer_in;
+        return false;
+    }
+    for (uint32_t fn :
+         {g->progress_fn, g->create_fn, g->init_task_fn, g->deleted_fn, g->bad_pointer_fn}) {
         if (fn != 0) {
             ok = ok && uc_hook_add(g->uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(on_watched),
                                    nullptr, fn, fn) == UC_ERR_OK;
@@ -848,6 +862,9 @@ rtos_host::RunResult run(const ChipOptions& options, ChipStats* stats) {
     mcu::bind_core_clock(nullptr);
     if (stats != nullptr) {
         collect(stats);
+    }
+    if (!g->last_fault.empty()) {
+        g->result.report += (g->result.report.empty() ? "" : "\n") + ("chip: " + g->last_fault);
     }
     if (g->gdb) {
         g->gdb->finish(g->result);

@@ -30,6 +30,10 @@ struct ChipOptions {
     // Each report the image's update executor receives (as the host build's
     // observer gets it); nullptr: none.
     void (*on_progress)(const char* status, uint8_t stage, uint8_t percent) = nullptr;
+    // Test only: the named function is entered with a null-based pointer
+    // (0x10) as its first argument, so ARM code faults as a wild pointer
+    // would make it; empty: never.
+    std::string bad_pointer_in;
     // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: no debugger);
     // the run waits for the debugger to attach before the first instruction.
     int gdb_port = 0;

@@ -1,7 +1,10 @@
 #include "iss/elf_file.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace iss {
@@ -134,6 +137,32 @@ bool ElfFile::find(const std::string& name, uint32_t* address, uint32_t* size) c
             if (size != nullptr) {
                 *size = s.size;
             }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ElfFile::find_function(const std::string& name, uint32_t* address) const {
+    for (const ElfSymbol& s : functions_) {
+        std::string plain = s.name;
+        int status = 0;
+        char* d = abi::__cxa_demangle(s.name.c_str(), nullptr, nullptr, &status);
+        if (status == 0 && d != nullptr) {
+            plain = d;
+            const std::string anonymous = "(anonymous namespace)::";
+            for (size_t at; (at = plain.find(anonymous)) != std::string::npos;) {
+                plain.erase(at, anonymous.size());
+            }
+            plain = plain.substr(0, plain.find('('));
+            size_t colon = plain.rfind("::");
+            if (colon != std::string::npos) {
+                plain = plain.substr(colon + 2);
+            }
+        }
+        std::free(d);
+        if (s.name == name || plain == name) {
+            *address = s.address;
             return true;
         }
     }

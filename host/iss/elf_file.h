@@ -31,6 +31,10 @@ class ElfFile {
     const std::vector<ElfSegment>& segments() const { return segments_; }
     // The symbol's address; false when the image has none of that name.
     bool find(const std::string& name, uint32_t* address, uint32_t* size = nullptr) const;
+    // A function by its symbol or by its plain name as the source spells it
+    // ("update_task_write_917" for a function in an anonymous namespace);
+    // false when none has it.
+    bool find_function(const std::string& name, uint32_t* address) const;
     // The function holding address, "name+0x12"; empty when none does.
     std::string function_at(uint32_t address) const;
 

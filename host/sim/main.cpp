@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         chip.run = o.run;
         chip.on_progress = sim::update_run_note_progress;
         chip.gdb_port = o.gdb_port;
+        chip.bad_pointer_in = o.chip_bad_pointer_in;
         result = iss::run(chip, &chip_stats);
     } else {
         result = rtos_host::run(sim::update_run_boot, nullptr, o.run);

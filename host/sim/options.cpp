@@ -301,6 +301,9 @@ int parse_options(int argc, char** argv, Options* options) {
             } else if (i + 1 < argc && argv[i + 1][0] != '-') {
                 o.chip_elf = argv[++i];
             }
+        } else if (arg == "--chip-bad-pointer") {
+            // Test only: a wild pointer into the named function of the image.
+            o.chip_bad_pointer_in = text_of("--chip-bad-pointer");
         } else if (arg == "--gdb") {
             std::string text = text_of("--gdb");
             char* end = nullptr;
@@ -319,8 +322,8 @@ int parse_options(int argc, char** argv, Options* options) {
             return kExitUsage;
         }
     }
-    if (o.gdb_port != 0 && !o.chip) {
-        std::fprintf(stderr, "quor-sim: --gdb needs --chip\n");
+    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty()) && !o.chip) {
+        std::fprintf(stderr, "quor-sim: --gdb and --chip-bad-pointer need --chip\n");
         return kExitUsage;
     }
     return -1;

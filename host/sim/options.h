@@ -52,6 +52,7 @@ struct Options {
     bool chip = false;
     std::string chip_elf;
     int gdb_port = 0;  // chip mode's debugger port; 0: none
+    std::string chip_bad_pointer_in;  // test only (iss::ChipOptions)
 };
 
 // Reads the command line into options. Returns -1 when the run goes ahead,
