@@ -14,11 +14,11 @@ build() { # dir, extra cmake args...
     cmake --build "$dir" -j "$jobs"
 }
 
+# The image for the chip first: the host build's chip-mode tests run it
+# (build-arm/quor_updater.elf, QUOR_CHIP_ELF).
+build build-arm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-none-eabi.cmake
 build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
-if [ -f cmake/arm-none-eabi.cmake ]; then
-    build build-arm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-none-eabi.cmake
-fi
 # Fuzz targets (clang, libFuzzer): only they are built there.
 if command -v clang++ >/dev/null; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -116,7 +116,7 @@ struct Chip {
     uint32_t progress_fn = 0, create_fn = 0, init_task_fn = 0, deleted_fn = 0;
     uint32_t current_task_var = 0;
     uint32_t bad_pointer_fn = 0;
-    std::string last_fault;  // the closing report's line on the last fault taken
+    std::string last_fault;           // the closing report's line on the last fault taken
     std::vector<Task> tasks;          // in creation order
     std::map<uint32_t, size_t> live;  // handle -> tasks index
     std::string pending_name;
@@ -336,7 +336,7 @@ void check_task_stack(uint32_t frame) {
 // Exception entry: the frame on the stack in use, EXC_RETURN in LR, the
 // handler's address from the vector table. return_pc is the instruction
 // the handler returns to.
-void enter_exception(int n, uint32_t return_pc) {
+void enter_exception(int n, uint32_t return_pc, bool check_stack = true) {
     const uint32_t xpsr = reg(UC_ARM_REG_XPSR);
     const uint32_t control = reg(UC_ARM_REG_CONTROL);
     const bool thread = (xpsr & 0x1FFu) == 0;
@@ -345,7 +345,7 @@ void enter_exception(int n, uint32_t return_pc) {
     const uint32_t sp = reg(psp ? UC_ARM_REG_PSP : UC_ARM_REG_MSP);
     const uint32_t size = fp ? kFpFrameBytes : kBasicFrameBytes;
     const uint32_t frame = (sp - size) & ~7u;
-    if (psp) {
+    if (psp && check_stack) {
         check_task_stack(frame);
     }
     const int regs[6] = {UC_ARM_REG_R0, UC_ARM_REG_R1,  UC_ARM_REG_R2,
@@ -441,10 +441,12 @@ void take_fault(mcu::Fault kind, uint32_t status, uint32_t address, uint32_t pc)
     load_masks();
     int n = processor::fault_exception(static_cast<int>(kind), status, address);
     static const char* const kNames[] = {"MemManage", "BusFault", "UsageFault", "HardFault"};
+    const bool overflow = (status & mcu::fault_status::kStkOf) != 0;
     g->last_fault = std::string(kNames[static_cast<int>(kind)]) + " fault at PC " + place(pc) +
                     (n == 3 && kind != mcu::Fault::HardFault ? ", escalated to HardFault" : "") +
-                    ", in " + who();
-    enter_exception(n, pc);
+                    ", in " + who() + (overflow ? ", which ran past its stack limit" : "");
+    // The image's own stack-limit check caught it: its handler reports.
+    enter_exception(n, pc, !overflow);
 }
 
 // ---- Hooks ---------------------------------------------------------------------------
@@ -590,6 +592,9 @@ void on_watched(uc_engine*, uint64_t address, uint32_t, void*) {
                                static_cast<uint8_t>(reg(UC_ARM_REG_R2)));
     } else if (a == g->create_fn) {
         g->pending_name = sram_string(reg(UC_ARM_REG_R1), 31);
+        if (!g->options.shrink_stack_of.empty() && g->pending_name == g->options.shrink_stack_of) {
+            set_reg(UC_ARM_REG_R2, g->options.shrink_stack_bytes / 4u);
+        }
         const uint32_t sp = reg(UC_ARM_REG_SP);
         g->pending_stack = in_sram(sp + 4, 4) ? sram32(sp + 4) : 0;
     } else if (a == g->init_task_fn) {

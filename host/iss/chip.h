@@ -34,6 +34,10 @@ struct ChipOptions {
     // (0x10) as its first argument, so ARM code faults as a wild pointer
     // would make it; empty: never.
     std::string bad_pointer_in;
+    // Test only: the task of this name gets a stack of shrink_stack_bytes
+    // (inside the buffer the image allocated), so that it runs past it.
+    std::string shrink_stack_of;
+    uint32_t shrink_stack_bytes = 0;
     // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: no debugger);
     // the run waits for the debugger to attach before the first instruction.
     int gdb_port = 0;

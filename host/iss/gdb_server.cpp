@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -32,6 +33,7 @@ const char kTargetXml[] =
     "<reg name=\"xpsr\" bitsize=\"32\" regnum=\"25\"/></feature></target>";
 
 constexpr int kRegs = 17;
+constexpr char kXfer[] = "qXfer:features:read:target.xml:";
 
 int uc_reg_of(int n) {
     if (n >= 0 && n <= 12) {
@@ -58,10 +60,19 @@ std::string hex_le(uint32_t v) {
     return buf;
 }
 
+// Hex digits of s from at (len at most; npos: to the end or a non-digit).
+uint32_t hex(const std::string& s, size_t at, size_t len = std::string::npos) {
+    if (at >= s.size()) {
+        return 0;
+    }
+    std::string digits = s.substr(at, len);
+    return static_cast<uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+}
+
 uint32_t parse_le(const std::string& s, size_t at) {
     uint32_t v = 0;
     for (int i = 0; i < 4 && at + 2 * i + 2 <= s.size(); i++) {
-        v |= static_cast<uint32_t>(std::stoul(s.substr(at + 2 * i, 2), nullptr, 16)) << (8 * i);
+        v |= hex(s, at + 2 * i, 2) << (8 * i);
     }
     return v;
 }
@@ -218,10 +229,11 @@ bool GdbServer::handle(uc_engine* uc, const std::string& p, int signal) {
         send(stop);
     } else if (p.rfind("qSupported", 0) == 0) {
         send("PacketSize=4000;qXfer:features:read+");
-    } else if (p.rfind("qXfer:features:read:target.xml:", 0) == 0) {
-        size_t comma = p.find(',', 32);
-        size_t off = std::stoul(p.substr(32, comma - 32), nullptr, 16);
-        size_t len = std::stoul(p.substr(comma + 1), nullptr, 16);
+    } else if (p.rfind(kXfer, 0) == 0) {
+        const size_t from = sizeof kXfer - 1;
+        size_t comma = p.find(',', from);
+        size_t off = hex(p, from, comma - from);
+        size_t len = comma == std::string::npos ? 0 : hex(p, comma + 1);
         std::string xml = kTargetXml;
         if (off >= xml.size()) {
             send("l");
@@ -251,7 +263,7 @@ bool GdbServer::handle(uc_engine* uc, const std::string& p, int signal) {
         }
         send("OK");
     } else if (p[0] == 'p') {
-        int n = static_cast<int>(std::stoul(p.substr(1), nullptr, 16));
+        int n = static_cast<int>(hex(p, 1));
         int r = uc_reg_of(n == 16 ? -1 : n);
         uint32_t v = 0;
         if (r < 0) {
@@ -262,7 +274,7 @@ bool GdbServer::handle(uc_engine* uc, const std::string& p, int signal) {
         }
     } else if (p[0] == 'P') {
         size_t eq = p.find('=');
-        int n = static_cast<int>(std::stoul(p.substr(1, eq - 1), nullptr, 16));
+        int n = static_cast<int>(hex(p, 1, eq - 1));
         int r = uc_reg_of(n == 16 ? -1 : n);
         if (r < 0) {
             send("E01");
@@ -276,8 +288,8 @@ bool GdbServer::handle(uc_engine* uc, const std::string& p, int signal) {
         }
     } else if (p[0] == 'm') {
         size_t comma = p.find(',');
-        uint32_t address = static_cast<uint32_t>(std::stoul(p.substr(1, comma - 1), nullptr, 16));
-        uint32_t len = static_cast<uint32_t>(std::stoul(p.substr(comma + 1), nullptr, 16));
+        uint32_t address = hex(p, 1, comma - 1);
+        uint32_t len = comma == std::string::npos ? 0 : hex(p, comma + 1);
         std::string bytes(len, '\0');
         if (len > 0x2000 || !readable(address, len) ||
             uc_mem_read(uc, address, bytes.data(), len) != UC_ERR_OK) {
@@ -293,20 +305,18 @@ bool GdbServer::handle(uc_engine* uc, const std::string& p, int signal) {
         }
     } else if (p[0] == 'M') {
         size_t comma = p.find(','), colon = p.find(':');
-        uint32_t address = static_cast<uint32_t>(std::stoul(p.substr(1, comma - 1), nullptr, 16));
-        uint32_t len =
-            static_cast<uint32_t>(std::stoul(p.substr(comma + 1, colon - comma - 1), nullptr, 16));
+        uint32_t address = hex(p, 1, comma - 1);
+        uint32_t len = comma == std::string::npos ? 0 : hex(p, comma + 1, colon - comma - 1);
         std::string bytes;
         for (uint32_t i = 0; i < len && colon + 1 + 2 * i + 2 <= p.size(); i++) {
-            bytes += static_cast<char>(std::stoul(p.substr(colon + 1 + 2 * i, 2), nullptr, 16));
+            bytes += static_cast<char>(hex(p, colon + 1 + 2 * i, 2));
         }
         bool ok = readable(address, len) && bytes.size() == len &&
                   uc_mem_write(uc, address, bytes.data(), len) == UC_ERR_OK;
         send(ok ? "OK" : "E14");
     } else if (p.rfind("Z0,", 0) == 0 || p.rfind("z0,", 0) == 0) {
         size_t comma = p.find(',', 3);
-        uint32_t address =
-            static_cast<uint32_t>(std::stoul(p.substr(3, comma - 3), nullptr, 16)) & ~1u;
+        uint32_t address = hex(p, 3, comma - 3) & ~1u;
         if (p[0] == 'Z') {
             breakpoints_.insert(address);
         } else {

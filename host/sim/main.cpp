@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
         chip.on_progress = sim::update_run_note_progress;
         chip.gdb_port = o.gdb_port;
         chip.bad_pointer_in = o.chip_bad_pointer_in;
+        chip.shrink_stack_of = o.chip_shrink_stack_of;
+        chip.shrink_stack_bytes = o.chip_shrink_stack_bytes;
         result = iss::run(chip, &chip_stats);
     } else {
         result = rtos_host::run(sim::update_run_boot, nullptr, o.run);

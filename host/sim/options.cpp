@@ -304,6 +304,20 @@ int parse_options(int argc, char** argv, Options* options) {
         } else if (arg == "--chip-bad-pointer") {
             // Test only: a wild pointer into the named function of the image.
             o.chip_bad_pointer_in = text_of("--chip-bad-pointer");
+        } else if (arg == "--chip-stack") {
+            // Test only: NAME=BYTES, a task's stack shrunk inside its buffer.
+            std::string text = text_of("--chip-stack");
+            size_t eq = text.find('=');
+            char* end = nullptr;
+            unsigned long bytes =
+                eq == std::string::npos ? 0 : std::strtoul(text.c_str() + eq + 1, &end, 10);
+            if (eq == std::string::npos || eq == 0 || *end != '\0' || bytes < 64 || bytes > 65536) {
+                std::fprintf(stderr, "quor-sim: bad --chip-stack '%s' (NAME=BYTES)\n",
+                             text.c_str());
+                return kExitUsage;
+            }
+            o.chip_shrink_stack_of = text.substr(0, eq);
+            o.chip_shrink_stack_bytes = static_cast<uint32_t>(bytes);
         } else if (arg == "--gdb") {
             std::string text = text_of("--gdb");
             char* end = nullptr;
@@ -322,8 +336,9 @@ int parse_options(int argc, char** argv, Options* options) {
             return kExitUsage;
         }
     }
-    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty()) && !o.chip) {
-        std::fprintf(stderr, "quor-sim: --gdb and --chip-bad-pointer need --chip\n");
+    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty()) &&
+        !o.chip) {
+        std::fprintf(stderr, "quor-sim: --gdb, --chip-bad-pointer and --chip-stack need --chip\n");
         return kExitUsage;
     }
     return -1;

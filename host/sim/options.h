@@ -51,8 +51,10 @@ struct Options {
     // Chip mode: the ARM image at this path, instruction by instruction.
     bool chip = false;
     std::string chip_elf;
-    int gdb_port = 0;  // chip mode's debugger port; 0: none
+    int gdb_port = 0;                 // chip mode's debugger port; 0: none
     std::string chip_bad_pointer_in;  // test only (iss::ChipOptions)
+    std::string chip_shrink_stack_of;
+    uint32_t chip_shrink_stack_bytes = 0;
 };
 
 // Reads the command line into options. Returns -1 when the run goes ahead,

@@ -1,0 +1,265 @@
+// Chip mode end to end: quor-sim --chip runs the ARM build of the image on
+// the board's models. Its update leaves the device as the host build's does,
+// its failures end on the same rows, its faults take the image's own fault
+// path, and a debugger can hold it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/interop/fs_tools.h"
+
+namespace {
+
+using fs_tools::run;
+
+std::string q(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct SimRun {
+    int status = -1;
+    std::string output;   // log, closing lines and summary
+    std::string summary;  // the JSON line
+    std::string field(const std::string& key) const {
+        std::smatch m;
+        std::regex re("\"" + key + "\":(\"((\\\\.|[^\"\\\\])*)\"|[^,}]*)");
+        if (!std::regex_search(summary, m, re)) {
+            return "";
+        }
+        return m[2].matched ? std::regex_replace(m[2].str(), std::regex("\\\\n"), "\n")
+                            : m[1].str();
+    }
+};
+
+SimRun sim(const std::string& args) {
+    SimRun r;
+    fs_tools::Result out =
+        run(std::string(QUOR_SIM_PATH) + " --quiet --card " + q(QUOR_DEMO_CARD) + " " + args);
+    r.status = out.status;
+    r.output = out.output;
+    std::smatch m;
+    if (std::regex_search(out.output, m, std::regex("\\{\"outcome\"[^\n]*"))) {
+        r.summary = m[0];
+    }
+    return r;
+}
+
+SimRun chip(const std::string& args) {
+    return sim("--chip " + q(QUOR_CHIP_ELF) + " " + args);
+}
+
+// What the device holds after a run: flash, co-processor slots, "/ext".
+struct Device {
+    std::string flash;
+    std::map<std::string, std::string> coproc;
+    std::string ext_listing;
+    std::map<std::string, std::string> ext_files;
+    bool operator==(const Device& o) const {
+        return flash == o.flash && coproc == o.coproc && ext_listing == o.ext_listing &&
+               ext_files == o.ext_files;
+    }
+};
+
+Device device_after(const fs_tools::TempDir& dir, const std::string& name) {
+    Device d;
+    d.flash = read(dir / (name + ".flash"));
+    for (const char* slot : {"NWP0", "NWP1", "M40", "M41"}) {
+        std::string path = dir / (name + "-coproc/" + slot + ".bin");
+        if (access(path.c_str(), F_OK) == 0) {
+            d.coproc[slot] = read(path);
+        }
+    }
+    const std::string card = q(dir / (name + ".img"));
+    d.ext_listing = run(std::string(QUOR_MKCARD_PATH) + " ls -r " + card + " /ext").output;
+    const std::string files = dir / (name + "-ext");
+    EXPECT_EQ(run(std::string(QUOR_MKCARD_PATH) + " get " + card + " /ext " + q(files)).status, 0);
+    std::istringstream list(run("cd " + q(files) + " && find . -type f | sort").output);
+    for (std::string file; std::getline(list, file);) {
+        d.ext_files[file] = read(files + "/" + file);
+    }
+    return d;
+}
+
+std::string outputs(const fs_tools::TempDir& dir, const std::string& name) {
+    return " --card-out " + q(dir / (name + ".img")) + " --flash-out " +
+           q(dir / (name + ".flash")) + " --coproc-out " + q(dir / (name + "-coproc"));
+}
+
+TEST(Chip, TheDemoUpdateLeavesTheDeviceAsTheHostBuildDoes) {
+    fs_tools::TempDir dir;
+    SimRun host = sim(outputs(dir, "host"));
+    ASSERT_EQ(host.status, 0) << host.output;
+    SimRun arm = chip(outputs(dir, "chip"));
+    ASSERT_EQ(arm.status, 0) << arm.output;
+    EXPECT_EQ(arm.field("outcome"), "completed");
+    EXPECT_EQ(arm.field("status"), host.field("status"));
+    Device h = device_after(dir, "host");
+    Device c = device_after(dir, "chip");
+    EXPECT_FALSE(h.coproc.empty());
+    EXPECT_FALSE(h.ext_files.empty());
+    EXPECT_TRUE(h == c) << h.ext_listing << "\n" << c.ext_listing;
+    // Code costs time on the chip: the same update takes longer.
+    EXPECT_GT(std::stoll(arm.field("virtual_ms")), std::stoll(host.field("virtual_ms")));
+
+    // Every task the kernel made, with its peak inside its stack, and the
+    // cycles shared out over tasks, handlers and idle.
+    for (const char* task : {"main stack", "Init", "Gui", "StorageSrv", "UpdateWorker", "(-_-)"}) {
+        std::smatch m;
+        std::string name = std::regex_replace(task, std::regex("[()]"), "\\$&");
+        ASSERT_TRUE(std::regex_search(
+            arm.summary, m,
+            std::regex("\\{\"name\":\"" + name + "\",\"size\":(\\d+),\"peak\":(\\d+)\\}")))
+            << task << "\n"
+            << arm.summary;
+        EXPECT_GT(std::stol(m[2]), 0) << task;
+        EXPECT_LT(std::stol(m[2]), std::stol(m[1])) << task;
+    }
+    double total = 0;
+    std::regex share("\"percent\":([0-9.]+)\\}");
+    for (auto it = std::sregex_iterator(arm.summary.begin(), arm.summary.end(), share);
+         it != std::sregex_iterator(); ++it) {
+        total += std::stod((*it)[1]);
+    }
+    EXPECT_NEAR(total, 100.0, 0.5);
+    for (const char* who :
+         {"task 'UpdateWorker'", "handler SysTick", "handler PendSV", "idle (WFI)"}) {
+        EXPECT_NE(arm.summary.find("{\"who\":\"" + std::string(who) + "\""), std::string::npos)
+            << who;
+    }
+}
+
+TEST(Chip, TheBrokenDemoCardEndsOnTheHostBuildsFailureRow) {
+    const std::string card = " --card " + q(QUOR_DEMO_BROKEN_CARD);
+    fs_tools::TempDir dir;
+    SimRun host = sim(card + " --card-out " + q(dir / "h.img"));
+    SimRun arm = chip(card + " --card-out " + q(dir / "c.img"));
+    EXPECT_EQ(arm.status, 3) << arm.output;
+    EXPECT_EQ(arm.field("status"), host.field("status"));
+    EXPECT_EQ(arm.field("status"), "DFU file CRC mismatch\n#[2-98]");
+}
+
+// A cut in the co-processor transfer and one in the resource extraction,
+// each followed by a restart that completes the update.
+class ChipPowerCut : public testing::TestWithParam<int> {};
+
+TEST_P(ChipPowerCut, TheRestartCompletesTheUpdate) {
+    fs_tools::TempDir dir;
+    SimRun host = sim(outputs(dir, "host"));
+    ASSERT_EQ(host.status, 0) << host.output;
+    const std::string card = q(dir / "chip.img");
+    const std::string flash = q(dir / "chip.flash");
+    SimRun cut = chip("--power-cut-at=" + std::to_string(GetParam()) + " --card-out " + card +
+                      " --flash-out " + flash);
+    ASSERT_EQ(cut.status, 4) << cut.output;
+    EXPECT_EQ(cut.field("virtual_ms"), std::to_string(GetParam()));
+    SimRun again = sim("--chip " + q(QUOR_CHIP_ELF) + " --card " + card + " --flash-in " + flash +
+                       " --flash-out " + flash + " --coproc-out " + q(dir / "chip-coproc"));
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(device_after(dir, "host") == device_after(dir, "chip"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ChipPowerCut, testing::Values(1200, 5960));
+
+struct ErrorRow {
+    const char* name;
+    const char* args;
+    const char* row;  // regular expression
+};
+
+class ChipErrorRow : public testing::TestWithParam<ErrorRow> {};
+
+TEST_P(ChipErrorRow, EndsOnItsRow) {
+    SimRun arm = chip(GetParam().args);
+    EXPECT_EQ(arm.status, 3) << arm.output;
+    EXPECT_EQ(arm.field("outcome"), "failed");
+    EXPECT_TRUE(std::regex_match(arm.field("status"), std::regex(GetParam().row)))
+        << arm.field("status");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ChipErrorRow,
+                         testing::Values(ErrorRow{"DeadCard", "--fault card-dead-at=590",
+                                                  "DFU file read error\n#\\[2-\\d+\\]"},
+                                         ErrorRow{"SilentCoprocessor", "--fault coproc=silence",
+                                                  "NWP write error\n#\\[5-0\\]"}),
+                         [](const testing::TestParamInfo<ErrorRow>& info) {
+                             return info.param.name;
+                         });
+
+TEST(Chip, AWildPointerInArmCodeTakesTheImagesFaultPath) {
+    SimRun arm = chip("--chip-bad-pointer update_task_write_917");
+    EXPECT_EQ(arm.status, 10) << arm.output;
+    EXPECT_EQ(arm.field("outcome"), "crashed");
+    // The image's own handler decodes it, as on the chip.
+    EXPECT_NE(arm.output.find("Mem fault:\r\n - data access violation\r\n -- at 0x"),
+              std::string::npos)
+        << arm.output;
+    EXPECT_NE(arm.output.find(" -- NULL pointer dereference"), std::string::npos);
+    EXPECT_NE(arm.output.find("[CRASH][ISR MemMgmt] MemManage"), std::string::npos);
+    // The simulator names the faulting function from the ELF's symbols.
+    EXPECT_TRUE(std::regex_search(
+        arm.output, std::regex("chip: MemManage fault at PC 0x2[0-9a-f]{7} \\(\\(anonymous "
+                               "namespace\\)::update_task_write_917\\(.*\\)\\+0x[0-9a-f]+\\), "
+                               "in task 'UpdateWorker'")))
+        << arm.output;
+}
+
+TEST(Chip, ATaskRunningPastItsStackEndsTheRunNamingIt) {
+    SimRun arm = chip("--chip-stack UpdateWorker=512");
+    EXPECT_EQ(arm.field("outcome"), "crashed") << arm.output;
+    EXPECT_NE(arm.output.find("in task 'UpdateWorker', which ran past its stack limit"),
+              std::string::npos)
+        << arm.output;
+    EXPECT_NE(arm.summary.find("{\"name\":\"UpdateWorker\",\"size\":512,"), std::string::npos);
+}
+
+TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
+    fs_tools::TempDir dir;
+    const int port = 20000 + getpid() % 20000;
+    const std::string command = std::string(QUOR_SIM_PATH) + " --quiet --card " +
+                                q(QUOR_DEMO_CARD) + " --card-out " + q(dir / "card.img") +
+                                " --chip " + q(QUOR_CHIP_ELF) + " --until 1500ms --gdb " +
+                                std::to_string(port) + " 2>&1";
+    FILE* sim = popen(command.c_str(), "r");
+    ASSERT_NE(sim, nullptr);
+    std::string sim_output;
+    char line[4096];
+    // The simulator waits for the debugger before the first instruction.
+    while (fgets(line, sizeof line, sim) != nullptr) {
+        sim_output += line;
+        if (sim_output.find("waiting for the debugger") != std::string::npos) {
+            break;
+        }
+    }
+    ASSERT_NE(sim_output.find("waiting for the debugger"), std::string::npos) << sim_output;
+    fs_tools::Result gdb =
+        run("gdb-multiarch -nx -batch -ex 'set pagination off' -ex 'target remote 127.0.0.1:" +
+            std::to_string(port) + "' -ex 'break update_task_worker_thread_cb' -ex continue " +
+            "-ex 'print (unsigned int) SystemCoreClock' -ex stepi -ex delete -ex continue " +
+            q(QUOR_CHIP_ELF));
+    while (fgets(line, sizeof line, sim) != nullptr) {
+        sim_output += line;
+    }
+    const int status = pclose(sim);
+    EXPECT_NE(gdb.output.find("Breakpoint 1, "), std::string::npos) << gdb.output;
+    EXPECT_NE(gdb.output.find("update_task_worker_thread_cb"), std::string::npos) << gdb.output;
+    // The worker runs after the switch to the PLL.
+    EXPECT_NE(gdb.output.find("$1 = 160000000"), std::string::npos) << gdb.output;
+    EXPECT_NE(gdb.output.find("exited with code"), std::string::npos) << gdb.output;
+    EXPECT_EQ(WEXITSTATUS(status), 5) << sim_output;  // the time limit ends the run
+    EXPECT_NE(sim_output.find("\"virtual_ms\":1500"), std::string::npos) << sim_output;
+}
+
+}  // namespace
