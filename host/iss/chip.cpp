@@ -712,7 +712,7 @@ bool setup(std::string* error) {
                            nullptr, 1, 0) == UC_ERR_OK;
     ok = ok && uc_hook_add(g->uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(on_sysmem), nullptr,
                            kSysMemBase, kSysMemBase + kSysMemSize - 1) == UC_ERR_OK;
-    g->elf.find("update_executor_port_on_progress", &g->progress_fn);
+    g->elf.find("update_executor_task_on_progress", &g->progress_fn);
     g->elf.find("xTaskCreateStatic", &g->create_fn);
     g->elf.find("rtos_port_init_task", &g->init_task_fn);
     g->elf.find("rtos_port_task_deleted", &g->deleted_fn);

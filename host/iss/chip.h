@@ -27,8 +27,8 @@ constexpr uint64_t kTailChainCycles = 6;
 struct ChipOptions {
     std::string elf;
     rtos_host::RunOptions run;
-    // Each report the image's update executor receives (as the host build's
-    // observer gets it); nullptr: none.
+    // Each report the image's update executor receives (as its observer
+    // gets them in the host build); nullptr: none.
     void (*on_progress)(const char* status, uint8_t stage, uint8_t percent) = nullptr;
     // Test only: the named function is entered with a null-based pointer
     // (0x10) as its first argument, so ARM code faults as a wild pointer

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "applications/system/updater/update_executor/update_executor_host.h"
+#include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
 #include "core/kernel.h"
@@ -84,7 +84,7 @@ void update_run_reset_progress() {
 
 void update_run_boot(void*) {
     update_run_reset_progress();
-    update_executor_host::set_observer(update_run_note_progress);
+    update_executor_set_observer(update_run_note_progress);
     screens_arm();
     // As the reset handler and main do.
     SystemInit();
