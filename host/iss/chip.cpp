@@ -116,6 +116,11 @@ struct Chip {
     uint32_t progress_fn = 0, create_fn = 0, init_task_fn = 0, deleted_fn = 0;
     uint32_t current_task_var = 0;
     uint32_t bad_pointer_fn = 0;
+    std::map<uint32_t, std::string> profiled;                       // entry -> name
+    std::map<std::pair<uint32_t, uint32_t>, CallProfile> profiles;  // (entry, key)
+    uint32_t profile_return = 0xFFFFFFFFu;  // the timed call's return address
+    std::pair<uint32_t, uint32_t> profile_at;
+    uint64_t profile_since = 0;
     std::string last_fault;           // the closing report's line on the last fault taken
     std::vector<Task> tasks;          // in creation order
     std::map<uint32_t, size_t> live;  // handle -> tasks index
@@ -453,7 +458,19 @@ void take_fault(mcu::Fault kind, uint32_t status, uint32_t address, uint32_t pc)
 
 // Every instruction: counted, and the point where the emulation stops
 // precisely (before the instruction) for an event or an exception.
-void on_code(uc_engine* uc, uint64_t, uint32_t, void*) {
+void end_profiled_call() {
+    CallProfile& p = g->profiles[g->profile_at];
+    const uint64_t spent = g->cycles + g->slept - g->profile_since;
+    p.calls++;
+    p.cycles += spent;
+    p.max_cycles = spent > p.max_cycles ? spent : p.max_cycles;
+    g->profile_return = 0xFFFFFFFFu;
+}
+
+void on_code(uc_engine* uc, uint64_t address, uint32_t, void*) {
+    if (static_cast<uint32_t>(address) == g->profile_return) {
+        end_profiled_call();
+    }
     if (g->cycles >= g->deadline) {
         uc_emu_stop(uc);
         return;
@@ -612,6 +629,15 @@ void on_watched(uc_engine*, uint64_t address, uint32_t, void*) {
         t.words = words;
         g->live[reg(UC_ARM_REG_R0)] = g->tasks.size();
         g->tasks.push_back(t);
+    } else if (g->profiled.count(a) != 0 && g->profile_return == 0xFFFFFFFFu) {
+        const uint32_t arg = reg(UC_ARM_REG_R0);
+        const uint32_t key = in_sram(arg, 4) ? sram32(arg) : arg;
+        g->profile_at = {a, key};
+        CallProfile& p = g->profiles[g->profile_at];
+        p.function = g->profiled[a];
+        p.key = key;
+        g->profile_return = reg(UC_ARM_REG_LR) & ~1u;
+        g->profile_since = g->cycles + g->slept;
     } else if (a == g->bad_pointer_fn) {
         set_reg(UC_ARM_REG_R0, 0x10u);
     } else if (a == g->deleted_fn) {
@@ -651,6 +677,12 @@ void collect(ChipStats* stats) {
     }
     g->load[g->owner] += g->cycles + g->slept - g->owner_since;
     g->owner_since = g->cycles + g->slept;
+    stats->calls.clear();
+    for (const auto& [at, p] : g->profiles) {
+        if (p.calls != 0) {
+            stats->calls.push_back(p);
+        }
+    }
     stats->load.clear();
     for (const auto& [who, cycles] : g->load) {
         if (cycles != 0) {
@@ -722,8 +754,20 @@ bool setup(std::string* error) {
         *error = g->options.elf + " has no function " + g->options.bad_pointer_in;
         return false;
     }
-    for (uint32_t fn :
-         {g->progress_fn, g->create_fn, g->init_task_fn, g->deleted_fn, g->bad_pointer_fn}) {
+    for (const std::string& name : g->options.profile) {
+        uint32_t fn = 0;
+        if (!g->elf.find_function(name, &fn)) {
+            *error = g->options.elf + " has no function " + name;
+            return false;
+        }
+        g->profiled[fn] = name;
+    }
+    std::vector<uint32_t> watched = {g->progress_fn, g->create_fn, g->init_task_fn, g->deleted_fn,
+                                     g->bad_pointer_fn};
+    for (const auto& [fn, name] : g->profiled) {
+        watched.push_back(fn);
+    }
+    for (uint32_t fn : watched) {
         if (fn != 0) {
             ok = ok && uc_hook_add(g->uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(on_watched),
                                    nullptr, fn, fn) == UC_ERR_OK;

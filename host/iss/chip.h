@@ -38,6 +38,11 @@ struct ChipOptions {
     // (inside the buffer the image allocated), so that it runs past it.
     std::string shrink_stack_of;
     uint32_t shrink_stack_bytes = 0;
+    // Functions whose calls are timed (cycles from entry to return,
+    // interrupts that preempt them included), grouped by the first word the
+    // first argument points to (a display's width for the renderer's
+    // render_areas, say).
+    std::vector<std::string> profile;
     // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: no debugger);
     // the run waits for the debugger to attach before the first instruction.
     int gdb_port = 0;
@@ -54,11 +59,20 @@ struct CpuShare {
     uint64_t cycles = 0;
 };
 
+struct CallProfile {
+    std::string function;
+    uint32_t key = 0;  // the first word behind the first argument
+    uint64_t calls = 0;
+    uint64_t cycles = 0;  // over all calls
+    uint64_t max_cycles = 0;
+};
+
 struct ChipStats {
     uint64_t instructions = 0;
     uint64_t cycles = 0;  // executed and slept
     std::vector<StackUse> stacks;
     std::vector<CpuShare> load;
+    std::vector<CallProfile> calls;
     bool heap_known = false;
     uint32_t peak_heap = 0;
 };

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
         chip.gdb_port = o.gdb_port;
         chip.bad_pointer_in = o.chip_bad_pointer_in;
         chip.shrink_stack_of = o.chip_shrink_stack_of;
+        chip.profile = o.chip_profile;
         chip.shrink_stack_bytes = o.chip_shrink_stack_bytes;
         result = iss::run(chip, &chip_stats);
     } else {

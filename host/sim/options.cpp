@@ -57,6 +57,8 @@ void usage(FILE* out) {
         "                       quor_updater.elf) instruction by instruction on the board\n"
         "  --gdb PORT           chip mode: serve the GDB remote protocol on\n"
         "                       127.0.0.1:PORT and wait for the debugger before starting\n"
+        "  --chip-profile FUNCTION  chip mode: time each call of the image's FUNCTION\n"
+        "                       (cycles, in the summary's \"chip\" part; repeatable)\n"
         "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
         "virtual_ms, peak_heap.\n"
         "exit status: 0 completed, 3 failed, 4 power-cut, 5 time-limit, 10 crashed\n"
@@ -304,6 +306,8 @@ int parse_options(int argc, char** argv, Options* options) {
         } else if (arg == "--chip-bad-pointer") {
             // Test only: a wild pointer into the named function of the image.
             o.chip_bad_pointer_in = text_of("--chip-bad-pointer");
+        } else if (arg == "--chip-profile") {
+            o.chip_profile.push_back(text_of("--chip-profile"));
         } else if (arg == "--chip-stack") {
             // Test only: NAME=BYTES, a task's stack shrunk inside its buffer.
             std::string text = text_of("--chip-stack");
@@ -336,9 +340,10 @@ int parse_options(int argc, char** argv, Options* options) {
             return kExitUsage;
         }
     }
-    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty()) &&
+    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty() ||
+         !o.chip_profile.empty()) &&
         !o.chip) {
-        std::fprintf(stderr, "quor-sim: --gdb, --chip-bad-pointer and --chip-stack need --chip\n");
+        std::fprintf(stderr, "quor-sim: --gdb and the --chip-... options need --chip\n");
         return kExitUsage;
     }
     return -1;

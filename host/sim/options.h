@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/siwx917_model.h"
 #include "platform/rtos/port_host/host.h"
@@ -51,8 +52,9 @@ struct Options {
     // Chip mode: the ARM image at this path, instruction by instruction.
     bool chip = false;
     std::string chip_elf;
-    int gdb_port = 0;                 // chip mode's debugger port; 0: none
-    std::string chip_bad_pointer_in;  // test only (iss::ChipOptions)
+    int gdb_port = 0;                       // chip mode's debugger port; 0: none
+    std::string chip_bad_pointer_in;        // test only (iss::ChipOptions)
+    std::vector<std::string> chip_profile;  // functions whose calls chip mode times
     std::string chip_shrink_stack_of;
     uint32_t chip_shrink_stack_bytes = 0;
 };

@@ -140,7 +140,20 @@ std::string chip_json(const iss::ChipStats& chip) {
         out += (i ? "," : "") + std::string("{\"who\":") + json_string(l.who.c_str()) +
                ",\"cycles\":" + std::to_string(l.cycles) + ",\"percent\":" + share + "}";
     }
-    return out + "]}";
+    out += "]";
+    if (!chip.calls.empty()) {
+        out += ",\"calls\":[";
+        for (size_t i = 0; i < chip.calls.size(); i++) {
+            const iss::CallProfile& c = chip.calls[i];
+            out += (i ? "," : "") + std::string("{\"function\":") +
+                   json_string(c.function.c_str()) + ",\"key\":" + std::to_string(c.key) +
+                   ",\"calls\":" + std::to_string(c.calls) +
+                   ",\"cycles\":" + std::to_string(c.cycles) +
+                   ",\"max_cycles\":" + std::to_string(c.max_cycles) + "}";
+        }
+        out += "]";
+    }
+    return out + "}";
 }
 
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
