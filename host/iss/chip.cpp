@@ -837,6 +837,9 @@ rtos_host::RunResult run(const ChipOptions& options, ChipStats* stats) {
             stop_run(Stop::Error, error);
         }
         anchor();
+        if (options.on_start) {
+            options.on_start();
+        }
         if (options.gdb_port != 0) {
             g->gdb = std::make_unique<GdbServer>();
             if (!g->gdb->listen(options.gdb_port, &error)) {

@@ -27,6 +27,9 @@ constexpr uint64_t kTailChainCycles = 6;
 struct ChipOptions {
     std::string elf;
     rtos_host::RunOptions run;
+    // Called once the run's virtual time has begun, before the first
+    // instruction (to schedule the simulator's own events); nullptr: none.
+    void (*on_start)() = nullptr;
     // Each report the image's update executor receives (as its observer
     // gets them in the host build); nullptr: none.
     void (*on_progress)(const char* status, uint8_t stage, uint8_t percent) = nullptr;

@@ -198,8 +198,8 @@ int main(int argc, char** argv) {
     if (o.chip) {
         // The ARM image's own start-up does what update_run_boot does here.
         sim::update_run_reset_progress();
-        sim::screens_arm();
         iss::ChipOptions chip;
+        chip.on_start = sim::screens_arm;
         chip.elf = o.chip_elf.empty() ? iss::default_elf() : o.chip_elf;
         chip.run = o.run;
         chip.on_progress = sim::update_run_note_progress;

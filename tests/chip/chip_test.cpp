@@ -100,11 +100,19 @@ std::string outputs(const fs_tools::TempDir& dir, const std::string& name) {
 
 TEST(Chip, TheDemoUpdateLeavesTheDeviceAsTheHostBuildDoes) {
     fs_tools::TempDir dir;
-    SimRun host = sim(outputs(dir, "host"));
+    SimRun host = sim(outputs(dir, "host") + " --screens " + q(dir / "host-screens"));
     ASSERT_EQ(host.status, 0) << host.output;
-    SimRun arm = chip(outputs(dir, "chip"));
+    SimRun arm = chip(outputs(dir, "chip") + " --screens " + q(dir / "chip-screens"));
     ASSERT_EQ(arm.status, 0) << arm.output;
     EXPECT_EQ(arm.field("outcome"), "completed");
+    // The displays end on the same pictures, and were looked at all along.
+    for (const char* display : {"front.png", "back.png"}) {
+        EXPECT_EQ(read(dir / ("chip-screens/" + std::string(display))),
+                  read(dir / ("host-screens/" + std::string(display))))
+            << display;
+    }
+    const std::string pictures = run("ls " + q(dir / "chip-screens") + " | wc -l").output;
+    EXPECT_GT(std::stoi(pictures), 20) << pictures;
     EXPECT_EQ(arm.field("status"), host.field("status"));
     Device h = device_after(dir, "host");
     Device c = device_after(dir, "chip");
