@@ -16,6 +16,7 @@
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
 #include "mcu/rcc_model.h"
+#include "targets/stm32u5/device_irqs.h"
 
 namespace iss {
 namespace {
@@ -252,6 +253,16 @@ std::string exception_label(uint32_t n) {
             return "PendSV";
         case 15:
             return "SysTick";
+    }
+#define QUOR_IRQ_NAME(name) #name,
+#define QUOR_RESERVED_NAME() nullptr,
+    static constexpr const char* kDeviceIrqs[] = {
+        QUOR_DEVICE_IRQS(QUOR_IRQ_NAME, QUOR_RESERVED_NAME)};
+#undef QUOR_IRQ_NAME
+#undef QUOR_RESERVED_NAME
+    if (n >= 16 && n - 16 < sizeof kDeviceIrqs / sizeof kDeviceIrqs[0] &&
+        kDeviceIrqs[n - 16] != nullptr) {
+        return std::string(kDeviceIrqs[n - 16]) + " (IRQ " + std::to_string(n - 16) + ")";
     }
     return n >= 16 ? "IRQ " + std::to_string(n - 16) : "exception " + std::to_string(n);
 }
