@@ -349,6 +349,16 @@ void check_task_stack(uint32_t frame) {
     }
 }
 
+// Handler mode for exception n, its vector in PC and exc_return in LR.
+void start_handler(int n, uint32_t exc_return, uint64_t cycles) {
+    set_reg(UC_ARM_REG_XPSR, 0x01000000u | static_cast<uint32_t>(n));
+    set_reg(UC_ARM_REG_LR, exc_return);
+    set_reg(UC_ARM_REG_PC, vector_of(n) | 1u);
+    processor::exception_enter(n);
+    g->cycles += cycles;
+    switch_owner();
+}
+
 // Exception entry: the frame on the stack in use, EXC_RETURN in LR, the
 // handler's address from the vector table. return_pc is the instruction
 // the handler returns to.
@@ -386,12 +396,7 @@ void enter_exception(int n, uint32_t return_pc, bool check_stack = true) {
     // SPSEL and FPCA change while still in thread mode, so that the core
     // switches to the main stack as the hardware does.
     set_reg(UC_ARM_REG_CONTROL, control & ~(thread ? 6u : 4u));
-    set_reg(UC_ARM_REG_XPSR, 0x01000000u | static_cast<uint32_t>(n));
-    set_reg(UC_ARM_REG_LR, exc_return);
-    set_reg(UC_ARM_REG_PC, vector_of(n) | 1u);
-    processor::exception_enter(n);
-    g->cycles += kEntryCycles;
-    switch_owner();
+    start_handler(n, exc_return, kEntryCycles);
 }
 
 // The exception that would run now, under the masks the registers hold.
@@ -409,12 +414,7 @@ void exception_return(uint32_t exc_return) {
     // Tail-chaining: a pending exception that may run now takes the frame
     // as it stands.
     if (int next = ready_exception()) {
-        set_reg(UC_ARM_REG_XPSR, 0x01000000u | static_cast<uint32_t>(next));
-        set_reg(UC_ARM_REG_LR, exc_return);
-        set_reg(UC_ARM_REG_PC, vector_of(next) | 1u);
-        processor::exception_enter(next);
-        g->cycles += kTailChainCycles;
-        switch_owner();
+        start_handler(next, exc_return, kTailChainCycles);
         return;
     }
     g->secure = (exc_return & 0x40u) != 0;
@@ -534,9 +534,26 @@ bool on_invalid(uc_engine* uc, uc_mem_type type, uint64_t address, int, int64_t,
     return false;
 }
 
+// The core's own exception numbers for the usage faults it detects.
+struct CoreUsageFault {
+    uint32_t number;
+    uint32_t status;
+};
+constexpr CoreUsageFault kCoreUsageFaults[] = {
+    {1, mcu::fault_status::kUndefInstr}, {17, mcu::fault_status::kNoCp},
+    {18, mcu::fault_status::kInvState},  {19, mcu::fault_status::kStkOf},
+    {22, mcu::fault_status::kUnaligned},
+};
+
 void on_interrupt(uc_engine* uc, uint32_t number, void*) {
     namespace fs = mcu::fault_status;
     const uint32_t pc = reg(UC_ARM_REG_PC);
+    for (const CoreUsageFault& f : kCoreUsageFaults) {
+        if (f.number == number) {
+            take_fault(mcu::Fault::UsageFault, f.status, 0, pc);
+            return;
+        }
+    }
     switch (number) {
         case 8:  // exception return
             exception_return(pc);
@@ -552,21 +569,6 @@ void on_interrupt(uc_engine* uc, uint32_t number, void*) {
             }
             return;
         }
-        case 1:
-            take_fault(mcu::Fault::UsageFault, fs::kUndefInstr, 0, pc);
-            return;
-        case 17:
-            take_fault(mcu::Fault::UsageFault, fs::kNoCp, 0, pc);
-            return;
-        case 18:
-            take_fault(mcu::Fault::UsageFault, fs::kInvState, 0, pc);
-            return;
-        case 19:
-            take_fault(mcu::Fault::UsageFault, fs::kStkOf, 0, pc);
-            return;
-        case 22:
-            take_fault(mcu::Fault::UsageFault, fs::kUnaligned, 0, pc);
-            return;
         case 7:  // bkpt
             if (g->gdb && g->gdb->attached()) {
                 g->gdb->on_stop(uc, 5);
