@@ -162,6 +162,7 @@ bool parse_fault(const std::string& text, Faults* faults) {
 int parse_options(int argc, char** argv, Options* options) {
     Options& o = *options;
     o.run.until_ns = 600'000'000'000ull;
+    bool display_test = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -201,6 +202,7 @@ int parse_options(int argc, char** argv, Options* options) {
         } else if (arg == "--view") {
             o.screens.view = true;
         } else if (arg == "--display-test") {
+            display_test = true;
             sim::display_test_enable();
         } else if (arg == "--quiet") {
             o.quiet = true;
@@ -344,6 +346,15 @@ int parse_options(int argc, char** argv, Options* options) {
          !o.chip_profile.empty()) &&
         !o.chip) {
         std::fprintf(stderr, "quor-sim: --gdb and the --chip-... options need --chip\n");
+        return kExitUsage;
+    }
+    if (!o.chip_elf.empty() && access(o.chip_elf.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "quor-sim: cannot read the chip image %s\n", o.chip_elf.c_str());
+        return kExitUsage;
+    }
+    if (display_test && o.chip) {
+        // The pattern comes from a thread of the host build's image only.
+        std::fprintf(stderr, "quor-sim: --display-test runs in the host build, not with --chip\n");
         return kExitUsage;
     }
     return -1;

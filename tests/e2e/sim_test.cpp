@@ -67,6 +67,11 @@ TEST(Sim, BadOptionsAreUsageErrors) {
         {"--rtc \"2031-02-29 00:00:00\"", "bad RTC time"},
         {"--rtc \"2100-01-01 00:00:00\"", "bad RTC time"},
         {"--rtc 2031-02-03", "bad RTC time"},
+        {"--chip /nonexistent/image.elf", "cannot read the chip image"},
+        {"--chip --gdb 70000", "bad debugger port"},
+        {"--gdb 3333", "need --chip"},
+        {"--chip --chip-stack Gui", "bad --chip-stack"},
+        {"--chip --display-test", "not with --chip"},
     };
     for (const Case& c : cases) {
         SimRun run = sim(c.args);
