@@ -853,7 +853,7 @@ rtos_host::RunResult run(const ChipOptions& options, ChipStats* stats) {
         if (options.on_start) {
             options.on_start();
         }
-        if (options.gdb_port != 0) {
+        if (options.gdb_port >= 0) {
             g->gdb = std::make_unique<GdbServer>();
             if (!g->gdb->listen(options.gdb_port, &error)) {
                 stop_run(Stop::Error, error);

@@ -46,9 +46,10 @@ struct ChipOptions {
     // first argument points to (a display's width for the renderer's
     // render_areas, say).
     std::vector<std::string> profile;
-    // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: no debugger);
-    // the run waits for the debugger to attach before the first instruction.
-    int gdb_port = 0;
+    // Serve the GDB remote protocol on 127.0.0.1:gdb_port (0: a free port,
+    // -1: no debugger); the run says where and waits for the debugger to
+    // attach before the first instruction.
+    int gdb_port = -1;
 };
 
 struct StackUse {

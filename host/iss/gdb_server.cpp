@@ -128,7 +128,10 @@ bool GdbServer::listen(int port, std::string* error) {
                  std::strerror(errno);
         return false;
     }
-    std::fprintf(stderr, "quor-sim: waiting for the debugger on 127.0.0.1:%d\n", port);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::fprintf(stderr, "quor-sim: waiting for the debugger on 127.0.0.1:%d\n",
+                 ntohs(addr.sin_port));
     return true;
 }
 

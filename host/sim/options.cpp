@@ -56,7 +56,8 @@ void usage(FILE* out) {
         "  --chip [ELF]         run the ARM image (default: the ARM build's\n"
         "                       quor_updater.elf) instruction by instruction on the board\n"
         "  --gdb PORT           chip mode: serve the GDB remote protocol on\n"
-        "                       127.0.0.1:PORT and wait for the debugger before starting\n"
+        "                       127.0.0.1:PORT (0: a free one, named on stderr) and wait\n"
+        "                       for the debugger before starting\n"
         "  --chip-profile FUNCTION  chip mode: time each call of the image's FUNCTION\n"
         "                       (cycles, in the summary's \"chip\" part; repeatable)\n"
         "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
@@ -328,7 +329,7 @@ int parse_options(int argc, char** argv, Options* options) {
             std::string text = text_of("--gdb");
             char* end = nullptr;
             long port = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || port < 1 || port > 65535) {
+            if (text.empty() || *end != '\0' || port < 0 || port > 65535) {
                 std::fprintf(stderr, "quor-sim: bad debugger port '%s'\n", text.c_str());
                 return kExitUsage;
             }
@@ -342,7 +343,7 @@ int parse_options(int argc, char** argv, Options* options) {
             return kExitUsage;
         }
     }
-    if ((o.gdb_port != 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty() ||
+    if ((o.gdb_port >= 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty() ||
          !o.chip_profile.empty()) &&
         !o.chip) {
         std::fprintf(stderr, "quor-sim: --gdb and the --chip-... options need --chip\n");

@@ -52,7 +52,7 @@ struct Options {
     // Chip mode: the ARM image at this path, instruction by instruction.
     bool chip = false;
     std::string chip_elf;
-    int gdb_port = 0;                       // chip mode's debugger port; 0: none
+    int gdb_port = -1;                      // chip mode's debugger port (0: any free one); -1: none
     std::string chip_bad_pointer_in;        // test only (iss::ChipOptions)
     std::vector<std::string> chip_profile;  // functions whose calls chip mode times
     std::string chip_shrink_stack_of;

@@ -235,11 +235,9 @@ TEST(Chip, ATaskRunningPastItsStackEndsTheRunNamingIt) {
 
 TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
     fs_tools::TempDir dir;
-    const int port = 20000 + getpid() % 20000;
     const std::string command = std::string(QUOR_SIM_PATH) + " --quiet --card " +
                                 q(QUOR_DEMO_CARD) + " --card-out " + q(dir / "card.img") +
-                                " --chip " + q(QUOR_CHIP_ELF) + " --until 1500ms --gdb " +
-                                std::to_string(port) + " 2>&1";
+                                " --chip " + q(QUOR_CHIP_ELF) + " --until 1500ms --gdb 0 2>&1";
     FILE* sim = popen(command.c_str(), "r");
     ASSERT_NE(sim, nullptr);
     std::string sim_output;
@@ -251,12 +249,16 @@ TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
             break;
         }
     }
-    ASSERT_NE(sim_output.find("waiting for the debugger"), std::string::npos) << sim_output;
-    fs_tools::Result gdb =
-        run("gdb-multiarch -nx -batch -ex 'set pagination off' -ex 'target remote 127.0.0.1:" +
-            std::to_string(port) + "' -ex 'break update_task_worker_thread_cb' -ex continue " +
-            "-ex 'print (unsigned int) SystemCoreClock' -ex stepi -ex delete -ex continue " +
-            q(QUOR_CHIP_ELF));
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(sim_output, at,
+                                  std::regex("waiting for the debugger on 127\\.0\\.0\\.1:(\\d+)")))
+        << sim_output;
+    const std::string port = at[1];
+    fs_tools::Result gdb = run(
+        "gdb-multiarch -nx -batch -ex 'set pagination off' -ex 'target remote 127.0.0.1:" + port +
+        "' -ex 'break update_task_worker_thread_cb' -ex continue " +
+        "-ex 'print (unsigned int) SystemCoreClock' -ex stepi -ex delete -ex continue " +
+        q(QUOR_CHIP_ELF));
     while (fgets(line, sizeof line, sim) != nullptr) {
         sim_output += line;
     }

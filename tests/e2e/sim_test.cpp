@@ -69,6 +69,7 @@ TEST(Sim, BadOptionsAreUsageErrors) {
         {"--rtc 2031-02-03", "bad RTC time"},
         {"--chip /nonexistent/image.elf", "cannot read the chip image"},
         {"--chip --gdb 70000", "bad debugger port"},
+        {"--chip --gdb -1", "bad debugger port"},
         {"--gdb 3333", "need --chip"},
         {"--chip --chip-stack Gui", "bad --chip-stack"},
         {"--chip --display-test", "not with --chip"},
