@@ -57,6 +57,11 @@ struct Options {
     std::vector<std::string> chip_profile;  // functions whose calls chip mode times
     std::string chip_shrink_stack_of;
     uint32_t chip_shrink_stack_bytes = 0;
+    bool web = false;
+    int web_port = 8917;
+    // Files this run removes when it ends (a restart's copies of the card
+    // and the flash).
+    std::vector<std::string> scratch_files;
 };
 
 // Reads the command line into options. Returns -1 when the run goes ahead,
