@@ -582,9 +582,11 @@ void on_interrupt(uc_engine* uc, uint32_t number, void*) {
                               place(pc) + ", which the board does not model");
 }
 
+// The boot loader is entered through its vector table at the start of the
+// system memory, as the image's switch does: the run ends there.
 void on_sysmem(uc_engine*, uint64_t, uint32_t, void*) {
     char reason[80];
-    std::snprintf(reason, sizeof reason, "left the image: jump to 0x%08X", processor::vtor());
+    std::snprintf(reason, sizeof reason, "left the image: jump to 0x%08X", kSysMemBase);
     processor::HostScope host;
     stop_run(Stop::Halted, reason);
 }

@@ -233,13 +233,24 @@ TEST(Chip, ATaskRunningPastItsStackEndsTheRunNamingIt) {
     EXPECT_NE(arm.summary.find("{\"name\":\"UpdateWorker\",\"size\":512,"), std::string::npos);
 }
 
-TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
+struct Debugged {
+    std::string gdb;  // gdb's output
+    std::string sim;  // the simulator's
+    int status = -1;  // the simulator's exit status
+};
+
+// quor-sim --chip under gdb-multiarch in batch mode, with these commands
+// after it attached.
+Debugged debug(const std::string& sim_args, const std::string& gdb_commands) {
+    Debugged d;
     fs_tools::TempDir dir;
     const std::string command = std::string(QUOR_SIM_PATH) + " --quiet --card " +
                                 q(QUOR_DEMO_CARD) + " --card-out " + q(dir / "card.img") +
-                                " --chip " + q(QUOR_CHIP_ELF) + " --until 1500ms --gdb 0 2>&1";
+                                " --chip " + q(QUOR_CHIP_ELF) + " " + sim_args + " --gdb 0 2>&1";
     FILE* sim = popen(command.c_str(), "r");
-    ASSERT_NE(sim, nullptr);
+    if (sim == nullptr) {
+        return d;
+    }
     std::string sim_output;
     char line[4096];
     // The simulator waits for the debugger before the first instruction.
@@ -250,26 +261,43 @@ TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
         }
     }
     std::smatch at;
-    ASSERT_TRUE(std::regex_search(sim_output, at,
-                                  std::regex("waiting for the debugger on 127\\.0\\.0\\.1:(\\d+)")))
-        << sim_output;
-    const std::string port = at[1];
-    fs_tools::Result gdb = run(
-        "gdb-multiarch -nx -batch -ex 'set pagination off' -ex 'target remote 127.0.0.1:" + port +
-        "' -ex 'break update_task_worker_thread_cb' -ex continue " +
-        "-ex 'print (unsigned int) SystemCoreClock' -ex stepi -ex delete -ex continue " +
-        q(QUOR_CHIP_ELF));
+    if (std::regex_search(sim_output, at,
+                          std::regex("waiting for the debugger on 127\\.0\\.0\\.1:(\\d+)"))) {
+        d.gdb = run("gdb-multiarch -nx -batch -ex 'set pagination off' -ex 'target remote "
+                    "127.0.0.1:" +
+                    at[1].str() + "' " + gdb_commands + " " + q(QUOR_CHIP_ELF))
+                    .output;
+    }
     while (fgets(line, sizeof line, sim) != nullptr) {
         sim_output += line;
     }
-    const int status = pclose(sim);
-    EXPECT_NE(gdb.output.find("Breakpoint 1, "), std::string::npos) << gdb.output;
-    EXPECT_NE(gdb.output.find("update_task_worker_thread_cb"), std::string::npos) << gdb.output;
+    d.status = WEXITSTATUS(pclose(sim));
+    d.sim = sim_output;
+    return d;
+}
+
+TEST(Chip, GdbBreaksInTheWorkerReadsAVariableAndContinuesToTheEnd) {
+    Debugged d = debug("--until 1500ms",
+                       "-ex 'break update_task_worker_thread_cb' -ex continue "
+                       "-ex 'print (unsigned int) SystemCoreClock' -ex stepi -ex delete "
+                       "-ex continue");
+    EXPECT_NE(d.gdb.find("Breakpoint 1, "), std::string::npos) << d.gdb << d.sim;
+    EXPECT_NE(d.gdb.find("update_task_worker_thread_cb"), std::string::npos) << d.gdb;
     // The worker runs after the switch to the PLL.
-    EXPECT_NE(gdb.output.find("$1 = 160000000"), std::string::npos) << gdb.output;
-    EXPECT_NE(gdb.output.find("exited with code"), std::string::npos) << gdb.output;
-    EXPECT_EQ(WEXITSTATUS(status), 5) << sim_output;  // the time limit ends the run
-    EXPECT_NE(sim_output.find("\"virtual_ms\":1500"), std::string::npos) << sim_output;
+    EXPECT_NE(d.gdb.find("$1 = 160000000"), std::string::npos) << d.gdb;
+    EXPECT_NE(d.gdb.find("exited with code"), std::string::npos) << d.gdb;
+    EXPECT_EQ(d.status, 5) << d.sim;  // the time limit ends the run
+    EXPECT_NE(d.sim.find("\"virtual_ms\":1500"), std::string::npos) << d.sim;
+}
+
+TEST(Chip, CodeInTheSystemMemorysBootLoaderIsLeavingTheImage) {
+    // Sent there by the debugger: the boot loader's entry past its table.
+    Debugged d = debug("--until 1500ms",
+                       "-ex 'break update_task_worker_thread_cb' -ex continue "
+                       "-ex 'set $pc = 0x0BF90200' -ex delete -ex continue");
+    EXPECT_NE(d.sim.find("left the image: jump to 0x0BF90000"), std::string::npos) << d.sim;
+    EXPECT_EQ(d.status, 11) << d.sim;  // as the host build's switch halts the device
+    EXPECT_NE(d.gdb.find("exited with code"), std::string::npos) << d.gdb;
 }
 
 }  // namespace
