@@ -14,7 +14,7 @@ packages=(
     libunicorn-dev pkg-config gdb-multiarch
     gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools
-    libcivetweb-dev chromium
+    libcivetweb-dev chromium parallel
 )
 
 missing=()

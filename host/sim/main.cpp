@@ -23,6 +23,7 @@
 #include "platform/rtos/port_host/host.h"
 #include "sim/board.h"
 #include "sim/options.h"
+#include "sim/power_cuts.h"
 #include "sim/screens.h"
 #include "sim/summary.h"
 #include "sim/update_run.h"
@@ -206,6 +207,7 @@ int run_once(Options& o) {
     if (o.faults.power_cut_ns && *o.faults.power_cut_ns < o.run.until_ns) {
         o.run.until_ns = *o.faults.power_cut_ns;
     }
+    sim::cuts_arm({o.cut_at_write, o.cut_at_flash, o.torn_bytes, o.count_writes}, &o.faults);
 
     rtos_host::RunResult result;
     iss::ChipStats chip_stats;
@@ -255,7 +257,9 @@ int run_once(Options& o) {
     if (!result.report.empty()) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
-    std::string summary = summary_json(outcome, result, o.usb, o.chip ? &chip_stats : nullptr);
+    std::string summary =
+        summary_json(outcome, result, o.usb, o.count_writes ? sim::cuts_json() : "",
+                     o.chip ? &chip_stats : nullptr);
     std::fputs(summary.c_str(), stdout);
     if (!o.summary_file.empty()) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");

@@ -157,7 +157,8 @@ std::string chip_json(const iss::ChipStats& chip) {
 }
 
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb, const iss::ChipStats* chip) {
+                         const std::string& usb, const std::string& writes,
+                         const iss::ChipStats* chip) {
     const UpdateProgress& p = update_run_progress();
     size_t peak_heap = chip != nullptr
                            ? chip->peak_heap
@@ -168,7 +169,8 @@ std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& res
                   "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
                   outcome.name, json_string(p.status).c_str(), p.stage, p.percent,
                   static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
-    return head + power_json(usb) + (chip != nullptr ? chip_json(*chip) : std::string()) + "}\n";
+    return head + power_json(usb) + (writes.empty() ? "" : ",\"writes\":" + writes) +
+           (chip != nullptr ? chip_json(*chip) : std::string()) + "}\n";
 }
 
 }  // namespace sim

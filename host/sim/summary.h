@@ -20,8 +20,10 @@ Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults);
 std::string rtc_text();
 
 // The summary line (with its newline) for a run that ended with outcome;
-// chip mode adds its stacks and CPU load.
+// chip mode adds its stacks and CPU load; writes, when not empty, is its
+// "writes" member.
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb, const iss::ChipStats* chip = nullptr);
+                         const std::string& usb, const std::string& writes = "",
+                         const iss::ChipStats* chip = nullptr);
 
 }  // namespace sim
