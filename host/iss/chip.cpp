@@ -624,7 +624,9 @@ void on_watched(uc_engine*, uint64_t address, uint32_t, void*) {
                                static_cast<uint8_t>(reg(UC_ARM_REG_R2)));
     } else if (a == g->create_fn) {
         g->pending_name = sram_string(reg(UC_ARM_REG_R1), 31);
-        if (!g->options.shrink_stack_of.empty() && g->pending_name == g->options.shrink_stack_of) {
+        // Only ever smaller: the stack stays inside the buffer the image gave.
+        if (!g->options.shrink_stack_of.empty() && g->pending_name == g->options.shrink_stack_of &&
+            g->options.shrink_stack_bytes / 4u < reg(UC_ARM_REG_R2)) {
             set_reg(UC_ARM_REG_R2, g->options.shrink_stack_bytes / 4u);
         }
         const uint32_t sp = reg(UC_ARM_REG_SP);

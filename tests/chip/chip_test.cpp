@@ -44,10 +44,18 @@ struct SimRun {
     }
 };
 
+// A run on the demo card; without --card-out of its own, on a copy, so
+// that the build's card stays as it was made.
 SimRun sim(const std::string& args) {
     SimRun r;
-    fs_tools::Result out =
-        run(std::string(QUOR_SIM_PATH) + " --quiet --card " + q(QUOR_DEMO_CARD) + " " + args);
+    fs_tools::TempDir scratch;
+    const std::string card = args.find("--card ") == std::string::npos
+                                 ? " --card " + q(QUOR_DEMO_CARD) +
+                                       (args.find("--card-out") == std::string::npos
+                                            ? " --card-out " + q(scratch / "card.img")
+                                            : "")
+                                 : "";
+    fs_tools::Result out = run(std::string(QUOR_SIM_PATH) + " --quiet" + card + " " + args);
     r.status = out.status;
     r.output = out.output;
     std::smatch m;
@@ -159,52 +167,67 @@ TEST(Chip, TheBrokenDemoCardEndsOnTheHostBuildsFailureRow) {
     EXPECT_EQ(arm.field("status"), "DFU file CRC mismatch\n#[2-98]");
 }
 
-// A cut in the co-processor transfer and one in the resource extraction,
-// each followed by a restart that completes the update.
-class ChipPowerCut : public testing::TestWithParam<int> {};
+// A cut while the flash is written and one in the resource extraction (by
+// the index of the flash operation or card write, which both builds make in
+// the same order), each followed by a restart that completes the update.
+class ChipPowerCut : public testing::TestWithParam<const char*> {};
 
 TEST_P(ChipPowerCut, TheRestartCompletesTheUpdate) {
     fs_tools::TempDir dir;
-    SimRun host = sim(outputs(dir, "host"));
+    SimRun host = sim(outputs(dir, "host") + " --count-writes");
     ASSERT_EQ(host.status, 0) << host.output;
     const std::string card = q(dir / "chip.img");
     const std::string flash = q(dir / "chip.flash");
-    SimRun cut = chip("--power-cut-at=" + std::to_string(GetParam()) + " --card-out " + card +
-                      " --flash-out " + flash);
+    SimRun cut = chip(std::string(GetParam()) + " --card-out " + card + " --flash-out " + flash);
     ASSERT_EQ(cut.status, 4) << cut.output;
-    EXPECT_EQ(cut.field("virtual_ms"), std::to_string(GetParam()));
+    EXPECT_EQ(cut.field("outcome"), "power-cut");
     SimRun again = sim("--chip " + q(QUOR_CHIP_ELF) + " --card " + card + " --flash-in " + flash +
                        " --flash-out " + flash + " --coproc-out " + q(dir / "chip-coproc"));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(device_after(dir, "host") == device_after(dir, "chip"));
+    // The cuts fall where they are meant to: the writes of those stages.
+    EXPECT_NE(host.summary.find("{\"stage\":3,\"card\":0,\"flash\":163}"), std::string::npos)
+        << host.summary;
+    EXPECT_NE(host.summary.find("{\"stage\":11,\"card\":153,"), std::string::npos) << host.summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ChipPowerCut, testing::Values(1200, 5960));
+INSTANTIATE_TEST_SUITE_P(Stages, ChipPowerCut,
+                         testing::Values("--power-cut-at-flash 80", "--power-cut-at-write 76"));
 
-struct ErrorRow {
-    const char* name;
-    const char* args;
-    const char* row;  // regular expression
-};
+// The virtual ms of the first progress report of a stage in chip mode, from
+// the first second of a run.
+long chip_stage_ms(int stage) {
+    fs_tools::TempDir scratch;
+    fs_tools::Result r = run(std::string(QUOR_SIM_PATH) + " --chip " + q(QUOR_CHIP_ELF) +
+                                 " --card " + q(QUOR_DEMO_CARD) + " --card-out " +
+                                 q(scratch / "card.img") + " --until 1s 2>&1 >/dev/null",
+                             false);
+    std::smatch m;
+    std::regex line("\\[ *(\\d+)\\.(\\d{3}) s\\] stage +" + std::to_string(stage) + " ");
+    if (!std::regex_search(r.output, m, line)) {
+        return -1;
+    }
+    return std::stol(m[1]) * 1000 + std::stol(m[2]);
+}
 
-class ChipErrorRow : public testing::TestWithParam<ErrorRow> {};
-
-TEST_P(ChipErrorRow, EndsOnItsRow) {
-    SimRun arm = chip(GetParam().args);
+TEST(Chip, ACardThatDiesInTheDfuPassEndsOnItsReadErrorRow) {
+    const long dfu = chip_stage_ms(2), write = chip_stage_ms(3);
+    ASSERT_GT(dfu, 0);
+    ASSERT_GT(write, dfu + 4);
+    SimRun arm = chip("--fault card-dead-at=" + std::to_string((dfu + write) / 2));
     EXPECT_EQ(arm.status, 3) << arm.output;
     EXPECT_EQ(arm.field("outcome"), "failed");
-    EXPECT_TRUE(std::regex_match(arm.field("status"), std::regex(GetParam().row)))
+    EXPECT_TRUE(
+        std::regex_match(arm.field("status"), std::regex("DFU file read error\n#\\[2-\\d+\\]")))
         << arm.field("status");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ChipErrorRow,
-                         testing::Values(ErrorRow{"DeadCard", "--fault card-dead-at=590",
-                                                  "DFU file read error\n#\\[2-\\d+\\]"},
-                                         ErrorRow{"SilentCoprocessor", "--fault coproc=silence",
-                                                  "NWP write error\n#\\[5-0\\]"}),
-                         [](const testing::TestParamInfo<ErrorRow>& info) {
-                             return info.param.name;
-                         });
+TEST(Chip, ASilentCoprocessorEndsOnItsWriteErrorRow) {
+    SimRun arm = chip("--fault coproc=silence");
+    EXPECT_EQ(arm.status, 3) << arm.output;
+    EXPECT_EQ(arm.field("outcome"), "failed");
+    EXPECT_EQ(arm.field("status"), "NWP write error\n#[5-0]");
+}
 
 TEST(Chip, AWildPointerInArmCodeTakesTheImagesFaultPath) {
     SimRun arm = chip("--chip-bad-pointer update_task_write_917");
