@@ -214,7 +214,7 @@ TEST(Chip, ACardThatDiesInTheDfuPassEndsOnItsReadErrorRow) {
     const long dfu = chip_stage_ms(2), write = chip_stage_ms(3);
     ASSERT_GT(dfu, 0);
     ASSERT_GT(write, dfu + 4);
-    SimRun arm = chip("--fault card-dead-at=" + std::to_string((dfu + write) / 2));
+    SimRun arm = chip("--fault card-dead-at=" + std::to_string((dfu + write) / 2) + "ms");
     EXPECT_EQ(arm.status, 3) << arm.output;
     EXPECT_EQ(arm.field("outcome"), "failed");
     EXPECT_TRUE(
@@ -233,11 +233,13 @@ TEST(Chip, AWildPointerInArmCodeTakesTheImagesFaultPath) {
     SimRun arm = chip("--chip-bad-pointer update_task_write_917");
     EXPECT_EQ(arm.status, 10) << arm.output;
     EXPECT_EQ(arm.field("outcome"), "crashed");
-    // The image's own handler decodes it, as on the chip.
-    EXPECT_NE(arm.output.find("Mem fault:\r\n - data access violation\r\n -- at 0x"),
-              std::string::npos)
+    // The image's own handler decodes it, as on the chip (line ends and
+    // colours as the log output gives them).
+    EXPECT_TRUE(std::regex_search(
+        arm.output,
+        std::regex("Mem fault:\r?\n - data access violation\r?\n -- at 0x[0-9A-Fa-f]+\r?\n"
+                   " -- NULL pointer dereference")))
         << arm.output;
-    EXPECT_NE(arm.output.find(" -- NULL pointer dereference"), std::string::npos);
     EXPECT_NE(arm.output.find("[CRASH][ISR MemMgmt] MemManage"), std::string::npos);
     // The simulator names the faulting function from the ELF's symbols.
     EXPECT_TRUE(std::regex_search(
