@@ -3,7 +3,6 @@
 
 #include "core/check.h"
 #include "core/log.h"
-#include "lib/drivers/ns4168/ns4168.h"
 #include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
@@ -121,8 +120,6 @@ bool quor_hal_sai_init(void) {
     quor_hal_bus_enable(QuorHalBusSAI1);
 
     quor_hal_sai_init_pins(QuorHalSaiPinDriverPeripheral);
-    quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);
-    ns4168_init(quor_hal_sai.ns4168);
 
     if (!quor_hal_sai_disable()) {
         QUOR_LOG_E(TAG, "quor_hal_sai_disable failed");

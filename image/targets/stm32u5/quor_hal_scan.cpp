@@ -2,6 +2,7 @@
 #include "targets/hal/quor_hal_bus.h"
 
 #include "core/check.h"
+#include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/hal/quor_hal_dma.h"
@@ -54,10 +55,10 @@ constexpr uint32_t kSpiCfg2Value =
     (1u << QUOR_SPI_CFG2_COMM_SHIFT) | QUOR_SPI_CFG2_MASTER | QUOR_SPI_CFG2_SSM;
 constexpr uint32_t kDmaTriggerScan = 46;
 
-const GpioPin pin_scan_latch = {QUOR_GPIOA, 1u << 1};
-const GpioPin pin_gclk = {QUOR_GPIOB, 1u << 2};
-const GpioPin pin_scan_clock = {QUOR_GPIOB, 1u << 13};
-const GpioPin pin_scan_data = {QUOR_GPIOC, 1u << 1};
+const GpioPin& pin_scan_latch = gpio_front_display_scan_latch;
+const GpioPin& pin_gclk = gpio_front_display_gclk;
+const GpioPin& pin_scan_clock = gpio_front_display_scan_clk;
+const GpioPin& pin_scan_data = gpio_front_display_scan_sdi;
 
 QuorHalScanTimerCallback scan_timer_cb;
 void* scan_timer_ctx;
