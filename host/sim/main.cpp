@@ -106,7 +106,7 @@ bool copy_file(const std::string& from, const std::string& to, std::string* erro
 bool write_coproc_images(const std::string& dir, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const auto& [slot, image] : board::Si917Model::instance().images()) {
+    for (const auto& [slot, image] : sim::coprocessor().images()) {
         if (!image.installed) {
             continue;
         }
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     }
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
-    board::Si917Model::instance().configure(coproc);
+    sim::coprocessor().configure(coproc);
     if (board::CardModel* card = board::card()) {
         if (o.faults.card_dead_ns) {
             card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
