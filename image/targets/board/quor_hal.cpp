@@ -19,7 +19,6 @@
 #include "targets/hal/quor_hal_spi_config.h"
 #include "targets/hal/quor_hal_usb.h"
 #include "targets/hal/quor_hal_version.h"
-#include "targets/hal/quor_hal_wiring.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
 
 // Every module keeps its place in these sequences.
@@ -56,9 +55,10 @@ void quor_hal_init(void) {
     quor_hal_spi_config_init();
     quor_hal_i2c_init();
     quor_hal_usb_init();
-    // The audio path: the amplifier held off on its enable line, then the
-    // interface set up and left off; without it start-up goes on.
-    quor_hal_sai.ns4168 = ns4168_alloc(quor_hal_wiring_audio.enable);
+    // The audio path: the amplifier held off on its enable line (the audio
+    // entry of the wiring table), then the interface set up and left off;
+    // without it start-up goes on.
+    quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);
     ns4168_init(quor_hal_sai.ns4168);
     (void)quor_hal_sai_init();
 }

@@ -6,11 +6,7 @@
 extern "C" {
 
 const QuorHalWiringRearDisplay quor_hal_wiring_rear_display = {
-    .spi = 0x40013000u,
     .spi_device = &quor_hal_spi_bus_handle_back_display,
-    .sck = &gpio_back_display_spi_sclk,
-    .mosi = &gpio_back_display_spi_sdin,
-    .cs = &gpio_back_display_cs,
     .dc = &gpio_back_display_dc,
     .fr = &gpio_back_display_fr,
     .vcc_en = &gpio_back_display_vcc_en,

@@ -14,13 +14,10 @@
 extern "C" {
 #endif
 
-// The rear OLED's SSD1320 controller.
+// The rear OLED's SSD1320 controller: its device on SPI1, whose handle holds
+// the bus (its register block) and the clock, data and select pins.
 typedef struct {
-    uint32_t spi;                     // SPI1
-    QuorHalSpiBusHandle* spi_device;  // the controller's handle on that bus
-    const GpioPin* sck;
-    const GpioPin* mosi;
-    const GpioPin* cs;
+    QuorHalSpiBusHandle* spi_device;
     const GpioPin* dc;      // data/command select: low command, high data
     const GpioPin* fr;      // the controller's frame-sync output
     const GpioPin* vcc_en;  // panel supply, high on

@@ -34,8 +34,9 @@ extern "C" {
 void quor_hal_octospi_init(uint32_t prescaler) {
     quor_hal_bus_enable(QuorHalBusOCTOSPI1);
     quor_hal_bus_enable(QuorHalBusOCTOSPIM);
-    const GpioPin* const pins[] = {&gpio_front_display_sdi_ospi_d0, &gpio_front_display_le_ospi_d1,
-                                   &gpio_front_display_dclk_ospi_clk};
+    static const GpioPin* const pins[] = {&gpio_front_display_sdi_ospi_d0,
+                                          &gpio_front_display_le_ospi_d1,
+                                          &gpio_front_display_dclk_ospi_clk};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
                               GpioAltFn10OCTOSPI1);

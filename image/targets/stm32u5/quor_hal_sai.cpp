@@ -92,7 +92,7 @@ extern "C" {
 QuorHalSai quor_hal_sai;
 
 void quor_hal_sai_init_pins(QuorHalSaiPinDriver driver) {
-    const GpioPin* const pins[] = {&gpio_i2s_sd, &gpio_i2s_fs, &gpio_i2s_sck};
+    static const GpioPin* const pins[] = {&gpio_i2s_sd, &gpio_i2s_fs, &gpio_i2s_sck};
     for (const GpioPin* pin : pins) {
         if (driver == QuorHalSaiPinDriverPeripheral) {
             quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,

@@ -1175,8 +1175,8 @@ void quor_hal_sdmmc_init(bool have_rtos) {
 
 QuorHalSdError quor_hal_sdmmc_init_card(void) {
     sdmmc1.card_alive = false;
-    const GpioPin* pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
-                             &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
+    static const GpioPin* const pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
+                                          &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
                               GpioAltFn12SDMMC1);

@@ -73,7 +73,7 @@ BackDisplaySrv* back_display_alloc(void) {
     ssd1320_init();
     ssd1320_set_contrast(instance->sensor_contrast);
     const GpioPin* const fr = quor_hal_wiring_rear_display.fr;
-    quor_hal_gpio_init(fr, GpioModeInterruptRise, GpioPullNo, GpioSpeedLow);
+    quor_hal_gpio_init_simple(fr, GpioModeInterruptRise);
     quor_hal_gpio_add_int_callback(fr, back_display_tearing_callback, instance);
     quor_thread_set_current_priority(QuorThreadPriorityHigh);
     quor_record_create(RECORD_BACK_DISPLAY, instance);

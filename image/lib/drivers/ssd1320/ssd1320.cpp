@@ -118,12 +118,18 @@ void send_table(const uint8_t* table) {
     }
 }
 
-void clear() {
-    static const uint8_t zeros[kClearBlock] = {};
+// A frame's start: the bus taken, the window sent as a command, D/C left
+// high for the pixels.
+void open_frame() {
     quor_hal_spi_acquire(bus());
     quor_hal_gpio_set(wiring().dc, false);
     (void)quor_hal_spi_bus_tx(bus(), window, sizeof window, kTimeoutMs);
     quor_hal_gpio_set(wiring().dc, true);
+}
+
+void clear() {
+    static const uint8_t zeros[kClearBlock] = {};
+    open_frame();
     for (size_t sent = 0; sent < SSD1320_FRAME_BYTES; sent += kClearBlock) {
         (void)quor_hal_spi_bus_tx(bus(), zeros, kClearBlock, kTimeoutMs);
     }
@@ -150,10 +156,7 @@ void ssd1320_init(void) {
 
 void ssd1320_draw(const uint8_t* buf) {
     quor_check(buf);
-    quor_hal_spi_acquire(bus());
-    quor_hal_gpio_set(wiring().dc, false);
-    (void)quor_hal_spi_bus_tx(bus(), window, sizeof window, kTimeoutMs);
-    quor_hal_gpio_set(wiring().dc, true);
+    open_frame();
     (void)quor_hal_spi_bus_tx(bus(), buf, SSD1320_FRAME_BYTES, kTimeoutMs);
     quor_hal_spi_release(bus());
 }
