@@ -51,7 +51,7 @@ TEST(Wiring, EveryModelPinIsThePinTheImageDrives) {
     const auto& rear = quor_hal_wiring_rear_display;
     const auto& front = quor_hal_wiring_front_display;
     const PinCase cases[] = {
-        {"rear display chip select", w.rear_display.cs, rear.cs},
+        {"rear display chip select", w.rear_display.cs, rear.spi_device->cs},
         {"rear display data/command", w.rear_display.dc, rear.dc},
         {"rear display panel supply", w.rear_display.vcc_en, rear.vcc_en},
         {"rear display frame sync", w.rear_display.fr, rear.fr},
@@ -77,7 +77,7 @@ TEST(Wiring, EveryModelSitsOnThePeripheralTheImageDrives) {
     const sim::Wiring& w = sim::wiring();
     const auto& front = quor_hal_wiring_front_display;
     const PeripheralCase cases[] = {
-        {"rear display SPI", w.rear_display.spi, quor_hal_wiring_rear_display.spi},
+        {"rear display SPI", w.rear_display.spi, quor_hal_wiring_rear_display.spi_device->bus->spi},
         {"front display OCTOSPI", w.front_display.octospi, front.octospi},
         {"front display grey-scale timer", w.front_display.gclk_timer, front.gclk_timer},
         {"front display selector SPI", w.front_display.scan_spi, front.scan_spi},
