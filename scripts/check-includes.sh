@@ -16,12 +16,12 @@ cd "${1:-$(dirname "$0")/..}"
 allowed() {
     case $1 in
     applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
-    lib/lvgl_addons/*) echo "lib/ core/ applications/services/storage/storage.h applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
+    lib/lvgl_addons/*) echo "lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
     # Device drivers get their pins and bus from the board's wiring table
     # through the seam (targets/hal/quor_hal_wiring.h), never from the chip
     # or the board.
     lib/drivers/*) echo "lib/ core/ targets/hal/" ;;
-    lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h platform/heatshrink/ platform/microtar/" ;;
+    lib/*) echo "lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
     targets/board/*) echo "targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;
