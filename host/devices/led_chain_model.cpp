@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mcu/gpio_model.h"
 #include "mcu/mcu.h"
@@ -306,6 +308,10 @@ LedChainModel::LedChainModel(const LedChainWiring& wiring)
 LedChainModel::~LedChainModel() = default;
 
 void LedChainModel::pull_power_low(bool pulled) {
+    if (!wiring_) {
+        std::fprintf(stderr, "led_chain_model: pull_power_low on a chain without wiring\n");
+        std::abort();
+    }
     // The line has a pull-up: letting go leaves it to the MCU's own output.
     mcu::gpio_model().drive_input(wiring_->power.port, wiring_->power.number, !pulled);
     set_power(power_pin_level());

@@ -64,7 +64,8 @@ class LedChainModel {
 
     // A chain that sees only the wire calls below.
     LedChainModel();
-    // The chain on the board, its wires connected as wiring says.
+    // The chain on the board, its wires connected as wiring says; the
+    // peripherals call back into it, so it lives as long as they do.
     explicit LedChainModel(const LedChainWiring& wiring);
     ~LedChainModel();
     LedChainModel(const LedChainModel&) = delete;

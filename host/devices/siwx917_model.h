@@ -1,10 +1,12 @@
 // The SiWx917 co-processor as its serial bootloader shows itself on its UART.
 //
-// When its reset line rises with the boot-select line driven low, the bootloader starts at 115200
-// baud, prints its menu and answers single-character choices. It changes its line speed on request,
-// receives an image with a Kermit receiver of its own (type-1 checks, long packets, NAK on every
-// corrupt packet and on silence), then "installs" it and reports the verdict. What it received is
-// kept per image slot. Fault hooks make it misbehave the ways a line and a peer can.
+// When its reset line rises with the boot-select line driven low, the
+// bootloader starts at 115200 baud, prints its menu and answers
+// single-character choices. It changes its line speed on request, receives
+// an image with a Kermit receiver of its own (type-1 checks, long packets,
+// NAK on every corrupt packet and on silence), then "installs" it and
+// reports the verdict. What it received is kept per image slot. Fault hooks
+// make it misbehave the ways a line and a peer can.
 #pragma once
 
 #include <cstdint>
