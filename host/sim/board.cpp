@@ -72,25 +72,25 @@ mcu::UsartModel& usart_at(uint32_t base) {
     no_model("a USART", base);
 }
 
-mcu::I2cModel& i2c_at(uint32_t base) {
-    if (base != mcu::I2cModel::kBase) {
-        no_model("an I2C bus", base);
+// A peripheral this board has one of.
+template <class Model>
+Model& the_one_at(uint32_t base, Model& model, const char* kind) {
+    if (base != Model::kBase) {
+        no_model(kind, base);
     }
-    return mcu::i2c1_model();
+    return model;
+}
+
+mcu::I2cModel& i2c_at(uint32_t base) {
+    return the_one_at(base, mcu::i2c1_model(), "an I2C bus");
 }
 
 mcu::OctospiModel& octospi_at(uint32_t base) {
-    if (base != mcu::OctospiModel::kBase) {
-        no_model("an OCTOSPI", base);
-    }
-    return mcu::octospi1_model();
+    return the_one_at(base, mcu::octospi1_model(), "an OCTOSPI");
 }
 
 mcu::UcpdModel& ucpd_at(uint32_t base) {
-    if (base != mcu::UcpdModel::kBase) {
-        no_model("a UCPD", base);
-    }
-    return mcu::ucpd1_model();
+    return the_one_at(base, mcu::ucpd1_model(), "a UCPD");
 }
 
 board::Ssd1320Model* rear_display_model = nullptr;
