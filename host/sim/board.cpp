@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "devices/card_slot.h"
 #include "mcu/exti_model.h"
 #include "mcu/flash_model.h"
 #include "mcu/gpdma_model.h"
@@ -93,6 +92,10 @@ mcu::UcpdModel& ucpd_at(uint32_t base) {
     return the_one_at(base, mcu::ucpd1_model(), "a UCPD");
 }
 
+mcu::SdmmcModel& sdmmc_at(uint32_t base) {
+    return the_one_at(base, mcu::sdmmc1_model(), "an SD/MMC host");
+}
+
 board::Ssd1320Model* rear_display_model = nullptr;
 board::LedChainModel* front_display_model = nullptr;
 board::Si917Model* coprocessor_model = nullptr;
@@ -164,6 +167,11 @@ board::Si917Model& coprocessor() {
     return *coprocessor_model;
 }
 
+board::CardSlot& card_slot() {
+    static board::CardSlot* slot = new board::CardSlot(sdmmc_at(wiring().card.sdmmc));
+    return *slot;
+}
+
 board::BatteryModel& battery() {
     static board::BatteryModel cell;
     return cell;
@@ -202,11 +210,11 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     }
     source.fault = fault;
     if (config.card_image.empty()) {
-        board::card_detach();
+        card_slot().detach();
     } else {
         board::CardConfig card;
         card.kind = config.card_kind;
-        if (!board::card_attach(config.card_image, card, error)) {
+        if (!card_slot().attach(config.card_image, card, error)) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "devices/battery_model.h"
 #include "devices/bq25798_model.h"
 #include "devices/card_model.h"
+#include "devices/card_slot.h"
 #include "devices/led_chain_model.h"
 #include "devices/siwx917_model.h"
 #include "devices/ssd1320_model.h"
@@ -43,6 +44,8 @@ struct BoardConfig {
 board::Ssd1320Model& ssd1320();
 board::LedChainModel& led_chain();
 board::Si917Model& coprocessor();
+// The card slot behind SDMMC1 (board_setup puts the configured card in it).
+board::CardSlot& card_slot();
 
 // The board's charger and cell (created by board_setup).
 board::Bq25798Model& charger();

@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
     sim::coprocessor().configure(coproc);
-    if (board::CardModel* card = board::card()) {
+    if (board::CardModel* card = sim::card_slot().card()) {
         if (o.faults.card_dead_ns) {
             card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
         }
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quor-sim: cannot write %s\n", o.bkpsram_file.c_str());
         status = kExitError;
     }
-    board::card_detach();
+    sim::card_slot().detach();
     if (!scratch_card.empty()) {
         std::remove(scratch_card.c_str());
     }

@@ -29,6 +29,7 @@ const Wiring kWiring = {
                     .boot_select = {C, 7}},
     .charger = {.i2c = 0x40005400u,  // I2C1
                 .irq = {C, 6}},
+    .card = {.sdmmc = 0x420C8000u},  // SDMMC1
     .usb_c = {.ucpd = 0x4000DC00u},  // UCPD1
 };
 

@@ -28,6 +28,9 @@ struct Wiring {
         board::Pin irq;
     } charger;
     struct {
+        uint32_t sdmmc;
+    } card;
+    struct {
         uint32_t ucpd;
     } usb_c;
 };

@@ -84,6 +84,7 @@ TEST(Wiring, EveryModelSitsOnThePeripheralTheImageDrives) {
         {"front display latch timer", w.front_display.latch_timer, front.latch_timer},
         {"co-processor USART", w.coprocessor.usart, quor_hal_wiring_coprocessor.usart},
         {"charger I2C", w.charger.i2c, quor_hal_wiring_charger.i2c},
+        {"card SDMMC", w.card.sdmmc, quor_hal_wiring_card.sdmmc},
         {"USB-C UCPD", w.usb_c.ucpd, quor_hal_wiring_usb_c.ucpd},
     };
     for (const PeripheralCase& c : cases) {
