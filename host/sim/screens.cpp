@@ -7,6 +7,7 @@
 #include "devices/led_chain_model.h"
 #include "devices/ssd1320_model.h"
 #include "mcu/mcu.h"
+#include "mcu/processor.h"
 #include "sim/board.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -27,6 +28,7 @@ constexpr unsigned kBackScale = 4;
 ScreensOptions options;
 bool started = false;
 Screen last_front, last_back;
+FrameObserver observer = nullptr;
 unsigned written = 0;
 bool view_drawn = false;
 
@@ -86,12 +88,18 @@ void sample() {
         if (!options.dir.empty()) {
             save("front", front);
         }
+        if (observer) {
+            observer("front", front, mcu::now_ns());
+        }
     }
     if (!(back == last_back)) {
         last_back = back;
         changed = true;
         if (!options.dir.empty()) {
             save("back", back);
+        }
+        if (observer) {
+            observer("back", back, mcu::now_ns());
         }
     }
     if (changed && options.view) {
@@ -189,6 +197,8 @@ void screens_start(const ScreensOptions& o) {
 
 void screens_arm() {
     if (started) {
+        // Called from the boot code: the event is the simulator's, in host memory.
+        mcu::processor::HostScope host;
         mcu::schedule_background_at(mcu::now_ns() + options.sample_ns, sample);
     }
 }
@@ -199,6 +209,10 @@ bool screens_finish(std::string* error) {
     }
     return write_front_png(options.dir + "/front.png", front_screen(), error) &&
            write_back_png(options.dir + "/back.png", back_screen(), error);
+}
+
+void screens_set_observer(FrameObserver o) {
+    observer = o;
 }
 
 unsigned screens_written() {
