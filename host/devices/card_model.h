@@ -133,6 +133,16 @@ class CardModel : public mcu::SdBusCard {
     Response illegal();
     Response r2(const uint32_t words[4]);
     Response handle(uint8_t index, uint32_t arg, bool app, const Bus& bus);
+    Response app_command(uint8_t index, uint32_t arg, State s);
+    Response basic_command(uint8_t index, uint32_t arg, State s);
+    Response sd_status(State s);
+    Response sd_send_op_cond(uint32_t arg, State s);
+    Response go_idle();
+    Response mmc_send_op_cond(uint32_t arg, State s);
+    Response relative_address(uint32_t arg, State s);
+    Response select(bool addressed, State s);
+    Response cmd8(uint32_t arg, State s);
+    Response stop_transmission(State s);
     Response start_transfer(uint8_t index, uint32_t arg, State reported);
     Response emmc_switch(uint32_t arg, State reported);
     bool bus_ok(const Bus& bus) const;

@@ -83,7 +83,7 @@ bool uprun_add(FATFS* fs, WCHAR c, WCHAR upper);
 // (nothing if buf is null) and answers its whole length.
 UINT upcase_table(BYTE* buf, UINT from, UINT size);
 
-// Volume layer (ff_volume.cpp).
+// Volume layer (ff_volume.cpp) and cluster layer (ff_chain.cpp).
 FRESULT sync_window(FATFS* fs);
 FRESULT move_window(FATFS* fs, LBA_t sect);
 FRESULT sync_fs(FATFS* fs);
