@@ -202,8 +202,8 @@ void put_file(const std::string& host, const std::string& fs_path) {
     }
 }
 
-// Folds a name as the card compares names: case and trailing dots and
-// spaces do not count there.
+// The name the card already holds for fs_path (case does not count there,
+// nor, on FAT, trailing dots and spaces), or fs_path when it holds none.
 std::string card_key(const std::string& fs_path) {
     FILINFO fi;
     if (f_stat(fs_path.c_str(), &fi) == FR_OK) {
@@ -246,9 +246,10 @@ void put_tree(const std::string& host, const std::string& fs_path) {
             fail(host + "/" + n + ": a backslash separates folders on the card");
         }
         std::string target = join(fs_path, n);
-        if (made.count(card_key(target))) {
-            fail(host + "/" + n + ": the card holds it under the same name as " + shown(target) +
-                 " (case, trailing dots and spaces do not count)");
+        std::string existing = card_key(target);
+        if (made.count(existing)) {
+            fail(host + "/" + n + ": the card holds it under the same name as " + shown(existing) +
+                 " (case does not count; on FAT, trailing dots and spaces neither)");
         }
         put_tree(host + "/" + n, target);
         made.insert(card_key(target));

@@ -86,7 +86,7 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
         if (!used) {
             return FR_INVALID_NAME;
         }
-        if (n == 1 && (w[0] < 0x20 || w[0] == 0x7F || (w[0] < 0x80 && strchr("\"*:<>?|", w[0])))) {
+        if (n == 1 && !name_char_ok(w[0])) {
             return FR_INVALID_NAME;
         }
         if (di + n > FF_LFN_BUF) {
@@ -106,8 +106,12 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
     if ((di == 1 && lfn[0] == '.') || (di == 2 && lfn[0] == '.' && lfn[1] == '.')) {
         return FR_INVALID_NAME;
     }
-    while (di && (lfn[di - 1] == ' ' || lfn[di - 1] == '.')) {
-        di--;
+    // FAT drops trailing dots and spaces from a name; exFAT keeps them, so an
+    // exFAT look-up must match them exactly.
+    if (!is_exfat(dp->obj.fs)) {
+        while (di && (lfn[di - 1] == ' ' || lfn[di - 1] == '.')) {
+            di--;
+        }
     }
     if (di == 0) {
         return FR_INVALID_NAME;
@@ -163,7 +167,7 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
             } else if (i == 0 && c == 0xE5) {
                 c = 0x05;  // 0xE5 first marks a deleted entry
             }
-        } else if (strchr("+,;=[]", w)) {
+        } else if (strchr("+,;=[]\x7F", w)) {
             c = '_';
             cf |= NS_LOSS | NS_LFN;
         } else {
@@ -317,11 +321,15 @@ bool name_is_safe(const char* name) {
         return false;
     }
     for (const char* p = name; *p; p++) {
-        if ((BYTE)*p < 0x20 || strchr("/\\:*?\"<>|", *p)) {
+        if ((BYTE)*p < 0x80 && (!name_char_ok((BYTE)*p) || *p == '/' || *p == '\\')) {
             return false;
         }
     }
     return true;
+}
+
+bool name_char_ok(WCHAR w) {
+    return w >= 0x20 && !(w < 0x80 && strchr("\"*:<>?|", (int)w));
 }
 
 FRESULT dir_sdi(FF_DIR* dp, DWORD ofs) {

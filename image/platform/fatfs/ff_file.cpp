@@ -634,13 +634,16 @@ FRESULT f_unlink(const TCHAR* path) {
     if (res == FR_OK) {
         res = dir_remove(&dj);
     }
-    if (res == FR_OK && obj.sclust) {
+    if (res != FR_OK) {
+        return res;
+    }
+    // A chain that loops or breaks off is freed as far as it goes: the entry
+    // is gone either way, so the volume is synced and the damage reported.
+    if (obj.sclust) {
         res = chain_remove(&obj, obj.sclust, 0);
     }
-    if (res == FR_OK) {
-        res = sync_fs(fs);
-    }
-    return res;
+    FRESULT synced = sync_fs(fs);
+    return res != FR_OK ? res : synced;
 }
 
 FRESULT f_mkdir(const TCHAR* path) {

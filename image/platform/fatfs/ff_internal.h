@@ -131,6 +131,8 @@ FRESULT dir_clear(FATFS* fs, DWORD clst);
 FRESULT follow_path(FF_DIR* dp, const TCHAR* path);
 // Names that must not leave a directory listing: empty, ".", "..", separators.
 bool name_is_safe(const char* name);
+// A character a path may carry in a name (the one rule for paths and listings).
+bool name_char_ok(WCHAR w);
 FRESULT load_xdir(FF_DIR* dp);
 FRESULT store_xdir(FF_DIR* dp);
 // Stores a new entry set built by dir_register so that a torn write cannot

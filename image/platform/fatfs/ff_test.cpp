@@ -590,9 +590,10 @@ TEST_P(ExfatVolume, NamesFoldWithTheVolumesOwnUpCaseTable) {
     FIL f;
     EXPECT_EQ(f_open(&f, "0:/B", FA_READ), FR_NO_FILE);
 
-    // A table whose checksum is wrong leaves names without a sure folding.
+    // A table whose checksum is wrong leaves names without a sure folding:
+    // the volume is damaged.
     set_upcase(*disk_, fs_, odd, 1);
-    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_NO_FILESYSTEM);
+    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_INT_ERR);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exfat, ExfatVolume, ::testing::Values(kLayouts[3]),

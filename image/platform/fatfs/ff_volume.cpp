@@ -116,18 +116,18 @@ static int check_boot(const BYTE* b) {
 }
 
 // Loads an exFAT up-case table (compressed or not) into fs->upruns. A table
-// that is damaged or too irregular to hold makes the volume unusable: names
-// folded another way would be created twice or not be found.
+// that is damaged or too irregular to hold makes the volume unusable
+// (FR_INT_ERR): names folded another way would be created twice or not be found.
 static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
     fs->up_own = 0;
     fs->n_upruns = 0;
     if (len < 2 || len > 0x20000 || len % 2) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     // Laid out in one run of clusters, as the allocation bitmap is.
     DWORD bcs = cluster_bytes(fs);
     if ((QWORD)clst + (len + bcs - 1) / bcs > fs->n_fatent) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     LBA_t first = clst2sect(fs, clst);
     DWORD check = 0;
@@ -152,18 +152,47 @@ static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
             skip = true;
         } else if (c < 0x10000) {
             if (!uprun_add(fs, (WCHAR)c, w)) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
             c++;
         }
         if (c > 0x10000) {
-            return FR_NO_FILESYSTEM;
+            return FR_INT_ERR;
         }
     }
     if (check != sum) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     fs->up_own = 1;
+    return FR_OK;
+}
+
+// The main boot region's checksum (sectors 0-10, sector 0's volume flags and
+// percent-in-use left out) against sector 11, which repeats it: a region that
+// fails it is damaged, and writing on its word would spread the damage.
+static FRESULT check_boot_region(FATFS* fs, LBA_t base) {
+    DWORD sum = 0;
+    for (UINT sect = 0; sect < 11; sect++) {
+        FRESULT res = move_window(fs, base + sect);
+        if (res != FR_OK) {
+            return res;
+        }
+        for (UINT i = 0; i < kSS; i++) {
+            if (sect == 0 && (i == 106 || i == 107 || i == 112)) {
+                continue;
+            }
+            sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + fs->win[i];
+        }
+    }
+    FRESULT res = move_window(fs, base + 11);
+    if (res != FR_OK) {
+        return res;
+    }
+    for (UINT i = 0; i < kSS; i += 4) {
+        if (ld32(fs->win + i) != sum) {
+            return FR_INT_ERR;
+        }
+    }
     return FR_OK;
 }
 
@@ -204,11 +233,15 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
     if (!valid_clust(fs, root)) {
         return FR_NO_FILESYSTEM;
     }
+    FRESULT res = check_boot_region(fs, base);
+    if (res != FR_OK) {
+        return res;
+    }
     FFOBJID rootobj;
     memset(&rootobj, 0, sizeof rootobj);
     rootobj.fs = fs;
     rootobj.sclust = root;
-    FRESULT res = chain_check(&rootobj);
+    res = chain_check(&rootobj);
     if (res != FR_OK) {
         return res == FR_DISK_ERR ? res : FR_NO_FILESYSTEM;
     }
@@ -234,7 +267,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
             QWORD blen = ld64(e + 24);
             QWORD ncl = (blen + cluster_bytes(fs) - 1) / cluster_bytes(fs);
             if (blen < (count + 7) / 8 || !valid_clust(fs, bcl) || bcl + ncl > fs->n_fatent) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
             fs->bitbase = clst2sect(fs, bcl);
             have_bitmap = true;
@@ -243,7 +276,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
             up_clst = ld32(e + 20);
             up_len = ld64(e + 24);
             if (!valid_clust(fs, up_clst)) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
         }
         if (have_bitmap && up_clst) {
@@ -255,7 +288,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
         return res;
     }
     if (!have_bitmap) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     // Names are hashed and compared with the volume's own table, as every
     // other reader of the volume does.
@@ -284,6 +317,11 @@ static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
         return FR_NO_FILESYSTEM;
     }
     BYTE type = nclst <= 4084 ? FS_FAT12 : nclst <= 65524 ? FS_FAT16 : FS_FAT32;
+    // A FAT32 BPB (no 16-bit FAT size, no fixed root) says FAT32 whatever the
+    // cluster count, as mkfs.fat -F 32 writes it on a small volume.
+    if (ld16(b + 22) == 0 && nroot == 0) {
+        type = FS_FAT32;
+    }
     QWORD need = type == FS_FAT12   ? ((QWORD)(nclst + 2) * 3 + 1) / 2
                  : type == FS_FAT16 ? (QWORD)(nclst + 2) * 2
                                     : (QWORD)(nclst + 2) * 4;
