@@ -154,6 +154,11 @@ typedef struct {
     DWORD clust;     // cluster of fptr (the previous one on a boundary)
     LBA_t dir_sect;  // FAT: sector of the directory entry
     UINT dir_ofs;    // FAT: offset of the entry in that sector
+    // The chain an overwrite replaces: the entry keeps naming it until the
+    // new content is synced, then it is freed (old_sclust 0: none).
+    DWORD old_sclust;
+    FSIZE_t old_size;
+    BYTE old_stat;
 } FIL;
 
 typedef struct {

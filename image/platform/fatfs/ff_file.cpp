@@ -131,7 +131,7 @@ FRESULT write_entry(FIL* fp) {
         res = load_obj_xdir(&dj, &fp->obj);
         if (res == FR_OK) {
             BYTE* buf = fs->dirbuf;
-            st16(buf + 4, (WORD)(ld16(buf + 4) | AM_ARC));
+            st16(buf + 4, fp->old_sclust ? (WORD)AM_ARC : (WORD)(ld16(buf + 4) | AM_ARC));
             DWORD ts = ((DWORD)kDate << 16) | kTime;
             st32(buf + 12, ts);
             st32(buf + 16, ts);
@@ -143,7 +143,7 @@ FRESULT write_entry(FIL* fp) {
     res = move_window(fs, fp->dir_sect);
     if (res == FR_OK) {
         BYTE* e = fs->win + fp->dir_ofs;
-        e[11] |= AM_ARC;
+        e[11] = fp->old_sclust ? AM_ARC : (BYTE)(e[11] | AM_ARC);
         st_clust(fs, e, fp->obj.sclust);
         st32(e + 28, (DWORD)fp->obj.objsize);
         st16(e + 18, kDate);
@@ -152,6 +152,20 @@ FRESULT write_entry(FIL* fp) {
         fs->wflag = 1;
     }
     return res;
+}
+
+FRESULT free_replaced(FIL* fp, FATFS* fs) {
+    FFOBJID old = fp->obj;
+    old.sclust = fp->old_sclust;
+    old.objsize = fp->old_size;
+    old.stat = fp->old_stat;
+    fp->old_sclust = 0;
+    FRESULT res = chain_remove(&old, old.sclust, 0);
+    if (res == FR_INT_ERR) {
+        res = FR_OK;
+    }
+    FRESULT synced = sync_fs(fs);
+    return res != FR_OK ? res : synced;
 }
 
 FRESULT check_file(FIL* fp, FATFS** fs) {
@@ -194,7 +208,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
-    bool emptied = false;
+    bool emptied = false, replaced = false;
     if (mode & (FA_CREATE_ALWAYS | FA_OPEN_ALWAYS | FA_CREATE_NEW)) {
         bool created = false;
         if (res == FR_NO_FILE) {
@@ -207,14 +221,9 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 res = FR_EXIST;
             }
         }
-        if (res == FR_OK && (created || (mode & FA_CREATE_ALWAYS))) {
-            // A new or emptied file: no clusters, archive bit, fresh time stamps.
-            FFOBJID old;
-            memset(&old, 0, sizeof old);
-            if (!created) {
-                res = obj_from_entry(&dj, &old);
-            }
-            if (res == FR_OK && is_exfat(fs)) {
+        if (res == FR_OK && created) {
+            // A new file: no clusters, archive bit, fresh time stamps.
+            if (is_exfat(fs)) {
                 BYTE* buf = fs->dirbuf;
                 st16(buf + 4, AM_ARC);
                 DWORD ts = ((DWORD)kDate << 16) | kTime;
@@ -224,17 +233,16 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 FFOBJID empty;
                 memset(&empty, 0, sizeof empty);
                 xdir_set_alloc(fs, &empty);
-                res = created ? store_xdir_new(&dj) : store_xdir(&dj);
-            } else if (res == FR_OK) {
+                res = store_xdir_new(&dj);
+            } else {
                 res = write_new_sfn(&dj, AM_ARC, 0);
             }
-            if (res == FR_OK && old.sclust) {
-                res = sync_window(fs);
-                if (res == FR_OK) {
-                    res = chain_remove(&old, old.sclust, 0);
-                }
-            }
             dj.obj.attr = AM_ARC;
+            emptied = true;
+        } else if (res == FR_OK && (mode & FA_CREATE_ALWAYS)) {
+            // An overwrite: the entry stays as it is until the new content
+            // is synced (write_entry), so a power cut leaves the old file.
+            replaced = true;
             emptied = true;
         }
     } else if (res == FR_OK) {
@@ -246,6 +254,16 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     }
     if (res == FR_OK) {
         res = obj_from_entry(&dj, &fp->obj);
+    }
+    fp->old_sclust = 0;
+    if (res == FR_OK && replaced) {
+        fp->old_sclust = fp->obj.sclust;
+        fp->old_size = fp->obj.objsize;
+        fp->old_stat = fp->obj.stat;
+        fp->obj.sclust = 0;
+        fp->obj.objsize = 0;
+        fp->obj.stat = 0;
+        fp->obj.attr = AM_ARC;
     }
     if (res == FR_OK) {
         res = chain_check(&fp->obj);
@@ -478,6 +496,12 @@ FRESULT f_sync(FIL* fp) {
     res = write_entry(fp);
     if (res == FR_OK) {
         res = sync_fs(fs);
+    }
+    if (res == FR_OK && fp->old_sclust) {
+        // The entry names the new content now; the old chain goes after it.
+        // A cut in between leaves its clusters lost, never a file without
+        // content. A damaged old chain is freed as far as it goes.
+        res = free_replaced(fp, fs);
     }
     if (res == FR_OK) {
         fp->flag &= (BYTE)~FA_MODIFIED;
