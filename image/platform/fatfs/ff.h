@@ -106,6 +106,7 @@ typedef struct {
     BYTE n_fats;      // number of FATs
     BYTE wflag;       // win[] holds unwritten data
     BYTE fsi_flag;    // FAT32 FSInfo needs writing
+    BYTE fsi_exact;   // FAT32: the FSInfo on the card holds an exact free count
     BYTE free_exact;  // free_clst was counted, not taken from FSInfo
     WORD id;          // mount generation, invalidates objects of an older mount
     WORD csize;       // sectors per cluster

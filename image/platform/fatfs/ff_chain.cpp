@@ -80,6 +80,10 @@ FRESULT fat_get(FATFS* fs, DWORD clst, DWORD* val) {
 }
 
 FRESULT fat_put(FATFS* fs, DWORD clst, DWORD val) {
+    FRESULT held = fsinfo_unknown(fs);
+    if (held != FR_OK) {
+        return held;
+    }
     if (!valid_clust(fs, clst)) {
         return FR_INT_ERR;
     }

@@ -87,6 +87,9 @@ UINT upcase_table(BYTE* buf, UINT from, UINT size);
 FRESULT sync_window(FATFS* fs);
 FRESULT move_window(FATFS* fs, LBA_t sect);
 FRESULT sync_fs(FATFS* fs);
+// Marks FAT32's FSInfo count unknown on the card before the FAT changes, so
+// a cut before the next sync_fs cannot leave a wrong count there.
+FRESULT fsinfo_unknown(FATFS* fs);
 LBA_t clst2sect(const FATFS* fs, DWORD clst);  // 0 for an invalid cluster
 inline DWORD cluster_bytes(const FATFS* fs) {
     return (DWORD)fs->csize * kSS;

@@ -73,12 +73,31 @@ FRESULT sync_fs(FATFS* fs) {
             if (res != FR_OK) {
                 return res;
             }
+            fs->fsi_exact = fs->free_clst != kNone;
         }
     }
     if (disk_ioctl(fs->pdrv, CTRL_SYNC, 0) != RES_OK) {
         return FR_DISK_ERR;
     }
     return FR_OK;
+}
+
+FRESULT fsinfo_unknown(FATFS* fs) {
+    if (fs->fs_type != FS_FAT32 || !fs->fsi_exact || fs->fsi_sect == kNone) {
+        return FR_OK;
+    }
+    FRESULT res = move_window(fs, fs->fsi_sect);
+    if (res != FR_OK) {
+        return res;
+    }
+    st32(fs->win + 488, 0xFFFFFFFF);
+    fs->wflag = 1;
+    res = sync_window(fs);
+    if (res == FR_OK) {
+        fs->fsi_exact = 0;
+        fs->fsi_flag = 1;
+    }
+    return res;
 }
 
 int path_volume(const TCHAR** path) {
@@ -422,6 +441,7 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
     fs->free_clst = kNone;
     fs->free_exact = 0;
     fs->fsi_flag = 0;
+    fs->fsi_exact = 0;
     if (fs->fs_type == FS_FAT32 && fs->fsi_sect != kNone) {
         // FSInfo's count is a hint; we keep it exact from here on.
         res = move_window(fs, fs->fsi_sect);
@@ -435,6 +455,7 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
             // believes it, and f_getfree counts afresh once.
             if (ld32(w + 488) <= fs->n_fatent - 2) {
                 fs->free_clst = ld32(w + 488);
+                fs->fsi_exact = 1;
             }
             if (valid_clust(fs, ld32(w + 492))) {
                 fs->last_clst = ld32(w + 492);
