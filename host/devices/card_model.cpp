@@ -364,6 +364,7 @@ mcu::SdBusCard::Response CardModel::go_idle() {
     op_ = DataOp::None;
     busy_until_ = 0;
     ext_csd_[183] = ext_csd_[185] = ext_csd_[187] = 0;
+    read_ahead_ = kNoReadAhead;
     return Response{};
 }
 
@@ -556,7 +557,9 @@ mcu::SdBusCard::Response CardModel::start_transfer(uint8_t index, uint32_t arg, 
     bool read = index == 17 || index == 18;
     next_block_ = block;
     multi_ = index == 18 || index == 25;
-    first_block_ = true;
+    // A read that goes on where the last one ended finds its first block in
+    // the card's read-ahead buffer: no access time beyond the usual gap.
+    first_block_ = !(read && block == read_ahead_);
     op_ = read ? DataOp::ReadBlocks : DataOp::WriteBlocks;
     state_ = read ? State::Data : State::Rcv;
     return r1_response(reported);
@@ -630,7 +633,7 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
                 pending_errors_ |= kOutOfRange;
                 return Block::NoData;
             }
-            ++next_block_;
+            read_ahead_ = ++next_block_;
             break;
         default:
             return Block::NoData;
@@ -647,6 +650,7 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
 
 mcu::SdBusCard::Block CardModel::write_block(const uint8_t* data, size_t len, const Bus& bus,
                                              uint64_t* busy_ns) {
+    read_ahead_ = kNoReadAhead;
     settle();
     if (state_ != State::Rcv || op_ != DataOp::WriteBlocks) {
         return Block::NoData;

@@ -74,8 +74,27 @@ FRESULT write_core(FIL* fp, const BYTE* src, UINT btw, UINT* bw) {
         UINT wcnt;
         if (ofs == 0 && btw >= kSS && src) {
             UINT cc = btw / kSS;
+            DWORD last = fp->clust;
             if (csect + cc > fs->csize) {
-                cc = fs->csize - csect;
+                UINT n = fs->csize - csect;
+                // As for reads: the clusters that follow (found or linked on)
+                // join one transfer while they lie next to each other.
+                while (n + fs->csize <= cc) {
+                    DWORD nxt;
+                    res = chain_stretch(&fp->obj, last, &nxt);
+                    if (res == FR_DENIED) {
+                        break;  // the volume is full: the next round ends short
+                    }
+                    if (res != FR_OK) {
+                        return latch(fp, res);
+                    }
+                    if (nxt != last + 1) {
+                        break;  // linked on already: the next round takes it
+                    }
+                    last = nxt;
+                    n += fs->csize;
+                }
+                cc = n;
             }
             if (disk_write(fs->pdrv, src, sect, cc) != RES_OK) {
                 return latch(fp, FR_DISK_ERR);
@@ -84,6 +103,7 @@ FRESULT write_core(FIL* fp, const BYTE* src, UINT btw, UINT* bw) {
                 memcpy(fs->win, src + (fs->winsect - sect) * kSS, kSS);
                 fs->wflag = 0;
             }
+            fp->clust = last;
             wcnt = cc * kSS;
         } else {
             if (ofs == 0 && fp->fptr >= fp->obj.objsize) {
@@ -332,8 +352,24 @@ FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br) {
         UINT rcnt;
         if (ofs == 0 && btr >= kSS) {
             UINT cc = btr / kSS;
+            DWORD last = fp->clust;
             if (csect + cc > fs->csize) {
-                cc = fs->csize - csect;
+                UINT n = fs->csize - csect;
+                // Whole clusters that follow on the card join the transfer:
+                // one command for a run, not one per cluster.
+                while (n + fs->csize <= cc) {
+                    DWORD nxt;
+                    res = chain_next(&fp->obj, last, &nxt);
+                    if (res != FR_OK) {
+                        return latch(fp, res);
+                    }
+                    if (nxt != last + 1 || !valid_clust(fs, nxt)) {
+                        break;
+                    }
+                    last = nxt;
+                    n += fs->csize;
+                }
+                cc = n;
             }
             if (disk_read(fs->pdrv, dst, sect, cc) != RES_OK) {
                 return latch(fp, FR_DISK_ERR);
@@ -341,6 +377,7 @@ FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br) {
             if (fs->wflag && fs->winsect - sect < cc) {
                 memcpy(dst + (fs->winsect - sect) * kSS, fs->win, kSS);
             }
+            fp->clust = last;
             rcnt = cc * kSS;
         } else {
             res = move_window(fs, sect);

@@ -1,5 +1,6 @@
 #include "targets/hal/quor_hal_sdmmc.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "core/check.h"
@@ -489,12 +490,17 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
 
     const uint32_t wait_ticks = timeout_ms > 0xFFFFFFFEu ? 0xFFFFFFFEu : (uint32_t)timeout_ms;
     QuorHalSdError result = QuorHalSdErrorNone;
+    // The internal DMA moves words: a buffer at an odd address goes through a
+    // bounce buffer, many blocks at a time so it keeps the multi-block rate.
+    const bool aligned = (((uintptr_t)(read ? (const void*)rx : (const void*)tx)) & 3u) == 0;
+    uint8_t* bounce = nullptr;
+    if (!aligned) {
+        bounce = (uint8_t*)malloc((count < kBounceBlocks ? count : kBounceBlocks) * kBlockSize);
+    }
     while (count > 0) {
-        const bool aligned = (((uintptr_t)(read ? (const void*)rx : (const void*)tx)) & 3u) == 0;
-        const uint32_t blocks = aligned ? count : 1u;
-        alignas(4) uint8_t bounce[kBlockSize];
+        const uint32_t blocks = aligned ? count : count < kBounceBlocks ? count : kBounceBlocks;
         if (!read && !aligned) {
-            memcpy(bounce, tx, kBlockSize);
+            memcpy(bounce, tx, blocks * kBlockSize);
         }
         clear_events();
         uint32_t err = sdmmc_blocks_dma(read, aligned ? (read ? rx : tx) : bounce, address, blocks);
@@ -525,7 +531,7 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
             break;
         }
         if (read && !aligned) {
-            memcpy(rx, bounce, kBlockSize);
+            memcpy(rx, bounce, blocks * kBlockSize);
         }
         // Counted in milliseconds, like the DMA wait: a card may program a
         // block for longer than the same number of microseconds.
@@ -553,12 +559,13 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
     }
     if (result != QuorHalSdErrorNone) {
         stop_data_path();
-        quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
-        sdmmc1.card_alive = false;
-        return result;
     }
+    free(bounce);
     quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
-    return QuorHalSdErrorNone;
+    if (result != QuorHalSdErrorNone) {
+        sdmmc1.card_alive = false;
+    }
+    return result;
 }
 
 }  // namespace sdmmc_host

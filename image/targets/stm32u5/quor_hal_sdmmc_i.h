@@ -160,6 +160,7 @@ extern SdMmcDmaContext dma_ctx;
 extern SdmmcHost host;
 
 constexpr uint32_t kBlockSize = 512;
+constexpr uint32_t kBounceBlocks = 64;  // 32 KiB, for buffers at odd addresses
 constexpr uint32_t kDataTimeoutClocks = 5000000u;
 constexpr uint32_t kTransferStateLimitUs = 5000000u;
 constexpr uint32_t kFifoLimitUs = 5000000u;
