@@ -22,10 +22,7 @@ const WCHAR kCp437[128] = {
 
 // The up-case table exFAT specifies (and mkfs.exfat writes), as runs: from
 // first to last, every step-th character maps to itself plus delta.
-struct UpRun {
-    WCHAR first, last, delta, step;
-};
-const UpRun kUpRuns[] = {
+const FF_UPRUN kUpRuns[] = {
     {0x0061, 0x007A, 0xFFE0, 1}, {0x00E0, 0x00F6, 0xFFE0, 1}, {0x00F8, 0x00FE, 0xFFE0, 1},
     {0x00FF, 0x00FF, 0x0079, 1}, {0x0101, 0x012F, 0xFFFF, 2}, {0x0133, 0x0137, 0xFFFF, 2},
     {0x013A, 0x0148, 0xFFFF, 2}, {0x014B, 0x0177, 0xFFFF, 2}, {0x017A, 0x017E, 0xFFFF, 2},
@@ -76,16 +73,12 @@ struct IdentityStretch {
 const IdentityStretch kStretches[] = {
     {0x0587, 6134}, {0x2185, 843}, {0x24EA, 1862}, {0x2D26, 53787}};
 
-}  // namespace
-
-WCHAR wtoupper(WCHAR c) {
-    if (c < 0x80) {
-        return c >= 'a' && c <= 'z' ? (WCHAR)(c - 0x20) : c;
-    }
-    UINT lo = 0, hi = sizeof kUpRuns / sizeof kUpRuns[0];
+// c up-cased by runs that are disjoint and in order of their first character.
+WCHAR fold(const FF_UPRUN* runs, UINT n, WCHAR c) {
+    UINT lo = 0, hi = n;
     while (lo < hi) {
         UINT mid = (lo + hi) / 2;
-        const UpRun& r = kUpRuns[mid];
+        const FF_UPRUN& r = runs[mid];
         if (c < r.first) {
             hi = mid;
         } else if (c > r.last) {
@@ -95,6 +88,15 @@ WCHAR wtoupper(WCHAR c) {
         }
     }
     return c;
+}
+
+}  // namespace
+
+WCHAR wtoupper(WCHAR c) {
+    if (c < 0x80) {
+        return c >= 'a' && c <= 'z' ? (WCHAR)(c - 0x20) : c;
+    }
+    return fold(kUpRuns, sizeof kUpRuns / sizeof kUpRuns[0], c);
 }
 
 WCHAR oem_to_uni(BYTE c) {
@@ -204,20 +206,7 @@ WCHAR vol_toupper(const FATFS* fs, WCHAR c) {
     if (fs->fs_type != FS_EXFAT || !fs->up_own) {
         return wtoupper(c);
     }
-    // Runs are disjoint and in order of their first character.
-    UINT lo = 0, hi = fs->n_upruns;
-    while (lo < hi) {
-        UINT mid = (lo + hi) / 2;
-        const FF_UPRUN& r = fs->upruns[mid];
-        if (c < r.first) {
-            hi = mid;
-        } else if (c > r.last) {
-            lo = mid + 1;
-        } else {
-            return (c - r.first) % r.step ? c : (WCHAR)(c + r.delta);
-        }
-    }
-    return c;
+    return fold(fs->upruns, fs->n_upruns, c);
 }
 
 bool uprun_add(FATFS* fs, WCHAR c, WCHAR upper) {
