@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/ff_internal.h"
 #include "platform/fatfs/host_disk_host.h"
 
 namespace {
@@ -212,6 +214,35 @@ std::string card_key(const std::string& fs_path) {
     return fs_path;
 }
 
+// A name as the card compares names in the folder fs_path: folded with the
+// volume's up-case table and, on FAT, without trailing dots and spaces.
+// Worked out here, so that telling host names apart costs no look-up on the
+// card.
+std::string folded(const std::string& fs_path, const std::string& name) {
+    const TCHAR* p = fs_path.c_str();
+    int vol = ff::path_volume(&p);
+    const FATFS* fs = vol >= 0 ? ff::volume_object(vol) : nullptr;
+    std::vector<WCHAR> w;
+    for (const char* c = name.c_str(); *c;) {
+        WCHAR u[2];
+        UINT n = 0;
+        UINT used = ff::utf8_decode(c, u, &n);
+        if (!used) {
+            return name;  // the card refuses it anyway
+        }
+        for (UINT i = 0; i < n; i++) {
+            w.push_back(fs && fs->fs_type ? ff::vol_toupper(fs, u[i]) : ff::wtoupper(u[i]));
+        }
+        c += used;
+    }
+    if (!fs || fs->fs_type != FS_EXFAT) {
+        while (!w.empty() && (w.back() == ' ' || w.back() == '.')) {
+            w.pop_back();
+        }
+    }
+    return std::string((const char*)w.data(), w.size() * sizeof(WCHAR));
+}
+
 void put_tree(const std::string& host, const std::string& fs_path) {
     struct stat st;
     if (stat(host.c_str(), &st) != 0) {
@@ -240,19 +271,21 @@ void put_tree(const std::string& host, const std::string& fs_path) {
     closedir(d);
     std::sort(names.begin(), names.end());
     // Host names the card would merge into one are refused, not overwritten.
-    std::set<std::string> made;
+    std::map<std::string, std::string> made;  // folded name -> the card's name for it
     for (const std::string& n : names) {
         if (n.find('\\') != std::string::npos) {
             fail(host + "/" + n + ": a backslash separates folders on the card");
         }
         std::string target = join(fs_path, n);
-        std::string existing = card_key(target);
-        if (made.count(existing)) {
-            fail(host + "/" + n + ": the card holds it under the same name as " + shown(existing) +
+        std::string key = folded(fs_path, n);
+        auto it = made.find(key);
+        if (it != made.end()) {
+            fail(host + "/" + n + ": the card holds it under the same name as " +
+                 shown(it->second) +
                  " (case does not count; on FAT, trailing dots and spaces neither)");
         }
         put_tree(host + "/" + n, target);
-        made.insert(card_key(target));
+        made[key] = card_key(target);
     }
 }
 

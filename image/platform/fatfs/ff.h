@@ -112,6 +112,13 @@ typedef struct {
     WORD csize;       // sectors per cluster
     WORD n_rootdir;   // FAT12/16 root directory entries
     DWORD last_clst;  // last allocated cluster (allocation hint)
+    // Where the last look-ups matched (one slot per folder, for the last few
+    // folders: a path's look-up passes through its parents) and where the
+    // last entries were allocated: folder (its first cluster), offset, and
+    // the mount generation they belong to.
+    WORD find_id, alloc_id;
+    BYTE find_next;
+    DWORD find_dir[4], find_ofs[4], alloc_dir, alloc_ofs;
     DWORD free_clst;  // free clusters, 0xFFFFFFFF when not yet counted
     DWORD n_fatent;   // clusters + 2
     DWORD fsize;      // sectors per FAT

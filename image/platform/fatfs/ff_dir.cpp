@@ -630,47 +630,105 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
     return res;
 }
 
+// Starts dp at the hint when it is for this folder in this mount, else at 0;
+// answers where it started.
+static DWORD start_at(FF_DIR* dp, WORD id, DWORD dir, DWORD ofs, FRESULT* res) {
+    FATFS* fs = dp->obj.fs;
+    if (id == fs->id && dir == dp->obj.sclust && ofs != 0) {
+        *res = dir_sdi(dp, ofs);
+        if (*res == FR_OK) {
+            return ofs;
+        }
+    }
+    *res = dir_sdi(dp, 0);
+    return 0;
+}
+
+// Look-ups tend to go through a folder in order (a folder copied out file by
+// file, names written one after another), so the scan starts where the last
+// match was and wraps round to it.
 FRESULT dir_find(FF_DIR* dp) {
     FATFS* fs = dp->obj.fs;
-    FRESULT res = dir_sdi(dp, 0);
+    FRESULT res;
+    UINT slot = 0;
+    while (slot < 4 && fs->find_dir[slot] != dp->obj.sclust) {
+        slot++;
+    }
+    const DWORD hint = slot < 4
+                           ? start_at(dp, fs->find_id, dp->obj.sclust, fs->find_ofs[slot], &res)
+                           : start_at(dp, 0, 0, 0, &res);
     if (res != FR_OK) {
         return res;
     }
     UINT len = wlen(fs->lfnbuf);
     WORD hash = is_exfat(fs) ? exfat_name_hash(fs, fs->lfnbuf, len) : 0;
     BYTE ns = dp->fn[NSFLAG];
+    bool wrapped = hint == 0;
     for (;;) {
         res = dir_read(dp, false);
+        if (res == FR_NO_FILE && !wrapped) {
+            wrapped = true;
+            res = dir_sdi(dp, 0);
+            if (res != FR_OK) {
+                return res;
+            }
+            continue;
+        }
         if (res != FR_OK) {
             return res;
         }
+        // Where the entry's set begins (a FAT entry without a long name is
+        // its own set).
+        DWORD start = is_exfat(fs) || dp->blk_ofs != kNone ? dp->blk_ofs : dp->dptr;
+        if (wrapped && hint && start >= hint) {
+            dp->sect = 0;
+            return FR_NO_FILE;  // the first pass looked from here on
+        }
+        bool match;
         if (is_exfat(fs)) {
-            if (ld16(fs->dirbuf + 36) == hash && fs->dirbuf[35] == len &&
-                wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) {
-                return FR_OK;
-            }
+            match = ld16(fs->dirbuf + 36) == hash && fs->dirbuf[35] == len &&
+                    wcs_ieq(fs, fs->namebuf, fs->lfnbuf);
         } else {
             res = move_window(fs, dp->sect);
             if (res != FR_OK) {
                 return res;
             }
             const BYTE* e = fs->win + dp->wofs;
-            if ((fs->namebuf[0] && wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) ||
-                (!(ns & NS_LOSS) && !memcmp(e, dp->fn, 11))) {
-                return FR_OK;
+            match = (fs->namebuf[0] && wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) ||
+                    (!(ns & NS_LOSS) && !memcmp(e, dp->fn, 11));
+        }
+        if (match) {
+            if (fs->find_id != fs->id) {
+                memset(fs->find_dir, 0xFF, sizeof fs->find_dir);
+                fs->find_id = fs->id;
+                slot = 4;
             }
+            if (slot == 4) {
+                slot = fs->find_next++ % 4;
+                fs->find_dir[slot] = dp->obj.sclust;
+            }
+            fs->find_ofs[slot] = start;
+            return FR_OK;
         }
         res = dir_next(dp, false);
+        if (res == FR_NO_FILE && !wrapped) {
+            wrapped = true;
+            res = dir_sdi(dp, 0);
+        }
         if (res != FR_OK) {
             return res;
         }
     }
 }
 
+// A new entry set goes after the last one made in the folder, as long as
+// nothing in it was removed since: names written one after another do not
+// scan the folder from its start each time.
 FRESULT dir_alloc(FF_DIR* dp, UINT n) {
     FATFS* fs = dp->obj.fs;
     dp->grew = 0;
-    FRESULT res = dir_sdi(dp, 0);
+    FRESULT res;
+    start_at(dp, fs->alloc_id, fs->alloc_dir, fs->alloc_ofs, &res);
     DWORD start = 0;
     UINT count = 0;
     while (res == FR_OK) {
@@ -700,6 +758,11 @@ FRESULT dir_alloc(FF_DIR* dp, UINT n) {
     }
     if (res == FR_OK) {
         res = dir_sdi(dp, start);
+    }
+    if (res == FR_OK) {
+        fs->alloc_id = fs->id;
+        fs->alloc_dir = dp->obj.sclust;
+        fs->alloc_ofs = start + n * kEntry;
     }
     return res;
 }
@@ -796,6 +859,7 @@ FRESULT dir_register(FF_DIR* dp) {
 FRESULT dir_remove(FF_DIR* dp) {
     FATFS* fs = dp->obj.fs;
     FRESULT res;
+    fs->alloc_id = 0;  // free entries before the hint now
     if (is_exfat(fs)) {
         UINT n = fs->dirbuf[1] + 1u;
         res = dir_sdi(dp, dp->blk_ofs);

@@ -462,6 +462,7 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
             }
         }
     }
+    fs->find_id = fs->alloc_id = 0;
     fs->id = ++g_mount_id;
     return FR_OK;
 }
