@@ -394,8 +394,10 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     EXPECT_EQ(open.outcome, "failed");
     EXPECT_EQ(open.status_text, "Failed to open DFU file\n#[2-0]");
 
+    // A third of the way: the card reads the file in a few milliseconds of
+    // the stage, the rest is parsing and checks.
     SimRun read = sim_showing("dfu read", "--card " + q(card) + " --fault card-dead-at=" +
-                                              std::to_string((dfu_ms + write_ms) / 2));
+                                              std::to_string(dfu_ms + (write_ms - dfu_ms) / 3));
     EXPECT_EQ(read.outcome, "failed");
     EXPECT_TRUE(std::regex_search(
         read.status_text, std::regex("^DFU file read error\n#\\[2-([1-9]|[1-8]\\d|9[0-7])\\]$")))
