@@ -178,6 +178,10 @@ typedef struct {
     DWORD blk_ofs;  // first entry of the current entry block, 0xFFFFFFFF none
     BYTE grew;      // the directory got a new cluster
     BYTE fn[12];    // short name being looked up, plus name status
+    // exFAT look-up: the name's hash and length (0: any entry set), so sets
+    // of other names are passed over without being loaded.
+    WORD want_hash;
+    BYTE want_len;
 } FF_DIR;
 
 #ifndef FF_NO_DIR_ALIAS

@@ -583,6 +583,30 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
             } else if (c == ET_FILE) {
                 DWORD at = dp->dptr;
                 dp->blk_ofs = at;
+                if (dp->want_len) {
+                    // The stream entry that follows holds the name's length
+                    // and hash: another name's set is passed over from there.
+                    res = dir_next(dp, false);
+                    if (res == FR_OK) {
+                        res = move_window(fs, dp->sect);
+                    }
+                    if (res != FR_OK) {
+                        break;
+                    }
+                    const BYTE* st = fs->win + dp->wofs;
+                    if (st[0] != ET_STREAM || st[3] != dp->want_len ||
+                        ld16(st + 4) != dp->want_hash) {
+                        res = dir_next(dp, false);
+                        if (res != FR_OK) {
+                            break;
+                        }
+                        continue;
+                    }
+                    res = dir_sdi(dp, at);
+                    if (res != FR_OK) {
+                        break;
+                    }
+                }
                 res = load_xdir(dp);
                 if (res == FR_OK) {
                     dp->obj.attr = (BYTE)(ld16(fs->dirbuf + 4) & AM_MASK);
@@ -644,10 +668,24 @@ static DWORD start_at(FF_DIR* dp, WORD id, DWORD dir, DWORD ofs, FRESULT* res) {
     return 0;
 }
 
+static FRESULT find_scan(FF_DIR* dp);
+
+FRESULT dir_find(FF_DIR* dp) {
+    FATFS* fs = dp->obj.fs;
+    if (is_exfat(fs)) {
+        UINT len = wlen(fs->lfnbuf);
+        dp->want_hash = exfat_name_hash(fs, fs->lfnbuf, len);
+        dp->want_len = (BYTE)len;
+    }
+    FRESULT res = find_scan(dp);
+    dp->want_len = 0;
+    return res;
+}
+
 // Look-ups tend to go through a folder in order (a folder copied out file by
 // file, names written one after another), so the scan starts where the last
 // match was and wraps round to it.
-FRESULT dir_find(FF_DIR* dp) {
+static FRESULT find_scan(FF_DIR* dp) {
     FATFS* fs = dp->obj.fs;
     FRESULT res;
     UINT slot = 0;
