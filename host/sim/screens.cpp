@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ ScreensOptions options;
 bool started = false;
 Screen last_front, last_back;
 FrameObserver observer = nullptr;
+void (*view_drawn_hook)() = nullptr;
 unsigned written = 0;
 
 unsigned terminal_columns() {
@@ -85,6 +87,9 @@ void view_draw(const Screen& front, const Screen& back) {
     std::fflush(stdout);
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
+    if (view_drawn_hook) {
+        view_drawn_hook();  // the live progress line sits below the view
+    }
 }
 
 void view_end() {
@@ -97,13 +102,18 @@ void view_end() {
     }
 }
 
+// The first picture that cannot be written ends the pictures, with one message.
+std::string save_error;
+
 void save(const std::string& name, const Screen& s) {
-    std::string error;
+    if (!save_error.empty()) {
+        return;
+    }
     std::string path = options.dir + "/" + name + "-" + stamp(mcu::now_ns()) + ".png";
-    if (write_screen_png(path, s, name == "front", &error)) {
+    if (write_screen_png(path, s, name == "front", &save_error)) {
         written++;
     } else {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "quor-sim: %s; no more pictures\n", save_error.c_str());
     }
 }
 
@@ -296,7 +306,7 @@ bool write_back_png(const std::string& path, const Screen& s, std::string* error
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -332,7 +342,7 @@ bool write_front_png(const std::string& path, const Screen& s, std::string* erro
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -360,8 +370,16 @@ bool screens_finish(std::string* error) {
     if (!started || options.dir.empty()) {
         return true;
     }
+    if (!save_error.empty()) {
+        *error = save_error;
+        return false;
+    }
     return write_front_png(options.dir + "/front.png", front_screen(), error) &&
            write_back_png(options.dir + "/back.png", back_screen(), error);
+}
+
+void screens_set_view_drawn_hook(void (*hook)()) {
+    view_drawn_hook = hook;
 }
 
 void screens_set_observer(FrameObserver o) {
