@@ -433,7 +433,7 @@ TEST_P(SdmmcTransfer, RoundTripThroughASparseImage) {
     unlink(path.c_str());
 }
 
-TEST_P(SdmmcTransfer, MisalignedBuffersGoBlockByBlockThroughTheBounceBuffer) {
+TEST_P(SdmmcTransfer, MisalignedBuffersGoThroughTheBounceBufferManyBlocksAtATime) {
     std::string path = make_image("misaligned", 65536);
     std::vector<std::string> commands;
     harness::run(
@@ -451,26 +451,27 @@ TEST_P(SdmmcTransfer, MisalignedBuffersGoBlockByBlockThroughTheBounceBuffer) {
                         }
                     });
             }
-            std::vector<uint8_t> out = pattern(500, 3, 0x11);
-            std::vector<uint8_t> storage(3 * kBlock + 8);
+            // 70 blocks: one bounce buffer full (64) and the rest.
+            std::vector<uint8_t> out = pattern(500, 70, 0x11);
+            std::vector<uint8_t> storage(70 * kBlock + 8);
             uint8_t* odd = storage.data() + 1;
             std::memcpy(odd, out.data(), out.size());
-            EXPECT_EQ(quor_hal_sdmmc_write_blocks(odd, 500, 3, kTimeoutMs), QuorHalSdErrorNone);
+            EXPECT_EQ(quor_hal_sdmmc_write_blocks(odd, 500, 70, kTimeoutMs), QuorHalSdErrorNone);
             std::memset(odd, 0, out.size());
-            EXPECT_EQ(quor_hal_sdmmc_read_blocks(odd, 500, 3, kTimeoutMs), QuorHalSdErrorNone);
+            EXPECT_EQ(quor_hal_sdmmc_read_blocks(odd, 500, 70, kTimeoutMs), QuorHalSdErrorNone);
             EXPECT_EQ(std::vector<uint8_t>(odd, odd + out.size()), out);
             // The neighbours of the caller's buffer stay untouched.
             EXPECT_EQ(storage[0], 0);
-            EXPECT_EQ(storage[3 * kBlock + 1], 0);
-            std::vector<uint8_t> aligned(3 * kBlock);
-            EXPECT_EQ(quor_hal_sdmmc_read_blocks(aligned.data(), 500, 3, kTimeoutMs),
+            EXPECT_EQ(storage[70 * kBlock + 1], 0);
+            std::vector<uint8_t> aligned(70 * kBlock);
+            EXPECT_EQ(quor_hal_sdmmc_read_blocks(aligned.data(), 500, 70, kTimeoutMs),
                       QuorHalSdErrorNone);
             EXPECT_EQ(aligned, out);
             mcu::processor::HostScope host;
             card->set_response_hook(nullptr);
         },
         options());
-    EXPECT_EQ(commands, (std::vector<std::string>{"24", "24", "24", "17", "17", "17", "18"}));
+    EXPECT_EQ(commands, (std::vector<std::string>{"25", "25", "18", "18", "18"}));
     unlink(path.c_str());
 }
 
