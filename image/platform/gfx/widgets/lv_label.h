@@ -1,0 +1,41 @@
+// Labels.
+#pragma once
+
+#include "platform/gfx/core/lv_obj.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum {
+    LV_LABEL_LONG_WRAP = 0,
+    LV_LABEL_LONG_DOT,
+    LV_LABEL_LONG_SCROLL,
+    LV_LABEL_LONG_SCROLL_CIRCULAR,
+    LV_LABEL_LONG_CLIP,
+} lv_label_long_mode_t;
+
+extern const lv_obj_class_t lv_label_class;
+
+typedef struct {
+    lv_obj_t obj;
+    char* text;
+    bool static_txt;
+    lv_label_long_mode_t long_mode;
+    int32_t offset;        // scroll offset of a scrolling label
+    int32_t text_w;        // width of the unwrapped text
+    lv_point_t text_size;  // laid-out size
+} lv_label_t;
+lv_obj_t* lv_label_create(lv_obj_t* parent);
+void lv_label_set_text(lv_obj_t* obj, const char* text);
+void lv_label_set_text_fmt(lv_obj_t* obj, const char* fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+// The text is not copied: it must outlive the label or the next set.
+void lv_label_set_text_static(lv_obj_t* obj, const char* text);
+const char* lv_label_get_text(const lv_obj_t* obj);
+void lv_label_set_long_mode(lv_obj_t* obj, lv_label_long_mode_t long_mode);
+lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t* obj);
+
+#ifdef __cplusplus
+}
+#endif
