@@ -22,6 +22,10 @@ typedef struct {
     lv_opa_t bg_opa;
     lv_grad_dsc_t bg_grad;
     int32_t radius;
+    lv_color_t border_color;
+    int32_t border_width;
+    lv_opa_t border_opa;
+    lv_border_side_t border_side;
     lv_color_t outline_color;
     int32_t outline_width;
     int32_t outline_pad;

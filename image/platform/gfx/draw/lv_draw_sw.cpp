@@ -1,7 +1,11 @@
-// The software renderer: blending, rectangles (radius, gradient, outline),
-// text, images; objects are drawn through their classes' draw events.
-#include <math.h>
+// The software renderer, done the way the library's own one is: areas are
+// clipped once, rows are blended whole with the colour converted once per
+// fill, opacities combine by shifts, rounded corners come from a circle
+// mask computed once per radius, and glyphs are decoded once into a cache.
+// Objects are drawn through their classes' draw events.
 #include <string.h>
+
+#include <array>
 
 #include "platform/gfx/lv_internal.h"
 
@@ -10,131 +14,869 @@ namespace {
 // Opacity of the object being drawn, times its ancestors'.
 lv_opa_t g_obj_opa = LV_OPA_COVER;
 
-uint8_t mul(uint32_t a, uint32_t b) {
-    return static_cast<uint8_t>((a * b + 127) / 255);
+inline lv_opa_t mix2(uint32_t a, uint32_t b) {
+    return static_cast<lv_opa_t>((a * b) >> 8);
+}
+// Two opacities combined; a full one leaves the other as it is.
+inline lv_opa_t opa_scale(lv_opa_t a, lv_opa_t b) {
+    if (a >= LV_OPA_MAX) {
+        return b;
+    }
+    if (b >= LV_OPA_MAX) {
+        return a;
+    }
+    return mix2(a, b);
+}
+inline uint32_t udiv255(uint32_t x) {
+    return (x * 0x8081u) >> 23;
+}
+inline int32_t min32(int32_t a, int32_t b) {
+    return a < b ? a : b;
+}
+inline int32_t max32(int32_t a, int32_t b) {
+    return a > b ? a : b;
 }
 
-// Coverage (0..255) of pixel (x, y) by a rounded rectangle.
-uint8_t rect_cov(int32_t x, int32_t y, const lv_area_t& a, int32_t r) {
-    if (x < a.x1 || x > a.x2 || y < a.y1 || y > a.y2) {
+// ---- Destination rows -------------------------------------------------------------------
+
+// A colour as the layer stores it.
+struct Px {
+    uint8_t l;
+    uint8_t b, g, r;
+};
+Px to_px(lv_color_t c) {
+    return {lv_color_luminance(c), c.blue, c.green, c.red};
+}
+
+inline uint8_t mix8(uint32_t s, uint32_t d, uint32_t a) {
+    return static_cast<uint8_t>((s * a + d * (255 - a)) >> 8);
+}
+
+uint8_t blend_mode_px(uint32_t s, uint32_t d, lv_blend_mode_t mode) {
+    switch (mode) {
+        case LV_BLEND_MODE_ADDITIVE:
+            return static_cast<uint8_t>(s + d > 255 ? 255 : s + d);
+        case LV_BLEND_MODE_SUBTRACTIVE:
+            return static_cast<uint8_t>(d > s ? d - s : 0);
+        case LV_BLEND_MODE_MULTIPLY:
+            return static_cast<uint8_t>((s * d) >> 8);
+        default:
+            return static_cast<uint8_t>(s);
+    }
+}
+
+// One pixel of `bytes` channels (1: L8, 3: B, G, R) at strength a (0..255).
+inline void put(uint8_t* d, const uint8_t* s, int bytes, uint32_t a, lv_blend_mode_t mode) {
+    if (a == 0) {
+        return;
+    }
+    for (int k = 0; k < bytes; k++) {
+        uint32_t src = mode == LV_BLEND_MODE_NORMAL ? s[k] : blend_mode_px(s[k], d[k], mode);
+        d[k] = a >= LV_OPA_MAX ? static_cast<uint8_t>(src) : mix8(src, d[k], a);
+    }
+}
+
+struct Target {
+    uint8_t* base;  // pixel (buf_area.x1, buf_area.y1)
+    uint32_t stride;
+    int bytes;
+    int32_t x0, y0;
+    uint8_t* at(int32_t x, int32_t y) const {
+        return base + static_cast<uint32_t>(y - y0) * stride +
+               static_cast<uint32_t>(x - x0) * bytes;
+    }
+};
+Target target(const lv_layer_t* layer) {
+    const lv_draw_buf_t* b = layer->draw_buf;
+    return {b->data, b->header.stride, layer->color_format == LV_COLOR_FORMAT_L8 ? 1 : 3,
+            layer->buf_area.x1, layer->buf_area.y1};
+}
+
+// A run of one colour: opa for the run, mask (null: none) per pixel.
+void color_row(uint8_t* d, int32_t n, int bytes, const Px& c, lv_opa_t opa, const uint8_t* mask,
+               lv_blend_mode_t mode) {
+    const uint8_t rgb[3] = {c.b, c.g, c.r};
+    const uint8_t* s = bytes == 1 ? &c.l : rgb;
+    if (mode == LV_BLEND_MODE_NORMAL && mask == nullptr) {
+        if (opa >= LV_OPA_MAX) {
+            if (bytes == 1) {
+                memset(d, c.l, static_cast<size_t>(n));
+                return;
+            }
+            if (c.b == c.g && c.g == c.r) {
+                memset(d, c.b, static_cast<size_t>(n) * 3);
+                return;
+            }
+            for (int32_t i = 0; i < n; i++, d += 3) {
+                d[0] = rgb[0], d[1] = rgb[1], d[2] = rgb[2];
+            }
+            return;
+        }
+        if (opa == 0) {
+            return;
+        }
+        // The source's share is the same for every pixel.
+        uint32_t inv = 255u - opa;
+        uint32_t pre[3] = {s[0] * static_cast<uint32_t>(opa), 0, 0};
+        if (bytes == 3) {
+            pre[1] = s[1] * static_cast<uint32_t>(opa);
+            pre[2] = s[2] * static_cast<uint32_t>(opa);
+        }
+        int32_t total = n * bytes;
+        for (int32_t i = 0; i < total; i += bytes) {
+            for (int k = 0; k < bytes; k++) {
+                d[i + k] = static_cast<uint8_t>((pre[k] + d[i + k] * inv) >> 8);
+            }
+        }
+        return;
+    }
+    for (int32_t i = 0; i < n; i++, d += bytes) {
+        uint32_t a = opa;
+        if (mask != nullptr) {
+            a = opa >= LV_OPA_MAX ? mask[i] : mix2(mask[i], opa);
+        }
+        put(d, s, bytes, a, mode);
+    }
+}
+
+// A run of source pixels (Px each), with an optional mask per pixel.
+void image_row(uint8_t* d, int32_t n, int bytes, const Px* src, lv_opa_t opa, const uint8_t* mask,
+               lv_blend_mode_t mode) {
+    for (int32_t i = 0; i < n; i++, d += bytes) {
+        uint32_t a = opa;
+        if (mask != nullptr) {
+            a = opa >= LV_OPA_MAX ? mask[i] : mix2(mask[i], opa);
+        }
+        if (bytes == 1) {
+            put(d, &src[i].l, 1, a, mode);
+        } else {
+            const uint8_t rgb[3] = {src[i].b, src[i].g, src[i].r};
+            put(d, rgb, 3, a, mode);
+        }
+    }
+}
+
+// Blends one colour over an area (already inside the clip area); the mask,
+// when given, has `mask_stride` bytes per row starting at the area's corner.
+void fill_area(const Target& t, const lv_area_t& a, const Px& c, lv_opa_t opa, const uint8_t* mask,
+               int32_t mask_stride, lv_blend_mode_t mode) {
+    int32_t n = a.x2 - a.x1 + 1;
+    if (n <= 0 || a.y2 < a.y1) {
+        return;
+    }
+    for (int32_t y = a.y1; y <= a.y2; y++) {
+        color_row(t.at(a.x1, y), n, t.bytes, c, opa, mask, mode);
+        if (mask != nullptr) {
+            mask += mask_stride;
+        }
+    }
+}
+
+// Scratch rows, grown as needed and kept between draws.
+struct Scratch {
+    uint8_t* p = nullptr;
+    size_t size = 0;
+    uint8_t* get(size_t n) {
+        if (n > size) {
+            lv_free(p);
+            p = static_cast<uint8_t*>(lv_malloc(n));
+            LV_ASSERT_MALLOC(p);
+            size = n;
+        }
+        return p;
+    }
+};
+Scratch g_mask_row;
+Scratch g_px_row;
+Scratch g_grad;
+
+// ---- Rounded-corner masks ---------------------------------------------------------------
+
+// The anti-aliased quarter circle of a radius, computed at four times the
+// resolution: per row, the first x and the coverage of the pixels there.
+struct Circle {
+    int32_t radius = 0;
+    uint32_t used = 0;
+    uint8_t* buf = nullptr;
+    uint8_t* cir_opa = nullptr;
+    uint16_t* opa_start_on_y = nullptr;
+    uint16_t* x_start_on_y = nullptr;
+};
+constexpr int kCircles = 4;
+Circle g_circles[kCircles];
+uint32_t g_circle_clock;
+
+void circ_next(lv_point_t* c, int32_t* tmp) {
+    if (*tmp <= 0) {
+        *tmp += 2 * c->y + 3;
+    } else {
+        *tmp += 2 * (c->y - c->x) + 5;
+        c->x--;
+    }
+    c->y++;
+}
+
+void circ_calc_aa4(Circle* c, int32_t radius) {
+    c->radius = radius;
+    lv_free(c->buf);
+    c->buf = static_cast<uint8_t*>(lv_malloc(static_cast<size_t>(radius) * 6 + 6));
+    LV_ASSERT_MALLOC(c->buf);
+    c->cir_opa = c->buf;
+    c->opa_start_on_y = reinterpret_cast<uint16_t*>(c->buf + 2 * radius + 2);
+    c->x_start_on_y = reinterpret_cast<uint16_t*>(c->buf + 4 * radius + 4);
+    if (radius == 1) {
+        c->cir_opa[0] = 180;
+        c->opa_start_on_y[0] = 0;
+        c->opa_start_on_y[1] = 1;
+        c->x_start_on_y[0] = 0;
+        return;
+    }
+    size_t xy = static_cast<size_t>(radius + 1) * 2;
+    auto* cir_x = static_cast<int32_t*>(lv_malloc_zeroed(xy * 2 * sizeof(int32_t)));
+    LV_ASSERT_MALLOC(cir_x);
+    int32_t* cir_y = cir_x + xy;
+    int32_t y_8th = 0;
+    lv_point_t cp = {radius * 4, 0};
+    int32_t tmp = 1 - radius * 4;
+    int32_t x_int[4];
+    int32_t x_fract[4];
+    int32_t n = 0;
+    x_int[0] = cp.x >> 2;
+    x_fract[0] = 0;
+    auto cont = [&cp] { return cp.y <= cp.x; };
+    auto add = [&](int32_t x, int32_t v) {
+        cir_x[n] = x;
+        cir_y[n] = y_8th;
+        c->cir_opa[n] = static_cast<uint8_t>(v * 16);
+        n++;
+    };
+    while (cont()) {
+        int i;
+        for (i = 0; i < 4; i++) {
+            circ_next(&cp, &tmp);
+            if (!cont()) {
+                break;
+            }
+            x_int[i] = cp.x >> 2;
+            x_fract[i] = cp.x & 0x3;
+        }
+        if (i != 4) {
+            break;
+        }
+        if (x_int[0] == x_int[3]) {
+            add(x_int[0], x_fract[0] + x_fract[1] + x_fract[2] + x_fract[3]);
+        } else if (x_int[0] != x_int[1]) {
+            add(x_int[0], x_fract[0]);
+            add(x_int[0] - 1, 4 + x_fract[1] + x_fract[2] + x_fract[3]);
+        } else if (x_int[0] != x_int[2]) {
+            add(x_int[0], x_fract[0] + x_fract[1]);
+            add(x_int[0] - 1, 8 + x_fract[2] + x_fract[3]);
+        } else {
+            add(x_int[0], x_fract[0] + x_fract[1] + x_fract[2]);
+            add(x_int[0] - 1, 12 + x_fract[3]);
+        }
+        y_8th++;
+    }
+    // The point on the 45 degree line.
+    int32_t mid = radius * 723;
+    int32_t mid_int = mid >> 10;
+    if (n == 0 || cir_x[n - 1] != mid_int || cir_y[n - 1] != mid_int) {
+        int32_t v = mid - (mid_int << 10);
+        if (v <= 512) {
+            v = (v * v * 2) >> 16;
+        } else {
+            v = 1024 - v;
+            v = 15 - ((v * v * 2) >> 16);
+        }
+        cir_x[n] = mid_int;
+        cir_y[n] = mid_int;
+        c->cir_opa[n] = static_cast<uint8_t>(v * 16);
+        n++;
+    }
+    // The second octant mirrors the first.
+    for (int32_t i = n - 2; i >= 0; i--, n++) {
+        cir_x[n] = cir_y[i];
+        cir_y[n] = cir_x[i];
+        c->cir_opa[n] = c->cir_opa[i];
+    }
+    int32_t y = 0;
+    int32_t i = 0;
+    c->opa_start_on_y[0] = 0;
+    while (i < n) {
+        c->opa_start_on_y[y] = static_cast<uint16_t>(i);
+        c->x_start_on_y[y] = static_cast<uint16_t>(cir_x[i]);
+        for (; i < n && cir_y[i] == y; i++) {
+            c->x_start_on_y[y] = static_cast<uint16_t>(min32(c->x_start_on_y[y], cir_x[i]));
+        }
+        y++;
+    }
+    lv_free(cir_x);
+}
+
+const Circle* circle(int32_t radius) {
+    Circle* victim = &g_circles[0];
+    for (Circle& c : g_circles) {
+        if (c.radius == radius) {
+            c.used = ++g_circle_clock;
+            return &c;
+        }
+        if (c.used < victim->used) {
+            victim = &c;
+        }
+    }
+    circ_calc_aa4(victim, radius);
+    victim->used = ++g_circle_clock;
+    return victim;
+}
+
+enum MaskRes { kTransp, kFull, kChanged };
+
+inline uint8_t mask_mix(uint8_t act, uint8_t nw) {
+    if (nw >= LV_OPA_MAX) {
+        return act;
+    }
+    if (nw <= LV_OPA_MIN) {
         return 0;
     }
-    if (r <= 0) {
-        return 255;
+    return static_cast<uint8_t>(udiv255(static_cast<uint32_t>(act) * nw));
+}
+
+// A rounded rectangle's mask: inside (outer false) or outside (outer true).
+struct RadiusMask {
+    lv_area_t rect;
+    int32_t radius;
+    bool outer;
+    const Circle* circle;
+};
+RadiusMask radius_mask(const lv_area_t& rect, int32_t radius, bool outer) {
+    int32_t short_side = min32(lv_area_get_width(&rect), lv_area_get_height(&rect));
+    radius = min32(radius, short_side >> 1);
+    radius = max32(radius, 0);
+    return {rect, radius, outer, radius > 0 ? circle(radius) : nullptr};
+}
+
+MaskRes apply_radius(const RadiusMask& p, uint8_t* m, int32_t abs_x, int32_t abs_y, int32_t len) {
+    const lv_area_t& rect = p.rect;
+    int32_t radius = p.radius;
+    if (abs_y < rect.y1 || abs_y > rect.y2) {
+        return p.outer ? kFull : kTransp;
     }
-    float cx;
-    float cy;
-    float rf = static_cast<float>(r);
-    if (x < a.x1 + r) {
-        cx = a.x1 + rf;
-    } else if (x > a.x2 - r) {
-        cx = a.x2 + 1 - rf;
+    if ((abs_x >= rect.x1 + radius && abs_x + len <= rect.x2 - radius) ||
+        (abs_y >= rect.y1 + radius && abs_y <= rect.y2 - radius)) {
+        if (!p.outer) {
+            int32_t last = rect.x1 - abs_x;
+            if (last > len) {
+                return kTransp;
+            }
+            if (last >= 0) {
+                memset(m, 0, static_cast<size_t>(last));
+            }
+            int32_t first = rect.x2 - abs_x + 1;
+            if (first <= 0) {
+                return kTransp;
+            }
+            if (first < len) {
+                memset(m + first, 0, static_cast<size_t>(len - first));
+            }
+            return last == 0 && first == len ? kFull : kChanged;
+        }
+        int32_t first = max32(rect.x1 - abs_x, 0);
+        if (first <= len) {
+            int32_t last = rect.x2 - abs_x - first + 1;
+            if (first + last > len) {
+                last = len - first;
+            }
+            if (last >= 0) {
+                memset(m + first, 0, static_cast<size_t>(last));
+            }
+        }
+        return kChanged;
+    }
+    int32_t k = rect.x1 - abs_x;
+    int32_t w = lv_area_get_width(&rect);
+    int32_t h = lv_area_get_height(&rect);
+    abs_y -= rect.y1;
+    int32_t cir_y = abs_y < radius ? radius - abs_y - 1 : abs_y - (h - radius);
+    const Circle* c = p.circle;
+    int32_t aa_len = c->opa_start_on_y[cir_y + 1] - c->opa_start_on_y[cir_y];
+    int32_t x_start = c->x_start_on_y[cir_y];
+    const uint8_t* aa = c->cir_opa + c->opa_start_on_y[cir_y];
+    int32_t right = k + w - radius + x_start;
+    int32_t left = k + radius - x_start - 1;
+    int32_t i;
+    if (!p.outer) {
+        for (i = 0; i < aa_len; i++) {
+            uint8_t opa = aa[aa_len - i - 1];
+            if (right + i >= 0 && right + i < len) {
+                m[right + i] = mask_mix(opa, m[right + i]);
+            }
+            if (left - i >= 0 && left - i < len) {
+                m[left - i] = mask_mix(opa, m[left - i]);
+            }
+        }
+        right = lv::clampi(right + i, 0, len);
+        memset(m + right, 0, static_cast<size_t>(len - right));
+        left = lv::clampi(left - aa_len + 1, 0, len);
+        memset(m, 0, static_cast<size_t>(left));
     } else {
-        return 255;
+        for (i = 0; i < aa_len; i++) {
+            uint8_t opa = static_cast<uint8_t>(255 - aa[aa_len - 1 - i]);
+            if (right + i >= 0 && right + i < len) {
+                m[right + i] = mask_mix(opa, m[right + i]);
+            }
+            if (left - i >= 0 && left - i < len) {
+                m[left - i] = mask_mix(opa, m[left - i]);
+            }
+        }
+        int32_t clr_start = lv::clampi(left + 1, 0, len);
+        int32_t clr_len = lv::clampi(right - clr_start, 0, len - clr_start);
+        memset(m + clr_start, 0, static_cast<size_t>(clr_len));
     }
-    if (y < a.y1 + r) {
-        cy = a.y1 + rf;
-    } else if (y > a.y2 - r) {
-        cy = a.y2 + 1 - rf;
-    } else {
-        return 255;
-    }
-    float dx = x + 0.5f - cx;
-    float dy = y + 0.5f - cy;
-    float d = sqrtf(dx * dx + dy * dy);
-    float c = rf - d + 0.5f;
-    if (c <= 0.0f) {
-        return 0;
-    }
-    if (c >= 1.0f) {
-        return 255;
-    }
-    return static_cast<uint8_t>(c * 255.0f);
+    return kChanged;
 }
 
-int32_t clamp_radius(int32_t r, const lv_area_t& a) {
-    int32_t m = (lv_area_get_width(&a) < lv_area_get_height(&a) ? lv_area_get_width(&a)
-                                                                : lv_area_get_height(&a)) /
-                2;
-    return r > m ? m : (r < 0 ? 0 : r);
+MaskRes apply_masks(const RadiusMask* const* list, int cnt, uint8_t* m, int32_t x, int32_t y,
+                    int32_t len) {
+    bool changed = false;
+    for (int i = 0; i < cnt; i++) {
+        if (list[i] == nullptr) {
+            continue;
+        }
+        MaskRes r = apply_radius(*list[i], m, x, y, len);
+        if (r == kTransp) {
+            return kTransp;
+        }
+        changed = changed || r == kChanged;
+    }
+    return changed ? kChanged : kFull;
 }
 
-void grad_color(const lv_grad_dsc_t& g, int32_t pos, int32_t len, lv_color_t* c, lv_opa_t* o) {
-    int32_t f = len > 1 ? (pos * 255) / (len - 1) : 0;
-    const lv_gradient_stop_t& s0 = g.stops[0];
-    const lv_gradient_stop_t& s1 = g.stops[g.stops_count > 1 ? 1 : 0];
-    if (f <= s0.frac || g.stops_count < 2) {
-        *c = s0.color, *o = s0.opa;
+// An area blended through the clip area, as one colour at opa (mask: null
+// or `mask_res` kChanged with one row for the area's first row).
+void blend(const Target& t, const lv_area_t& clip, const lv_area_t& area, const Px& c, lv_opa_t opa,
+           const uint8_t* mask, MaskRes mask_res, lv_blend_mode_t mode) {
+    if (mask_res == kTransp || opa <= LV_OPA_MIN) {
         return;
     }
-    if (f >= s1.frac) {
-        *c = s1.color, *o = s1.opa;
+    lv_area_t a;
+    if (!lv_area_intersect(&a, &area, &clip)) {
         return;
     }
-    int32_t mix = ((f - s0.frac) * 255) / (s1.frac - s0.frac);
-    *c = lv_color_mix(s1.color, s0.color, static_cast<uint8_t>(mix));
-    *o = static_cast<lv_opa_t>(s0.opa + ((s1.opa - s0.opa) * mix) / 255);
+    const uint8_t* m = mask != nullptr && mask_res == kChanged ? mask + (a.x1 - area.x1) : nullptr;
+    fill_area(t, a, c, opa, m, 0, mode);
 }
 
-void draw_glyph(lv_layer_t* layer, const lv_font_glyph_dsc_t& g, int32_t x, int32_t y,
-                lv_color_t color, lv_opa_t opa, lv_blend_mode_t mode) {
-    uint32_t n = static_cast<uint32_t>(g.box_w) * g.box_h;
-    if (n == 0) {
+// ---- Gradients ---------------------------------------------------------------------------
+
+struct GradPx {
+    Px c;
+    lv_opa_t opa;
+};
+
+GradPx grad_at(const lv_grad_dsc_t& g, int32_t range, int32_t frac) {
+    const lv_gradient_stop_t& first = g.stops[0];
+    const lv_gradient_stop_t& last = g.stops[g.stops_count - 1];
+    int32_t lo = (first.frac * range) >> 8;
+    if (frac <= lo) {
+        return {to_px(first.color), first.opa};
+    }
+    int32_t hi = (last.frac * range) >> 8;
+    if (frac >= hi) {
+        return {to_px(last.color), last.opa};
+    }
+    int found = 1;
+    for (int i = 1; i < g.stops_count; i++) {
+        if (frac <= ((g.stops[i].frac * range) >> 8)) {
+            found = i;
+            break;
+        }
+    }
+    const lv_gradient_stop_t& one = g.stops[found - 1];
+    const lv_gradient_stop_t& two = g.stops[found];
+    int32_t mn = (one.frac * range) >> 8;
+    int32_t d = ((two.frac * range) >> 8) - mn;
+    uint32_t mix = d > 0 ? static_cast<uint32_t>(((frac - mn) * 255) / d) & 0xFF : 255;
+    uint32_t imix = 255 - mix;
+    lv_color_t c =
+        lv_color_make(static_cast<uint8_t>(udiv255(two.color.red * mix + one.color.red * imix)),
+                      static_cast<uint8_t>(udiv255(two.color.green * mix + one.color.green * imix)),
+                      static_cast<uint8_t>(udiv255(two.color.blue * mix + one.color.blue * imix)));
+    return {to_px(c), static_cast<lv_opa_t>(udiv255(two.opa * mix + one.opa * imix))};
+}
+
+}  // namespace
+namespace {
+
+// ---- Rectangles ---------------------------------------------------------------------------
+
+void draw_fill(lv_layer_t* layer, const lv_area_t& coords, lv_color_t color, lv_opa_t opa_in,
+               int32_t radius, const lv_grad_dsc_t& grad_dsc, lv_blend_mode_t mode) {
+    if (opa_in <= LV_OPA_MIN) {
         return;
     }
-    uint8_t small[256];
-    uint8_t* a8 = n <= sizeof(small) ? small : static_cast<uint8_t*>(lv_malloc(n));
-    LV_ASSERT_MALLOC(a8);
-    if (g.resolved_font->get_glyph_bitmap(&g, a8)) {
-        for (int32_t by = 0; by < g.box_h; by++) {
-            for (int32_t bx = 0; bx < g.box_w; bx++) {
-                uint8_t cov = a8[by * g.box_w + bx];
-                if (cov != 0) {
-                    lv::blend_px(layer, x + bx, y + by, color, mul(cov, opa), mode);
+    const lv_area_t& clip = layer->_clip_area;
+    lv_area_t cl;
+    if (!lv_area_intersect(&cl, &coords, &clip)) {
+        return;
+    }
+    Target t = target(layer);
+    lv_grad_dir_t dir =
+        grad_dsc.stops_count > 0 ? static_cast<lv_grad_dir_t>(grad_dsc.dir) : LV_GRAD_DIR_NONE;
+    if (radius == 0 && dir == LV_GRAD_DIR_NONE) {
+        fill_area(t, cl, to_px(color), opa_in, nullptr, 0, mode);
+        return;
+    }
+    int32_t w = lv_area_get_width(&coords);
+    int32_t h = lv_area_get_height(&coords);
+    int32_t rout = min32(radius, min32(w, h) >> 1);
+    lv_opa_t opa = opa_in >= LV_OPA_MAX ? static_cast<lv_opa_t>(LV_OPA_COVER) : opa_in;
+    int32_t cw = lv_area_get_width(&cl);
+    RadiusMask rm{};
+    uint8_t* mask = nullptr;
+    if (rout > 0) {
+        rm = radius_mask(coords, rout, false);
+        mask = g_mask_row.get(static_cast<size_t>(cw));
+    }
+    // The gradient over the visible span only: colours per column or per row.
+    GradPx* gmap = nullptr;
+    bool hor = dir == LV_GRAD_DIR_HOR;
+    const uint8_t* gopa = nullptr;  // per column, when not all opaque
+    Px* gcols = nullptr;
+    if (dir != LV_GRAD_DIR_NONE) {
+        int32_t range = hor ? w : h;
+        int32_t from = hor ? cl.x1 - coords.x1 : cl.y1 - coords.y1;
+        int32_t cnt = hor ? cw : lv_area_get_height(&cl);
+        gmap = reinterpret_cast<GradPx*>(g_grad.get(static_cast<size_t>(cnt) * sizeof(GradPx)));
+        bool transp = false;
+        for (int32_t i = 0; i < cnt; i++) {
+            gmap[i] = grad_at(grad_dsc, range, from + i);
+            transp = transp || gmap[i].opa < LV_OPA_MAX;
+        }
+        if (hor) {
+            gcols =
+                reinterpret_cast<Px*>(g_px_row.get(static_cast<size_t>(cnt) * (sizeof(Px) + 1)));
+            auto* o = reinterpret_cast<uint8_t*>(gcols + cnt);
+            for (int32_t i = 0; i < cnt; i++) {
+                gcols[i] = gmap[i].c;
+                o[i] = gmap[i].opa;
+            }
+            gopa = transp ? o : nullptr;
+        }
+    }
+    auto row = [&](int32_t y, const uint8_t* m, lv_opa_t row_opa) {
+        uint8_t* d = t.at(cl.x1, y);
+        if (hor) {
+            image_row(d, cw, t.bytes, gcols, row_opa, m, mode);
+        } else if (dir == LV_GRAD_DIR_VER) {
+            const GradPx& g = gmap[y - cl.y1];
+            color_row(d, cw, t.bytes, g.c, m != nullptr ? g.opa : opa_scale(row_opa, g.opa), m,
+                      mode);
+        } else {
+            color_row(d, cw, t.bytes, to_px(color), row_opa, m, mode);
+        }
+    };
+    // The corner rows, top and bottom: the mask starts at the opacity.
+    for (int32_t i = 0; i < rout; i++) {
+        int32_t ys[2] = {coords.y1 + i, coords.y2 - i};
+        for (int32_t y : ys) {
+            if (y < cl.y1 || y > cl.y2) {
+                continue;
+            }
+            memset(mask, opa, static_cast<size_t>(cw));
+            if (apply_radius(rm, mask, cl.x1, y, cw) == kTransp) {
+                continue;
+            }
+            if (gopa != nullptr) {
+                for (int32_t k = 0; k < cw; k++) {
+                    mask[k] = mix2(mask[k], gopa[k]);
                 }
+            }
+            if (dir == LV_GRAD_DIR_VER) {
+                const GradPx& g = gmap[y - cl.y1];
+                color_row(t.at(cl.x1, y), cw, t.bytes, g.c, g.opa, mask, mode);
+            } else {
+                row(y, mask, LV_OPA_COVER);
+            }
+            if (ys[0] == ys[1]) {
+                break;
             }
         }
     }
-    if (a8 != small) {
-        lv_free(a8);
+    int32_t y1 = max32(coords.y1 + rout, cl.y1);
+    int32_t y2 = min32(coords.y2 - rout, cl.y2);
+    if (dir == LV_GRAD_DIR_NONE) {
+        lv_area_t mid = {cl.x1, y1, cl.x2, y2};
+        fill_area(t, mid, to_px(color), opa, nullptr, 0, mode);
+        return;
     }
+    for (int32_t y = y1; y <= y2; y++) {
+        row(y, hor ? gopa : nullptr, opa);
+    }
+}
+
+// A frame between two rounded rectangles (borders and outlines).
+void draw_border_generic(lv_layer_t* layer, const lv_area_t& outer, const lv_area_t& inner,
+                         int32_t rout, int32_t rin, lv_color_t color, lv_opa_t opa,
+                         lv_blend_mode_t mode) {
+    opa = opa >= LV_OPA_COVER ? static_cast<lv_opa_t>(LV_OPA_COVER) : opa;
+    Target t = target(layer);
+    const lv_area_t& clip = layer->_clip_area;
+    Px c = to_px(color);
+    bool top = outer.y1 <= inner.y1;
+    bool bottom = outer.y2 >= inner.y2;
+    bool left = outer.x1 <= inner.x1;
+    bool right = outer.x2 >= inner.x2;
+    if (rout == 0 && rin == 0) {
+        lv_area_t a = {outer.x1, outer.y1, outer.x2, inner.y1 - 1};
+        if (top) {
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+        a.y1 = inner.y2 + 1;
+        a.y2 = outer.y2;
+        if (bottom) {
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+        a.x1 = outer.x1;
+        a.x2 = inner.x1 - 1;
+        a.y1 = top ? inner.y1 : outer.y1;
+        a.y2 = bottom ? inner.y2 : outer.y2;
+        if (left) {
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+        a.x1 = inner.x2 + 1;
+        a.x2 = outer.x2;
+        if (right) {
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+        return;
+    }
+    lv_area_t draw;
+    if (!lv_area_intersect(&draw, &outer, &clip)) {
+        return;
+    }
+    int32_t dw = lv_area_get_width(&draw);
+    uint8_t* mask = g_mask_row.get(static_cast<size_t>(dw));
+    RadiusMask mrin = radius_mask(inner, rin, true);
+    RadiusMask mrout{};
+    if (rout > 0) {
+        mrout = radius_mask(outer, rout, false);
+    }
+    const RadiusMask* list[2] = {&mrin, rout > 0 ? &mrout : nullptr};
+    lv_area_t core = {max32(outer.x1 + rout, inner.x1), max32(outer.y1 + rout, inner.y1),
+                      min32(outer.x2 - rout, inner.x2), min32(outer.y2 - rout, inner.y2)};
+    int32_t core_w = lv_area_get_width(&core);
+    constexpr int32_t kSplitLimit = 50;
+    bool split = !(left && right && top && bottom && core_w < kSplitLimit);
+    lv_area_t a;
+    if (top && split) {
+        a = {core.x1, outer.y1, core.x2, inner.y1 - 1};
+        blend(t, clip, a, c, opa, nullptr, kFull, mode);
+    }
+    if (bottom && split) {
+        a = {core.x1, inner.y2 + 1, core.x2, outer.y2};
+        blend(t, clip, a, c, opa, nullptr, kFull, mode);
+    }
+    if (inner.x1 >= inner.x2 && left && right) {
+        a = {draw.x1, core.y1, draw.x2, core.y2};
+        blend(t, clip, a, c, opa, nullptr, kFull, mode);
+    } else {
+        if (left) {
+            a = {draw.x1, core.y1, inner.x1 - 1, core.y2};
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+        if (right) {
+            a = {inner.x2 + 1, core.y1, draw.x2, core.y2};
+            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        }
+    }
+    auto masked_row = [&](int32_t x1, int32_t x2, int32_t y) {
+        int32_t n = x2 - x1 + 1;
+        memset(mask, 0xFF, static_cast<size_t>(n));
+        MaskRes r = apply_masks(list, 2, mask, x1, y, n);
+        lv_area_t ra = {x1, y, x2, y};
+        blend(t, clip, ra, c, opa, mask, r, mode);
+    };
+    if (!split) {
+        int32_t max_h = max32(rout, inner.y1 - outer.y1);
+        for (int32_t hh = 0; hh < max_h; hh++) {
+            int32_t ty = outer.y1 + hh;
+            int32_t by = outer.y2 - hh;
+            if (ty < draw.y1 && by > draw.y2) {
+                continue;
+            }
+            if (ty >= draw.y1) {
+                masked_row(draw.x1, draw.x2, ty);
+            }
+            if (by <= draw.y2) {
+                masked_row(draw.x1, draw.x2, by);
+            }
+        }
+        return;
+    }
+    int32_t lx2 = min32(draw.x2, core.x1 - 1);
+    if (lx2 >= draw.x1) {
+        if (left || top) {
+            for (int32_t y = draw.y1; y < core.y1; y++) {
+                masked_row(draw.x1, lx2, y);
+            }
+        }
+        if (left || bottom) {
+            for (int32_t y = core.y2 + 1; y <= draw.y2; y++) {
+                masked_row(draw.x1, lx2, y);
+            }
+        }
+    }
+    int32_t rx1 = max32(draw.x1, core.x2 + 1);
+    if (rx1 <= draw.x2) {
+        if (right || top) {
+            for (int32_t y = draw.y1; y < core.y1; y++) {
+                masked_row(rx1, draw.x2, y);
+            }
+        }
+        if (right || bottom) {
+            for (int32_t y = core.y2 + 1; y <= draw.y2; y++) {
+                masked_row(rx1, draw.x2, y);
+            }
+        }
+    }
+}
+
+void draw_border(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect_dsc_t& dsc) {
+    if (dsc.border_opa <= LV_OPA_MIN || dsc.border_width == 0 ||
+        dsc.border_side == LV_BORDER_SIDE_NONE) {
+        return;
+    }
+    int32_t w = lv_area_get_width(&coords);
+    int32_t h = lv_area_get_height(&coords);
+    int32_t rout = min32(dsc.radius, min32(w, h) >> 1);
+    int32_t bw = dsc.border_width;
+    uint32_t side = dsc.border_side;
+    lv_area_t in = coords;
+    // A side without border pushes the inner edge past the outer one.
+    in.x1 += (side & LV_BORDER_SIDE_LEFT) ? bw : -(bw + rout);
+    in.x2 -= (side & LV_BORDER_SIDE_RIGHT) ? bw : -(bw + rout);
+    in.y1 += (side & LV_BORDER_SIDE_TOP) ? bw : -(bw + rout);
+    in.y2 -= (side & LV_BORDER_SIDE_BOTTOM) ? bw : -(bw + rout);
+    int32_t rin = max32(rout - bw, 0);
+    draw_border_generic(layer, coords, in, rout, rin, dsc.border_color, dsc.border_opa,
+                        dsc.blend_mode);
+}
+
+void draw_outline(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect_dsc_t& dsc) {
+    if (dsc.outline_opa <= LV_OPA_MIN || dsc.outline_width == 0) {
+        return;
+    }
+    // One pixel closer, so that no background shows between them at pad 0.
+    int32_t pad = dsc.outline_pad - 1;
+    lv_area_t in = {coords.x1 - pad, coords.y1 - pad, coords.x2 + pad, coords.y2 + pad};
+    lv_area_t out = {in.x1 - dsc.outline_width, in.y1 - dsc.outline_width,
+                     in.x2 + dsc.outline_width, in.y2 + dsc.outline_width};
+    int32_t rin = min32(dsc.radius, min32(lv_area_get_width(&in), lv_area_get_height(&in)) >> 1);
+    int32_t rout = rin + dsc.outline_width;
+    draw_border_generic(layer, out, in, rout, rin, dsc.outline_color, dsc.outline_opa,
+                        dsc.blend_mode);
+}
+
+// ---- Glyphs -------------------------------------------------------------------------------
+
+// Decoded glyphs (coverage bytes), so a frame decodes each glyph once and
+// the next frames not at all. Least recently used entries go first.
+struct GlyphEntry {
+    const lv_font_t* font;
+    uint32_t gid;
+    uint16_t w, h;
+    uint32_t used;
+    uint8_t* a8;
+};
+constexpr int kGlyphEntries = 64;
+constexpr uint32_t kGlyphBytes = 8192;
+GlyphEntry g_glyphs[kGlyphEntries];
+uint32_t g_glyph_bytes;
+uint32_t g_glyph_clock;
+
+void glyph_entry_free(GlyphEntry& e) {
+    if (e.a8 != nullptr) {
+        g_glyph_bytes -= static_cast<uint32_t>(e.w) * e.h;
+        lv_free(e.a8);
+    }
+    e = GlyphEntry{};
+}
+
+const uint8_t* glyph_bitmap(const lv_font_glyph_dsc_t& g) {
+    uint32_t n = static_cast<uint32_t>(g.box_w) * g.box_h;
+    GlyphEntry* victim = &g_glyphs[0];
+    for (GlyphEntry& e : g_glyphs) {
+        if (e.a8 != nullptr && e.font == g.resolved_font && e.gid == g.gid && e.w == g.box_w &&
+            e.h == g.box_h) {
+            e.used = ++g_glyph_clock;
+            return e.a8;
+        }
+        if (e.used < victim->used) {
+            victim = &e;
+        }
+    }
+    glyph_entry_free(*victim);
+    // Room for the new one: drop the oldest until it fits.
+    while (g_glyph_bytes + n > kGlyphBytes && g_glyph_bytes > 0) {
+        GlyphEntry* old = nullptr;
+        for (GlyphEntry& e : g_glyphs) {
+            if (e.a8 != nullptr && (old == nullptr || e.used < old->used)) {
+                old = &e;
+            }
+        }
+        glyph_entry_free(*old);
+    }
+    auto* a8 = static_cast<uint8_t*>(lv_malloc(n));
+    LV_ASSERT_MALLOC(a8);
+    if (!g.resolved_font->get_glyph_bitmap(&g, a8)) {
+        lv_free(a8);
+        return nullptr;
+    }
+    *victim = {g.resolved_font, g.gid, g.box_w, g.box_h, ++g_glyph_clock, a8};
+    g_glyph_bytes += n;
+    return a8;
+}
+
+void draw_glyph(const Target& t, const lv_area_t& clip, const lv_font_glyph_dsc_t& g, int32_t x,
+                int32_t y, const Px& c, lv_opa_t opa, lv_blend_mode_t mode) {
+    if (g.box_w == 0 || g.box_h == 0) {
+        return;
+    }
+    lv_area_t box = {x, y, x + g.box_w - 1, y + g.box_h - 1};
+    lv_area_t a;
+    if (!lv_area_intersect(&a, &box, &clip)) {
+        return;
+    }
+    const uint8_t* a8 = glyph_bitmap(g);
+    if (a8 == nullptr) {
+        return;
+    }
+    const uint8_t* m = a8 + (a.y1 - y) * g.box_w + (a.x1 - x);
+    fill_area(t, a, c, opa, m, g.box_w, mode);
 }
 
 }  // namespace
 
 namespace lv {
 
-void blend_px(lv_layer_t* layer, int32_t x, int32_t y, lv_color_t c, lv_opa_t opa,
-              lv_blend_mode_t mode) {
-    const lv_area_t& clip = layer->_clip_area;
-    if (opa < LV_OPA_MIN || x < clip.x1 || x > clip.x2 || y < clip.y1 || y > clip.y2) {
-        return;
+void glyph_cache_drop(const lv_font_t* font) {
+    for (GlyphEntry& e : g_glyphs) {
+        if (e.a8 != nullptr && (font == nullptr || e.font == font)) {
+            glyph_entry_free(e);
+        }
     }
-    lv_draw_buf_t* b = layer->draw_buf;
-    uint8_t* row = b->data + (y - layer->buf_area.y1) * b->header.stride;
-    int32_t px = x - layer->buf_area.x1;
-    auto mix = [opa, mode](uint8_t dst, uint8_t src) -> uint8_t {
-        if (mode == LV_BLEND_MODE_ADDITIVE) {
-            uint32_t v = dst + mul(src, opa);
-            return static_cast<uint8_t>(v > 255 ? 255 : v);
-        }
-        if (mode == LV_BLEND_MODE_SUBTRACTIVE) {
-            int32_t v = dst - mul(src, opa);
-            return static_cast<uint8_t>(v < 0 ? 0 : v);
-        }
-        if (mode == LV_BLEND_MODE_MULTIPLY) {
-            src = mul(src, dst);
-        }
-        return static_cast<uint8_t>((src * opa + dst * (255 - opa) + 127) / 255);
-    };
-    if (layer->color_format == LV_COLOR_FORMAT_L8) {
-        row[px] = mix(row[px], lv_color_luminance(c));
-        return;
+}
+
+void draw_release() {
+    glyph_cache_drop(nullptr);
+    for (Circle& c : g_circles) {
+        lv_free(c.buf);
+        c = Circle{};
     }
-    uint8_t* p = row + px * 3;
-    p[0] = mix(p[0], c.blue);
-    p[1] = mix(p[1], c.green);
-    p[2] = mix(p[2], c.red);
+    for (Scratch* s : std::array<Scratch*, 3>{&g_mask_row, &g_px_row, &g_grad}) {
+        lv_free(s->p);
+        *s = Scratch{};
+    }
 }
 
 void image_get_px(const lv_draw_buf_t* buf, const uint32_t* palette, int32_t x, int32_t y,
@@ -182,6 +924,10 @@ void image_get_px(const lv_draw_buf_t* buf, const uint32_t* palette, int32_t x, 
         case LV_COLOR_FORMAT_L8:
             *c = lv_color_make(row[x], row[x], row[x]);
             return;
+        case LV_COLOR_FORMAT_AL88:
+            *c = lv_color_make(row[x * 2], row[x * 2], row[x * 2]);
+            *a = row[x * 2 + 1];
+            return;
         case LV_COLOR_FORMAT_A8:
             *c = lv_color_black();
             *a = row[x];
@@ -224,8 +970,10 @@ void draw_obj_tree(lv_layer_t* layer, lv_obj_t* obj) {
         return;
     }
     lv_area_t clip_save = layer->_clip_area;
-    int32_t ext = lv_obj_get_style_outline_width(obj, LV_PART_MAIN) +
-                  lv_obj_get_style_outline_pad(obj, LV_PART_MAIN);
+    int32_t ext = lv_obj_get_style_outline_width(obj, LV_PART_MAIN);
+    if (ext > 0) {
+        ext += lv_obj_get_style_outline_pad(obj, LV_PART_MAIN);
+    }
     lv_area_t box = {obj->coords.x1 - ext, obj->coords.y1 - ext, obj->coords.x2 + ext,
                      obj->coords.y2 + ext};
     lv_area_t clip;
@@ -233,8 +981,8 @@ void draw_obj_tree(lv_layer_t* layer, lv_obj_t* obj) {
         return;
     }
     lv_opa_t opa_save = g_obj_opa;
-    g_obj_opa = mul(g_obj_opa, lv_obj_get_style_opa(obj, LV_PART_MAIN));
-    if (g_obj_opa >= LV_OPA_MIN) {
+    g_obj_opa = opa_scale(g_obj_opa, lv_obj_get_style_opa(obj, LV_PART_MAIN));
+    if (g_obj_opa > LV_OPA_MIN) {
         layer->_clip_area = clip;
         lv_obj_send_event(obj, LV_EVENT_DRAW_MAIN_BEGIN, layer);
         lv_obj_send_event(obj, LV_EVENT_DRAW_MAIN, layer);
@@ -271,6 +1019,8 @@ void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t* dsc) {
     dsc->base_opa = LV_OPA_COVER;
     dsc->bg_opa = LV_OPA_COVER;
     dsc->bg_color = lv_color_white();
+    dsc->border_opa = LV_OPA_COVER;
+    dsc->border_side = LV_BORDER_SIDE_FULL;
     dsc->outline_opa = LV_OPA_COVER;
 }
 void lv_draw_label_dsc_init(lv_draw_label_dsc_t* dsc) {
@@ -290,27 +1040,40 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t* obj, lv_part_t part, lv_draw_rect_dsc_t
     dsc->bg_color = lv_obj_get_style_bg_color(obj, part);
     dsc->radius = lv_obj_get_style_radius(obj, part);
     dsc->blend_mode = lv_obj_get_style_blend_mode(obj, part);
-    const lv_grad_dsc_t* grad = lv_obj_get_style_bg_grad(obj, part);
-    auto dir = static_cast<lv_grad_dir_t>(lv_obj_get_style_bg_grad_dir(obj, part));
-    if (grad != nullptr) {
-        dsc->bg_grad = *grad;
-    } else if (dir != LV_GRAD_DIR_NONE) {
-        dsc->bg_grad.dir = dir;
-        dsc->bg_grad.stops_count = 2;
-        dsc->bg_grad.stops[0] = {dsc->bg_color, lv_obj_get_style_bg_main_opa(obj, part), 0};
-        dsc->bg_grad.stops[1] = {lv_obj_get_style_bg_grad_color(obj, part),
-                                 lv_obj_get_style_bg_grad_opa(obj, part), 255};
+    if (dsc->bg_opa > LV_OPA_MIN) {
+        const lv_grad_dsc_t* grad = lv_obj_get_style_bg_grad(obj, part);
+        auto dir = static_cast<lv_grad_dir_t>(lv_obj_get_style_bg_grad_dir(obj, part));
+        if (grad != nullptr) {
+            dsc->bg_grad = *grad;
+        } else if (dir != LV_GRAD_DIR_NONE) {
+            auto frac = [](int32_t v) { return static_cast<uint8_t>(lv::clampi(v, 0, 255)); };
+            dsc->bg_grad.dir = dir;
+            dsc->bg_grad.stops_count = 2;
+            dsc->bg_grad.stops[0] = {dsc->bg_color, lv_obj_get_style_bg_main_opa(obj, part),
+                                     frac(lv_obj_get_style_bg_main_stop(obj, part))};
+            dsc->bg_grad.stops[1] = {lv_obj_get_style_bg_grad_color(obj, part),
+                                     lv_obj_get_style_bg_grad_opa(obj, part),
+                                     frac(lv_obj_get_style_bg_grad_stop(obj, part))};
+        }
+    }
+    dsc->border_width = lv_obj_get_style_border_width(obj, part);
+    if (dsc->border_width > 0) {
+        dsc->border_color = lv_obj_get_style_border_color(obj, part);
+        dsc->border_opa = lv_obj_get_style_border_opa(obj, part);
+        dsc->border_side = lv_obj_get_style_border_side(obj, part);
     }
     dsc->outline_width = lv_obj_get_style_outline_width(obj, part);
-    dsc->outline_color = lv_obj_get_style_outline_color(obj, part);
-    dsc->outline_opa = lv_obj_get_style_outline_opa(obj, part);
-    dsc->outline_pad = lv_obj_get_style_outline_pad(obj, part);
+    if (dsc->outline_width > 0) {
+        dsc->outline_color = lv_obj_get_style_outline_color(obj, part);
+        dsc->outline_opa = lv_obj_get_style_outline_opa(obj, part);
+        dsc->outline_pad = lv_obj_get_style_outline_pad(obj, part);
+    }
 }
 
 void lv_obj_init_draw_label_dsc(lv_obj_t* obj, lv_part_t part, lv_draw_label_dsc_t* dsc) {
     lv_draw_label_dsc_init(dsc);
     dsc->color = lv_obj_get_style_text_color(obj, part);
-    dsc->opa = mul(g_obj_opa, lv_obj_get_style_text_opa(obj, part));
+    dsc->opa = opa_scale(lv_obj_get_style_text_opa(obj, part), g_obj_opa);
     dsc->font = lv_obj_get_style_text_font(obj, part);
     dsc->line_space = lv_obj_get_style_text_line_space(obj, part);
     dsc->letter_space = lv_obj_get_style_text_letter_space(obj, part);
@@ -320,7 +1083,7 @@ void lv_obj_init_draw_label_dsc(lv_obj_t* obj, lv_part_t part, lv_draw_label_dsc
 
 void lv_obj_init_draw_image_dsc(lv_obj_t* obj, lv_part_t part, lv_draw_image_dsc_t* dsc) {
     lv_draw_image_dsc_init(dsc);
-    dsc->opa = mul(g_obj_opa, lv_obj_get_style_image_opa(obj, part));
+    dsc->opa = opa_scale(lv_obj_get_style_image_opa(obj, part), g_obj_opa);
     dsc->recolor = lv_obj_get_style_image_recolor(obj, part);
     dsc->recolor_opa = lv_obj_get_style_image_recolor_opa(obj, part);
     dsc->blend_mode = lv_obj_get_style_blend_mode(obj, part);
@@ -331,57 +1094,41 @@ void lv_draw_rect(lv_layer_t* layer, const lv_draw_rect_dsc_t* dsc, const lv_are
     if (lv_area_get_width(&a) <= 0 || lv_area_get_height(&a) <= 0) {
         return;
     }
-    int32_t r = clamp_radius(dsc->radius, a);
-    lv_area_t draw;
-    bool has_bg = dsc->bg_opa >= LV_OPA_MIN;
-    if (has_bg && lv_area_intersect(&draw, &a, &layer->_clip_area)) {
-        bool grad = dsc->bg_grad.dir != LV_GRAD_DIR_NONE && dsc->bg_grad.stops_count > 0;
-        for (int32_t y = draw.y1; y <= draw.y2; y++) {
-            for (int32_t x = draw.x1; x <= draw.x2; x++) {
-                uint8_t cov = rect_cov(x, y, a, r);
-                if (cov == 0) {
-                    continue;
-                }
-                lv_color_t c = dsc->bg_color;
-                lv_opa_t o = LV_OPA_COVER;
-                if (grad) {
-                    bool hor = dsc->bg_grad.dir == LV_GRAD_DIR_HOR;
-                    grad_color(dsc->bg_grad, hor ? x - a.x1 : y - a.y1,
-                               hor ? lv_area_get_width(&a) : lv_area_get_height(&a), &c, &o);
-                }
-                lv_opa_t total = mul(mul(mul(cov, o), dsc->bg_opa), dsc->base_opa);
-                lv::blend_px(layer, x, y, c, total, dsc->blend_mode);
-            }
+    lv_draw_rect_dsc_t d = *dsc;
+    d.bg_opa = opa_scale(d.bg_opa, d.base_opa);
+    d.border_opa = opa_scale(d.border_opa, d.base_opa);
+    d.outline_opa = opa_scale(d.outline_opa, d.base_opa);
+    if (d.bg_opa > LV_OPA_MIN) {
+        lv_area_t bg = a;
+        // Under a covering border the background stays a pixel inside, so
+        // its anti-aliased corner does not show through the border's.
+        if (d.border_width > 1 && d.border_opa >= LV_OPA_MAX && d.radius != 0) {
+            bg.x1 += (d.border_side & LV_BORDER_SIDE_LEFT) ? 1 : 0;
+            bg.y1 += (d.border_side & LV_BORDER_SIDE_TOP) ? 1 : 0;
+            bg.x2 -= (d.border_side & LV_BORDER_SIDE_RIGHT) ? 1 : 0;
+            bg.y2 -= (d.border_side & LV_BORDER_SIDE_BOTTOM) ? 1 : 0;
         }
-    }
-    if (dsc->outline_width > 0 && dsc->outline_opa >= LV_OPA_MIN) {
-        lv_area_t in = {a.x1 - dsc->outline_pad, a.y1 - dsc->outline_pad, a.x2 + dsc->outline_pad,
-                        a.y2 + dsc->outline_pad};
-        lv_area_t out = {in.x1 - dsc->outline_width, in.y1 - dsc->outline_width,
-                         in.x2 + dsc->outline_width, in.y2 + dsc->outline_width};
-        int32_t rin = r > 0 ? r + dsc->outline_pad : 0;
-        int32_t rout = r > 0 ? rin + dsc->outline_width : 0;
-        if (lv_area_intersect(&draw, &out, &layer->_clip_area)) {
-            for (int32_t y = draw.y1; y <= draw.y2; y++) {
-                for (int32_t x = draw.x1; x <= draw.x2; x++) {
-                    int32_t cov = rect_cov(x, y, out, rout) - rect_cov(x, y, in, rin);
-                    if (cov > 0) {
-                        lv::blend_px(
-                            layer, x, y, dsc->outline_color,
-                            mul(mul(static_cast<uint32_t>(cov), dsc->outline_opa), dsc->base_opa),
-                            dsc->blend_mode);
-                    }
-                }
-            }
+        lv_grad_dsc_t grad = d.bg_grad;
+        if (grad.dir == LV_GRAD_DIR_NONE) {
+            grad.stops_count = 0;
         }
+        draw_fill(layer, bg, d.bg_color, d.bg_opa, d.radius, grad, d.blend_mode);
     }
+    draw_border(layer, a, d);
+    draw_outline(layer, a, d);
 }
 
 void lv_draw_label(lv_layer_t* layer, const lv_draw_label_dsc_t* dsc, const lv_area_t* coords) {
-    if (dsc->text == nullptr || dsc->opa < LV_OPA_MIN) {
+    if (dsc->text == nullptr || dsc->opa <= LV_OPA_MIN) {
         return;
     }
     const lv_font_t* font = dsc->font != nullptr ? dsc->font : lv_font_get_default();
+    if (font == nullptr) {
+        return;
+    }
+    Target t = target(layer);
+    const lv_area_t& clip = layer->_clip_area;
+    Px c = to_px(dsc->color);
     int32_t line_h = lv_font_get_line_height(font) + dsc->line_space;
     int32_t max_w = dsc->wrap ? lv_area_get_width(coords) : LV_COORD_MAX;
     const char* txt = dsc->text;
@@ -398,8 +1145,8 @@ void lv_draw_label(lv_layer_t* layer, const lv_draw_label_dsc_t* dsc, const lv_a
         } else if (dsc->align == LV_TEXT_ALIGN_RIGHT) {
             x += lv_area_get_width(coords) - lw;
         }
-        if (y + line_h > layer->_clip_area.y1 && y <= layer->_clip_area.y2) {
-            for (uint32_t k = start; k < end;) {
+        if (y + line_h > clip.y1 && y <= clip.y2) {
+            for (uint32_t k = start; k < end && x <= clip.x2;) {
                 uint32_t cp = lv_text_utf8_next(txt, &k);
                 lv_font_glyph_dsc_t g;
                 if (!lv_font_get_glyph_dsc(font, &g, cp, 0)) {
@@ -407,7 +1154,7 @@ void lv_draw_label(lv_layer_t* layer, const lv_draw_label_dsc_t* dsc, const lv_a
                 }
                 const lv_font_t* f = g.resolved_font;
                 int32_t gy = y + (f->line_height - f->base_line) - g.box_h - g.ofs_y;
-                draw_glyph(layer, g, x + g.ofs_x, gy, dsc->color, dsc->opa, dsc->blend_mode);
+                draw_glyph(t, clip, g, x + g.ofs_x, gy, c, dsc->opa, dsc->blend_mode);
                 x += g.adv_w + dsc->letter_space;
             }
         }
@@ -416,14 +1163,18 @@ void lv_draw_label(lv_layer_t* layer, const lv_draw_label_dsc_t* dsc, const lv_a
             break;
         }
         i = next;
-        if (y > layer->_clip_area.y2) {
+        if (y > clip.y2) {
             break;
         }
     }
 }
 
 void lv_draw_image(lv_layer_t* layer, const lv_draw_image_dsc_t* dsc, const lv_area_t* coords) {
-    if (dsc->src == nullptr || dsc->opa < LV_OPA_MIN) {
+    if (dsc->src == nullptr || dsc->opa <= LV_OPA_MIN) {
+        return;
+    }
+    lv_area_t draw;
+    if (!lv_area_intersect(&draw, coords, &layer->_clip_area)) {
         return;
     }
     lv_image_decoder_dsc_t d;
@@ -432,52 +1183,63 @@ void lv_draw_image(lv_layer_t* layer, const lv_draw_image_dsc_t* dsc, const lv_a
     if (lv_image_decoder_open(&d, dsc->src, &args) != LV_RESULT_OK) {
         return;
     }
-    lv_area_t draw;
-    if (!lv_area_intersect(&draw, coords, &layer->_clip_area)) {
+    auto cf = static_cast<lv_color_format_t>(d.header.cf);
+    bool alpha_only = lv_color_format_is_alpha_only(cf);
+    // Grey images keep their own values; colour images take the recolour.
+    bool grey = cf == LV_COLOR_FORMAT_L8 || cf == LV_COLOR_FORMAT_AL88;
+    bool recolor = !alpha_only && !grey && dsc->recolor_opa > LV_OPA_MIN;
+    bool has_alpha = !(cf == LV_COLOR_FORMAT_L8 || cf == LV_COLOR_FORMAT_RGB888 ||
+                       cf == LV_COLOR_FORMAT_XRGB8888 || cf == LV_COLOR_FORMAT_RGB565);
+    uint32_t rc[3] = {dsc->recolor.blue * static_cast<uint32_t>(dsc->recolor_opa),
+                      dsc->recolor.green * static_cast<uint32_t>(dsc->recolor_opa),
+                      dsc->recolor.red * static_cast<uint32_t>(dsc->recolor_opa)};
+    uint32_t rinv = 255u - dsc->recolor_opa;
+    Target t = target(layer);
+    Px tint = to_px(dsc->recolor);
+    int32_t w = d.header.w;
+    int32_t h = d.header.h;
+    draw.x2 = min32(draw.x2, coords->x1 + w - 1);
+    draw.y2 = min32(draw.y2, coords->y1 + h - 1);
+    int32_t n = draw.x2 - draw.x1 + 1;
+    if (n <= 0) {
         lv_image_decoder_close(&d);
         return;
     }
-    auto cf = static_cast<lv_color_format_t>(d.header.cf);
-    bool alpha_only = lv_color_format_is_alpha_only(cf);
-    auto put = [&](const lv_draw_buf_t* buf, int32_t sx, int32_t sy, int32_t x, int32_t y) {
-        lv_color_t c;
-        lv_opa_t a;
-        lv::image_get_px(buf, d.palette, sx, sy, &c, &a);
-        if (alpha_only) {
-            c = dsc->recolor;  // alpha-only images take the recolour as their colour
-        } else if (dsc->recolor_opa >= LV_OPA_MIN) {
-            c = lv_color_mix(dsc->recolor, c, dsc->recolor_opa);
+    auto* px = reinterpret_cast<Px*>(g_px_row.get(static_cast<size_t>(n) * (sizeof(Px) + 1)));
+    auto* alpha = reinterpret_cast<uint8_t*>(px + n);
+    auto put_row = [&](const lv_draw_buf_t* buf, int32_t sx, int32_t sy, int32_t y) {
+        for (int32_t i = 0; i < n; i++) {
+            lv_color_t c;
+            lv::image_get_px(buf, d.palette, sx + i, sy, &c, &alpha[i]);
+            if (recolor) {
+                c = lv_color_make(static_cast<uint8_t>((rc[2] + c.red * rinv) >> 8),
+                                  static_cast<uint8_t>((rc[1] + c.green * rinv) >> 8),
+                                  static_cast<uint8_t>((rc[0] + c.blue * rinv) >> 8));
+            }
+            px[i] = to_px(c);
         }
-        lv::blend_px(layer, x, y, c, mul(a, dsc->opa), dsc->blend_mode);
+        uint8_t* dst = t.at(draw.x1, y);
+        if (alpha_only) {
+            // An alpha-only image is the recolour through its alpha.
+            color_row(dst, n, t.bytes, tint, dsc->opa, alpha, dsc->blend_mode);
+        } else {
+            image_row(dst, n, t.bytes, px, dsc->opa, has_alpha ? alpha : nullptr, dsc->blend_mode);
+        }
     };
-    int32_t w = d.header.w;
-    int32_t h = d.header.h;
     if (d.decoded != nullptr) {
         for (int32_t y = draw.y1; y <= draw.y2; y++) {
-            int32_t sy = y - coords->y1;
-            if (sy >= h) {
-                break;
-            }
-            for (int32_t x = draw.x1; x <= draw.x2 && x - coords->x1 < w; x++) {
-                put(d.decoded, x - coords->x1, sy, x, y);
-            }
+            put_row(d.decoded, draw.x1 - coords->x1, y - coords->y1, y);
         }
     } else {
         // Line by line, over the part of the image that shows.
         lv_area_t full = {draw.x1 - coords->x1, draw.y1 - coords->y1, draw.x2 - coords->x1,
                           draw.y2 - coords->y1};
-        full.x2 = full.x2 >= w ? w - 1 : full.x2;
-        full.y2 = full.y2 >= h ? h - 1 : full.y2;
         lv_area_t line = {0, LV_COORD_MIN, 0, LV_COORD_MIN};
-        while (full.x1 <= full.x2 && full.y1 <= full.y2 &&
-               lv_image_decoder_get_area(&d, &full, &line) == LV_RESULT_OK) {
-            const lv_draw_buf_t* lb = d.decoded;
-            if (lb == nullptr) {
+        while (lv_image_decoder_get_area(&d, &full, &line) == LV_RESULT_OK) {
+            if (d.decoded == nullptr) {
                 break;
             }
-            for (int32_t x = line.x1; x <= line.x2; x++) {
-                put(lb, x - line.x1, 0, coords->x1 + x, coords->y1 + line.y1);
-            }
+            put_row(d.decoded, full.x1 - line.x1, 0, coords->y1 + line.y1);
             if (line.y1 >= full.y2) {
                 break;
             }

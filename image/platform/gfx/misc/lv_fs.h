@@ -70,6 +70,17 @@ lv_fs_res_t lv_fs_tell(lv_fs_file_t* file_p, uint32_t* pos);
 lv_fs_res_t lv_fs_dir_open(lv_fs_dir_t* rddir_p, const char* path);
 lv_fs_res_t lv_fs_dir_read(lv_fs_dir_t* rddir_p, char* fn, uint32_t fn_len);
 lv_fs_res_t lv_fs_dir_close(lv_fs_dir_t* rddir_p);
+// The library's stdio driver over the host's files (host builds only): the
+// letter LV_FS_STDIO_LETTER, paths prefixed with LV_FS_STDIO_PATH.
+#ifndef LV_FS_STDIO_LETTER
+#define LV_FS_STDIO_LETTER 'A'
+#endif
+#ifndef LV_FS_STDIO_PATH
+#define LV_FS_STDIO_PATH ""
+#endif
+void lv_fs_stdio_init(void);
+// The same under another letter and base path (both copied).
+void lv_fs_stdio_init_letter(char letter, const char* base_path);
 // The extension after the last '.', "" when none.
 const char* lv_fs_get_ext(const char* fn);
 

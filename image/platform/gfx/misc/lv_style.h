@@ -43,6 +43,15 @@ typedef struct {
     uint8_t dir;
 } lv_grad_dsc_t;
 typedef enum {
+    LV_BORDER_SIDE_NONE = 0x00,
+    LV_BORDER_SIDE_BOTTOM = 0x01,
+    LV_BORDER_SIDE_TOP = 0x02,
+    LV_BORDER_SIDE_LEFT = 0x04,
+    LV_BORDER_SIDE_RIGHT = 0x08,
+    LV_BORDER_SIDE_FULL = 0x0F,
+    LV_BORDER_SIDE_INTERNAL = 0x10,
+} lv_border_side_t;
+typedef enum {
     LV_BLEND_MODE_NORMAL = 0,
     LV_BLEND_MODE_ADDITIVE = 1,
     LV_BLEND_MODE_SUBTRACTIVE = 2,
@@ -107,6 +116,12 @@ typedef enum {
     LV_STYLE_BG_GRAD,
     LV_STYLE_BG_MAIN_OPA,
     LV_STYLE_BG_GRAD_OPA,
+    LV_STYLE_BG_MAIN_STOP,
+    LV_STYLE_BG_GRAD_STOP,
+    LV_STYLE_BORDER_COLOR,
+    LV_STYLE_BORDER_OPA,
+    LV_STYLE_BORDER_WIDTH,
+    LV_STYLE_BORDER_SIDE,
     LV_STYLE_OUTLINE_WIDTH,
     LV_STYLE_OUTLINE_COLOR,
     LV_STYLE_OUTLINE_OPA,
@@ -183,6 +198,11 @@ lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop);
     M(bg_grad_dir, BG_GRAD_DIR, lv_grad_dir_t)             \
     M(bg_main_opa, BG_MAIN_OPA, lv_opa_t)                  \
     M(bg_grad_opa, BG_GRAD_OPA, lv_opa_t)                  \
+    M(bg_main_stop, BG_MAIN_STOP, int32_t)                 \
+    M(bg_grad_stop, BG_GRAD_STOP, int32_t)                 \
+    M(border_opa, BORDER_OPA, lv_opa_t)                    \
+    M(border_width, BORDER_WIDTH, int32_t)                 \
+    M(border_side, BORDER_SIDE, lv_border_side_t)          \
     M(outline_width, OUTLINE_WIDTH, int32_t)               \
     M(outline_opa, OUTLINE_OPA, lv_opa_t)                  \
     M(outline_pad, OUTLINE_PAD, int32_t)                   \
@@ -206,6 +226,7 @@ lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop);
 #define LV_STYLE_SETTERS_COLOR(M)   \
     M(bg_color, BG_COLOR)           \
     M(bg_grad_color, BG_GRAD_COLOR) \
+    M(border_color, BORDER_COLOR)   \
     M(outline_color, OUTLINE_COLOR) \
     M(image_recolor, IMAGE_RECOLOR) \
     M(text_color, TEXT_COLOR)

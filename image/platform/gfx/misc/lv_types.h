@@ -11,7 +11,7 @@ extern "C" {
 #endif
 
 #define LVGL_VERSION_MAJOR 9
-#define LVGL_VERSION_MINOR 2
+#define LVGL_VERSION_MINOR 5
 #define LVGL_VERSION_PATCH 0
 #define LV_VERSION_CHECK(x, y, z) \
     (x == LVGL_VERSION_MAJOR &&   \
