@@ -44,8 +44,11 @@ struct Px {
     uint8_t l;
     uint8_t b, g, r;
 };
-Px to_px(lv_color_t c) {
-    return {lv_color_luminance(c), c.blue, c.green, c.red};
+inline uint8_t lum(uint32_t r, uint32_t g, uint32_t b) {
+    return static_cast<uint8_t>((r * 77u + g * 151u + b * 28u) >> 8);
+}
+inline Px to_px(lv_color_t c) {
+    return {lum(c.red, c.green, c.blue), c.blue, c.green, c.red};
 }
 
 inline uint8_t mix8(uint32_t s, uint32_t d, uint32_t a) {
@@ -142,6 +145,18 @@ void color_row(uint8_t* d, int32_t n, int bytes, const Px& c, lv_opa_t opa, cons
 // A run of source pixels (Px each), with an optional mask per pixel.
 void image_row(uint8_t* d, int32_t n, int bytes, const Px* src, lv_opa_t opa, const uint8_t* mask,
                lv_blend_mode_t mode) {
+    if (mask == nullptr && opa >= LV_OPA_MAX && mode == LV_BLEND_MODE_NORMAL) {
+        if (bytes == 1) {
+            for (int32_t i = 0; i < n; i++) {
+                d[i] = src[i].l;
+            }
+        } else {
+            for (int32_t i = 0; i < n; i++, d += 3) {
+                d[0] = src[i].b, d[1] = src[i].g, d[2] = src[i].r;
+            }
+        }
+        return;
+    }
     for (int32_t i = 0; i < n; i++, d += bytes) {
         uint32_t a = opa;
         if (mask != nullptr) {
@@ -466,6 +481,52 @@ void blend(const Target& t, const lv_area_t& clip, const lv_area_t& area, const 
     fill_area(t, a, c, opa, m, 0, mode);
 }
 
+// ---- Image rows -------------------------------------------------------------------------
+
+// n pixels of a decoded image's row as colours and alphas; the common
+// formats directly, the others through the per-pixel reader.
+void source_row(const lv_draw_buf_t* buf, const uint32_t* palette, int32_t sx, int32_t sy,
+                int32_t n, Px* px, uint8_t* alpha) {
+    const lv_image_header_t& h = buf->header;
+    const uint8_t* row = buf->data + static_cast<uint32_t>(sy) * h.stride;
+    switch (static_cast<lv_color_format_t>(h.cf)) {
+        case LV_COLOR_FORMAT_L8:
+            for (int32_t i = 0; i < n; i++) {
+                uint8_t v = row[sx + i];
+                px[i] = {v, v, v, v};
+                alpha[i] = 255;
+            }
+            return;
+        case LV_COLOR_FORMAT_A8:
+            memcpy(alpha, row + sx, static_cast<size_t>(n));
+            return;
+        case LV_COLOR_FORMAT_RGB888:
+            for (int32_t i = 0; i < n; i++) {
+                const uint8_t* p = row + (sx + i) * 3;
+                px[i] = {lum(p[2], p[1], p[0]), p[0], p[1], p[2]};
+                alpha[i] = 255;
+            }
+            return;
+        case LV_COLOR_FORMAT_ARGB8888:
+        case LV_COLOR_FORMAT_XRGB8888: {
+            bool a = h.cf == LV_COLOR_FORMAT_ARGB8888;
+            for (int32_t i = 0; i < n; i++) {
+                const uint8_t* p = row + (sx + i) * 4;
+                px[i] = {lum(p[2], p[1], p[0]), p[0], p[1], p[2]};
+                alpha[i] = a ? p[3] : 255;
+            }
+            return;
+        }
+        default:
+            for (int32_t i = 0; i < n; i++) {
+                lv_color_t c;
+                lv::image_get_px(buf, palette, sx + i, sy, &c, &alpha[i]);
+                px[i] = to_px(c);
+            }
+            return;
+    }
+}
+
 // ---- Gradients ---------------------------------------------------------------------------
 
 struct GradPx {
@@ -762,17 +823,18 @@ void draw_border(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect_
                         dsc.blend_mode);
 }
 
+// An outline is a border around the box, pad away from it.
 void draw_outline(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect_dsc_t& dsc) {
-    if (dsc.outline_opa <= LV_OPA_MIN || dsc.outline_width == 0) {
+    if (dsc.outline_opa <= LV_OPA_MIN || dsc.outline_width <= 0) {
         return;
     }
-    // One pixel closer, so that no background shows between them at pad 0.
-    int32_t pad = dsc.outline_pad - 1;
-    lv_area_t in = {coords.x1 - pad, coords.y1 - pad, coords.x2 + pad, coords.y2 + pad};
-    lv_area_t out = {in.x1 - dsc.outline_width, in.y1 - dsc.outline_width,
-                     in.x2 + dsc.outline_width, in.y2 + dsc.outline_width};
-    int32_t rin = min32(dsc.radius, min32(lv_area_get_width(&in), lv_area_get_height(&in)) >> 1);
-    int32_t rout = rin + dsc.outline_width;
+    int32_t ow = dsc.outline_width;
+    int32_t grow = ow + dsc.outline_pad;
+    lv_area_t out = {coords.x1 - grow, coords.y1 - grow, coords.x2 + grow, coords.y2 + grow};
+    lv_area_t in = {out.x1 + ow, out.y1 + ow, out.x2 - ow, out.y2 - ow};
+    int32_t rout = dsc.radius > 0 ? dsc.radius + grow : 0;
+    rout = min32(rout, min32(lv_area_get_width(&out), lv_area_get_height(&out)) >> 1);
+    int32_t rin = max32(rout - ow, 0);
     draw_border_generic(layer, out, in, rout, rin, dsc.outline_color, dsc.outline_opa,
                         dsc.blend_mode);
 }
@@ -1208,15 +1270,15 @@ void lv_draw_image(lv_layer_t* layer, const lv_draw_image_dsc_t* dsc, const lv_a
     auto* px = reinterpret_cast<Px*>(g_px_row.get(static_cast<size_t>(n) * (sizeof(Px) + 1)));
     auto* alpha = reinterpret_cast<uint8_t*>(px + n);
     auto put_row = [&](const lv_draw_buf_t* buf, int32_t sx, int32_t sy, int32_t y) {
-        for (int32_t i = 0; i < n; i++) {
-            lv_color_t c;
-            lv::image_get_px(buf, d.palette, sx + i, sy, &c, &alpha[i]);
-            if (recolor) {
-                c = lv_color_make(static_cast<uint8_t>((rc[2] + c.red * rinv) >> 8),
-                                  static_cast<uint8_t>((rc[1] + c.green * rinv) >> 8),
-                                  static_cast<uint8_t>((rc[0] + c.blue * rinv) >> 8));
+        source_row(buf, d.palette, sx, sy, n, px, alpha);
+        if (recolor) {
+            for (int32_t i = 0; i < n; i++) {
+                Px& p = px[i];
+                p.b = static_cast<uint8_t>((rc[0] + p.b * rinv) >> 8);
+                p.g = static_cast<uint8_t>((rc[1] + p.g * rinv) >> 8);
+                p.r = static_cast<uint8_t>((rc[2] + p.r * rinv) >> 8);
+                p.l = lum(p.r, p.g, p.b);
             }
-            px[i] = to_px(c);
         }
         uint8_t* dst = t.at(draw.x1, y);
         if (alpha_only) {
