@@ -195,13 +195,20 @@ TEST_F(Ref, ScreenWithoutBackgroundShowsTheWhiteBottomLayer) {
 
 // ---- Compressed fonts -------------------------------------------------------------------------
 
+// The back display with a plain black screen.
+lv_display_t* black_back(std::vector<uint8_t>* buf, lv_obj_t** scr) {
+    lv_display_t* d = lvgl_ref::make_display(true, buf);
+    *scr = lv_display_get_screen_active(d);
+    lv_obj_remove_style_all(*scr);
+    lv_obj_set_style_bg_opa(*scr, 255, 0);
+    lv_obj_set_style_bg_color(*scr, lv_color_black(), 0);
+    return d;
+}
+
 std::vector<uint8_t> draw_text(const lv_font_t* font) {
     std::vector<uint8_t> buf;
-    lv_display_t* d = lvgl_ref::make_display(true, &buf);
-    lv_obj_t* scr = lv_display_get_screen_active(d);
-    lv_obj_remove_style_all(scr);
-    lv_obj_set_style_bg_opa(scr, 255, 0);
-    lv_obj_set_style_bg_color(scr, lv_color_black(), 0);
+    lv_obj_t* scr = nullptr;
+    lv_display_t* d = black_back(&buf, &scr);
     lv_obj_t* l = lv_label_create(scr);
     lv_obj_set_style_text_font(l, font, 0);
     lv_obj_set_style_text_color(l, lv_color_white(), 0);
@@ -318,11 +325,8 @@ TEST_F(Ref, DamagedCompressedFontIsRefused) {
 
 std::vector<uint8_t> draw_box(void (*style)(lv_obj_t*)) {
     std::vector<uint8_t> buf;
-    lv_display_t* d = lvgl_ref::make_display(true, &buf);
-    lv_obj_t* scr = lv_display_get_screen_active(d);
-    lv_obj_remove_style_all(scr);
-    lv_obj_set_style_bg_opa(scr, 255, 0);
-    lv_obj_set_style_bg_color(scr, lv_color_black(), 0);
+    lv_obj_t* scr = nullptr;
+    lv_display_t* d = black_back(&buf, &scr);
     lv_obj_t* o = lv_obj_create(scr);
     lv_obj_remove_style_all(o);
     lv_obj_set_pos(o, 10, 10);

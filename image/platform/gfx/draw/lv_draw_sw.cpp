@@ -688,26 +688,19 @@ void draw_border_generic(lv_layer_t* layer, const lv_area_t& outer, const lv_are
     bool left = outer.x1 <= inner.x1;
     bool right = outer.x2 >= inner.x2;
     if (rout == 0 && rin == 0) {
-        lv_area_t a = {outer.x1, outer.y1, outer.x2, inner.y1 - 1};
-        if (top) {
-            blend(t, clip, a, c, opa, nullptr, kFull, mode);
-        }
-        a.y1 = inner.y2 + 1;
-        a.y2 = outer.y2;
-        if (bottom) {
-            blend(t, clip, a, c, opa, nullptr, kFull, mode);
-        }
-        a.x1 = outer.x1;
-        a.x2 = inner.x1 - 1;
-        a.y1 = top ? inner.y1 : outer.y1;
-        a.y2 = bottom ? inner.y2 : outer.y2;
-        if (left) {
-            blend(t, clip, a, c, opa, nullptr, kFull, mode);
-        }
-        a.x1 = inner.x2 + 1;
-        a.x2 = outer.x2;
-        if (right) {
-            blend(t, clip, a, c, opa, nullptr, kFull, mode);
+        int32_t sy1 = top ? inner.y1 : outer.y1;
+        int32_t sy2 = bottom ? inner.y2 : outer.y2;
+        const struct {
+            bool on;
+            lv_area_t a;
+        } sides[4] = {{top, {outer.x1, outer.y1, outer.x2, inner.y1 - 1}},
+                      {bottom, {outer.x1, inner.y2 + 1, outer.x2, outer.y2}},
+                      {left, {outer.x1, sy1, inner.x1 - 1, sy2}},
+                      {right, {inner.x2 + 1, sy1, outer.x2, sy2}}};
+        for (const auto& side : sides) {
+            if (side.on) {
+                blend(t, clip, side.a, c, opa, nullptr, kFull, mode);
+            }
         }
         return;
     }
@@ -774,32 +767,20 @@ void draw_border_generic(lv_layer_t* layer, const lv_area_t& outer, const lv_are
         }
         return;
     }
-    int32_t lx2 = min32(draw.x2, core.x1 - 1);
-    if (lx2 >= draw.x1) {
-        if (left || top) {
-            for (int32_t y = draw.y1; y < core.y1; y++) {
-                masked_row(draw.x1, lx2, y);
-            }
+    // The corners: above and below the straight part, left and right of it.
+    auto corners = [&](int32_t x1, int32_t x2, bool side) {
+        if (x2 < x1) {
+            return;
         }
-        if (left || bottom) {
-            for (int32_t y = core.y2 + 1; y <= draw.y2; y++) {
-                masked_row(draw.x1, lx2, y);
-            }
+        for (int32_t y = draw.y1; (side || top) && y < core.y1; y++) {
+            masked_row(x1, x2, y);
         }
-    }
-    int32_t rx1 = max32(draw.x1, core.x2 + 1);
-    if (rx1 <= draw.x2) {
-        if (right || top) {
-            for (int32_t y = draw.y1; y < core.y1; y++) {
-                masked_row(rx1, draw.x2, y);
-            }
+        for (int32_t y = core.y2 + 1; (side || bottom) && y <= draw.y2; y++) {
+            masked_row(x1, x2, y);
         }
-        if (right || bottom) {
-            for (int32_t y = core.y2 + 1; y <= draw.y2; y++) {
-                masked_row(rx1, draw.x2, y);
-            }
-        }
-    }
+    };
+    corners(draw.x1, min32(draw.x2, core.x1 - 1), left);
+    corners(max32(draw.x1, core.x2 + 1), draw.x2, right);
 }
 
 void draw_border(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect_dsc_t& dsc) {
