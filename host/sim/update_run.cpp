@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "applications/system/updater/update_executor/update_executor_host.h"
+#include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
 #include "core/kernel.h"
@@ -75,7 +75,7 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
 
 void update_run_boot(void*) {
     progress = UpdateProgress{};
-    update_executor_host::set_observer(on_progress);
+    update_executor_set_observer(on_progress);
     screens_arm();
     // As the reset handler and main do.
     SystemInit();

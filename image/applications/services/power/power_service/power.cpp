@@ -585,22 +585,6 @@ void power_get_info(Power* power, PowerInfo* info) {
     post_and_wait(power, &msg);
 }
 
-void power_enable_charging(Power* power, bool enable) {
-    quor_check(power);
-    PowerMessage msg = {};
-    msg.type = PowerMessageTypeChargeEnable;
-    msg.param_bool = &enable;
-    post_and_wait(power, &msg);
-}
-
-void power_set_charge_current(Power* power, int32_t current_ma) {
-    quor_check(power);
-    PowerMessage msg = {};
-    msg.type = PowerMessageTypeSetChargeCurrent;
-    msg.param_int = &current_ma;
-    post_and_wait(power, &msg);
-}
-
 void power_load_bat_cal(Power* power, const char* path) {
     quor_check(power);
     quor_check(path);

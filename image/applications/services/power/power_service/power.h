@@ -94,8 +94,6 @@ QuorPubSub* power_get_pubsub(Power* power);
 bool power_is_battery_ready(Power* power);
 bool power_is_usb_connected(Power* power);
 void power_get_info(Power* power, PowerInfo* info);
-void power_enable_charging(Power* power, bool enable);
-void power_set_charge_current(Power* power, int32_t current_ma);
 void power_load_bat_cal(Power* power, const char* path);
 void power_off(Power* power);
 void power_reboot(Power* power, PowerRebootMode mode);
