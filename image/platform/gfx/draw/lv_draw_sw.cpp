@@ -5,8 +5,6 @@
 // Objects are drawn through their classes' draw events.
 #include <string.h>
 
-#include <array>
-
 #include "platform/gfx/lv_internal.h"
 
 namespace {
@@ -187,31 +185,46 @@ void fill_area(const Target& t, const lv_area_t& a, const Px& c, lv_opa_t opa, c
     }
 }
 
-// Scratch rows, grown as needed and kept between draws.
+// Scratch rows: in place up to the widest display's width, so drawing
+// takes nothing from the heap; wider layers grow a heap buffer.
+constexpr size_t kRowPx = 160;
+template <size_t kBytes>
 struct Scratch {
-    uint8_t* p = nullptr;
-    size_t size = 0;
+    alignas(4) uint8_t local[kBytes];
+    uint8_t* heap = nullptr;
+    size_t heap_size = 0;
     uint8_t* get(size_t n) {
-        if (n > size) {
-            lv_free(p);
-            p = static_cast<uint8_t*>(lv_malloc(n));
-            LV_ASSERT_MALLOC(p);
-            size = n;
+        if (n <= kBytes) {
+            return local;
         }
-        return p;
+        if (n > heap_size) {
+            lv_free(heap);
+            heap = static_cast<uint8_t*>(lv_malloc(n));
+            LV_ASSERT_MALLOC(heap);
+            heap_size = n;
+        }
+        return heap;
+    }
+    void release() {
+        lv_free(heap);
+        heap = nullptr;
+        heap_size = 0;
     }
 };
-Scratch g_mask_row;
-Scratch g_px_row;
-Scratch g_grad;
+Scratch<kRowPx> g_mask_row;
+Scratch<kRowPx*(sizeof(uint32_t) + 1)> g_px_row;
+Scratch<kRowPx * 8> g_grad;
 
 // ---- Rounded-corner masks ---------------------------------------------------------------
 
 // The anti-aliased quarter circle of a radius, computed at four times the
 // resolution: per row, the first x and the coverage of the pixels there.
+constexpr int32_t kLocalRadius = 16;  // larger radii take their tables from the heap
 struct Circle {
     int32_t radius = 0;
     uint32_t used = 0;
+    uint8_t local[kLocalRadius * 6 + 6];
+    uint8_t* heap = nullptr;
     uint8_t* buf = nullptr;
     uint8_t* cir_opa = nullptr;
     uint16_t* opa_start_on_y = nullptr;
@@ -233,9 +246,14 @@ void circ_next(lv_point_t* c, int32_t* tmp) {
 
 void circ_calc_aa4(Circle* c, int32_t radius) {
     c->radius = radius;
-    lv_free(c->buf);
-    c->buf = static_cast<uint8_t*>(lv_malloc(static_cast<size_t>(radius) * 6 + 6));
-    LV_ASSERT_MALLOC(c->buf);
+    lv_free(c->heap);
+    c->heap = nullptr;
+    c->buf = c->local;
+    if (radius > kLocalRadius) {
+        c->heap = static_cast<uint8_t*>(lv_malloc(static_cast<size_t>(radius) * 6 + 6));
+        LV_ASSERT_MALLOC(c->heap);
+        c->buf = c->heap;
+    }
     c->cir_opa = c->buf;
     c->opa_start_on_y = reinterpret_cast<uint16_t*>(c->buf + 2 * radius + 2);
     c->x_start_on_y = reinterpret_cast<uint16_t*>(c->buf + 4 * radius + 4);
@@ -247,8 +265,13 @@ void circ_calc_aa4(Circle* c, int32_t radius) {
         return;
     }
     size_t xy = static_cast<size_t>(radius + 1) * 2;
-    auto* cir_x = static_cast<int32_t*>(lv_malloc_zeroed(xy * 2 * sizeof(int32_t)));
-    LV_ASSERT_MALLOC(cir_x);
+    int32_t local_xy[(kLocalRadius + 1) * 4];
+    int32_t* cir_x = local_xy;
+    if (radius > kLocalRadius) {
+        cir_x = static_cast<int32_t*>(lv_malloc(xy * 2 * sizeof(int32_t)));
+        LV_ASSERT_MALLOC(cir_x);
+    }
+    memset(cir_x, 0, xy * 2 * sizeof(int32_t));
     int32_t* cir_y = cir_x + xy;
     int32_t y_8th = 0;
     lv_point_t cp = {radius * 4, 0};
@@ -325,7 +348,9 @@ void circ_calc_aa4(Circle* c, int32_t radius) {
         }
         y++;
     }
-    lv_free(cir_x);
+    if (cir_x != local_xy) {
+        lv_free(cir_x);
+    }
 }
 
 const Circle* circle(int32_t radius) {
@@ -823,60 +848,49 @@ void draw_outline(lv_layer_t* layer, const lv_area_t& coords, const lv_draw_rect
 // ---- Glyphs -------------------------------------------------------------------------------
 
 // Decoded glyphs (coverage bytes), so a frame decodes each glyph once and
-// the next frames not at all. Least recently used entries go first.
+// the next frames not at all. They sit in one fixed arena: when it or the
+// table is full, it starts over.
 struct GlyphEntry {
     const lv_font_t* font;
     uint32_t gid;
     uint16_t w, h;
-    uint32_t used;
-    uint8_t* a8;
+    uint32_t at;  // offset in the arena
 };
-constexpr int kGlyphEntries = 64;
-constexpr uint32_t kGlyphBytes = 8192;
+constexpr int kGlyphEntries = 48;
+constexpr uint32_t kGlyphArena = 3072;
 GlyphEntry g_glyphs[kGlyphEntries];
-uint32_t g_glyph_bytes;
-uint32_t g_glyph_clock;
+int g_glyph_cnt;
+uint32_t g_glyph_used;
+alignas(4) uint8_t g_glyph_arena[kGlyphArena];
+// A glyph too large for the arena, decoded for one draw.
+uint8_t* g_glyph_big;
 
-void glyph_entry_free(GlyphEntry& e) {
-    if (e.a8 != nullptr) {
-        g_glyph_bytes -= static_cast<uint32_t>(e.w) * e.h;
-        lv_free(e.a8);
-    }
-    e = GlyphEntry{};
-}
-
+// The glyph's coverage, or null when its font cannot give it.
 const uint8_t* glyph_bitmap(const lv_font_glyph_dsc_t& g) {
     uint32_t n = static_cast<uint32_t>(g.box_w) * g.box_h;
-    GlyphEntry* victim = &g_glyphs[0];
-    for (GlyphEntry& e : g_glyphs) {
-        if (e.a8 != nullptr && e.font == g.resolved_font && e.gid == g.gid && e.w == g.box_w &&
-            e.h == g.box_h) {
-            e.used = ++g_glyph_clock;
-            return e.a8;
-        }
-        if (e.used < victim->used) {
-            victim = &e;
+    for (int i = 0; i < g_glyph_cnt; i++) {
+        const GlyphEntry& e = g_glyphs[i];
+        if (e.font == g.resolved_font && e.gid == g.gid && e.w == g.box_w && e.h == g.box_h) {
+            return g_glyph_arena + e.at;
         }
     }
-    glyph_entry_free(*victim);
-    // Room for the new one: drop the oldest until it fits.
-    while (g_glyph_bytes + n > kGlyphBytes && g_glyph_bytes > 0) {
-        GlyphEntry* old = nullptr;
-        for (GlyphEntry& e : g_glyphs) {
-            if (e.a8 != nullptr && (old == nullptr || e.used < old->used)) {
-                old = &e;
-            }
-        }
-        glyph_entry_free(*old);
+    lv_free(g_glyph_big);
+    g_glyph_big = nullptr;
+    if (n > kGlyphArena) {
+        g_glyph_big = static_cast<uint8_t*>(lv_malloc(n));
+        LV_ASSERT_MALLOC(g_glyph_big);
+        return g.resolved_font->get_glyph_bitmap(&g, g_glyph_big) ? g_glyph_big : nullptr;
     }
-    auto* a8 = static_cast<uint8_t*>(lv_malloc(n));
-    LV_ASSERT_MALLOC(a8);
+    if (g_glyph_cnt == kGlyphEntries || g_glyph_used + n > kGlyphArena) {
+        g_glyph_cnt = 0;
+        g_glyph_used = 0;
+    }
+    uint8_t* a8 = g_glyph_arena + g_glyph_used;
     if (!g.resolved_font->get_glyph_bitmap(&g, a8)) {
-        lv_free(a8);
         return nullptr;
     }
-    *victim = {g.resolved_font, g.gid, g.box_w, g.box_h, ++g_glyph_clock, a8};
-    g_glyph_bytes += n;
+    g_glyphs[g_glyph_cnt++] = {g.resolved_font, g.gid, g.box_w, g.box_h, g_glyph_used};
+    g_glyph_used += (n + 3) & ~3u;
     return a8;
 }
 
@@ -903,23 +917,33 @@ void draw_glyph(const Target& t, const lv_area_t& clip, const lv_font_glyph_dsc_
 namespace lv {
 
 void glyph_cache_drop(const lv_font_t* font) {
-    for (GlyphEntry& e : g_glyphs) {
-        if (e.a8 != nullptr && (font == nullptr || e.font == font)) {
-            glyph_entry_free(e);
+    // Keeps the others' entries; their bytes stay where they are.
+    int j = 0;
+    for (int i = 0; i < g_glyph_cnt; i++) {
+        if (font != nullptr && g_glyphs[i].font != font) {
+            g_glyphs[j++] = g_glyphs[i];
         }
+    }
+    g_glyph_cnt = j;
+    if (j == 0) {
+        g_glyph_used = 0;
     }
 }
 
 void draw_release() {
     glyph_cache_drop(nullptr);
+    lv_free(g_glyph_big);
+    g_glyph_big = nullptr;
     for (Circle& c : g_circles) {
-        lv_free(c.buf);
-        c = Circle{};
+        lv_free(c.heap);
+        c.heap = nullptr;
+        c.buf = nullptr;
+        c.radius = 0;
+        c.used = 0;
     }
-    for (Scratch* s : std::array<Scratch*, 3>{&g_mask_row, &g_px_row, &g_grad}) {
-        lv_free(s->p);
-        *s = Scratch{};
-    }
+    g_mask_row.release();
+    g_px_row.release();
+    g_grad.release();
 }
 
 void image_get_px(const lv_draw_buf_t* buf, const uint32_t* palette, int32_t x, int32_t y,

@@ -366,7 +366,12 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
     b->font.user_data = b;
     if (compression != 0) {
         // Decode every glyph once, bounded by its own record.
-        uint8_t* scratch = static_cast<uint8_t*>(lv_malloc(kMaxGlyphSide * kMaxGlyphSide));
+        uint32_t most = 1;
+        for (uint32_t i = 1; i < glyph_cnt; i++) {
+            uint32_t n = static_cast<uint32_t>(b->glyphs[i].box_w) * b->glyphs[i].box_h;
+            most = n > most ? n : most;
+        }
+        uint8_t* scratch = static_cast<uint8_t*>(lv_malloc(most));
         LV_ASSERT_MALLOC(scratch);
         bool fits = true;
         for (uint32_t i = 1; i < glyph_cnt && fits; i++) {

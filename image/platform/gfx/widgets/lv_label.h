@@ -27,12 +27,10 @@ typedef struct {
     lv_obj_t obj;
     char* text;
     bool static_txt;
+    bool dot_valid;  // dot_text matches the current text, size and style
     lv_label_long_mode_t long_mode;
-    int32_t offset;        // scroll offset of a scrolling label
-    int32_t text_w;        // width of the unwrapped text
-    lv_point_t text_size;  // laid-out size
-    char* dot_text;        // the text as shortened in dots mode, null when it fits
-    bool dot_valid;        // dot_text matches the current text, size and style
+    int32_t offset;  // scroll offset of a scrolling label
+    char* dot_text;  // the text as shortened in dots mode, null when it fits
 } lv_label_t;
 lv_obj_t* lv_label_create(lv_obj_t* parent);
 void lv_label_set_text(lv_obj_t* obj, const char* text);
