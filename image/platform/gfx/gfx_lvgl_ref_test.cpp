@@ -288,8 +288,10 @@ TEST_F(Ref, CompressedBitmapStopsAtItsEnd) {
 
 TEST_F(Ref, DamagedCompressedFontIsRefused) {
     std::vector<uint8_t> file = read_file(kRef + "/fonts/dejavu_12_4bpp_rle.font");
-    ASSERT_NE(lv_binfont_create_from_buffer(file.data(), static_cast<uint32_t>(file.size())),
-              nullptr);
+    lv_font_t* whole =
+        lv_binfont_create_from_buffer(file.data(), static_cast<uint32_t>(file.size()));
+    ASSERT_NE(whole, nullptr);
+    lv_binfont_destroy(whole);
     auto u32 = [&file](uint32_t at) {
         return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24;
     };

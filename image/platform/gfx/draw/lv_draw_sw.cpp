@@ -213,7 +213,7 @@ struct Scratch {
 };
 Scratch<kRowPx> g_mask_row;
 Scratch<kRowPx*(sizeof(uint32_t) + 1)> g_px_row;
-Scratch<kRowPx * 8> g_grad;
+Scratch<kRowPx * 5> g_grad;  // a colour and an opacity each
 
 // ---- Rounded-corner masks ---------------------------------------------------------------
 
@@ -558,6 +558,7 @@ struct GradPx {
     Px c;
     lv_opa_t opa;
 };
+static_assert(sizeof(GradPx) == 5, "g_grad holds five bytes a pixel");
 
 GradPx grad_at(const lv_grad_dsc_t& g, int32_t range, int32_t frac) {
     const lv_gradient_stop_t& first = g.stops[0];
