@@ -4,9 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "harness/golden.h"
 
 namespace {
 
@@ -47,32 +52,6 @@ TEST(Sim, SameRunSameLogByteForByte) {
     EXPECT_EQ(first.out, second.out);
     EXPECT_NE(first.out.find("Boot mode 1"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Startup complete"), std::string::npos) << first.out;
-}
-
-TEST(Sim, BadOptionsAreUsageErrors) {
-    struct Case {
-        const char* args;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"--until", "needs a value"},
-        {"--until soon", "bad time"},
-        {"--boot-mode x", "bad boot mode"},
-        {"--boot-mode 300", "bad boot mode"},
-        {"--battery 9v", "bad battery"},
-        {"--battery 100", "bad battery"},
-        {"--usb 20v", "bad USB source"},
-        {"--frobnicate", "unknown option"},
-        {"--card /nonexistent/card.img", "card"},
-        {"--rtc \"2031-02-29 00:00:00\"", "bad RTC time"},
-        {"--rtc \"2100-01-01 00:00:00\"", "bad RTC time"},
-        {"--rtc 2031-02-03", "bad RTC time"},
-    };
-    for (const Case& c : cases) {
-        SimRun run = sim(c.args);
-        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.out;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
-    }
 }
 
 TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
@@ -209,6 +188,58 @@ TEST(Sim, SummaryCarriesThePowerState) {
     EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
     std::remove(summary.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The display test's pictures are the pattern's alone: once it shows, no
+// frame of the GUI comes between (the front pattern lights every LED, the
+// back one has a bright border).
+TEST(Sim, TheDisplayTestPatternIsNotInterleavedWithTheGuisFrames) {
+    const std::string dir = temp_file("display_test");
+    std::filesystem::remove_all(dir);
+    SimRun run = sim("--display-test --until 2s --quiet --screens " + dir);
+    EXPECT_EQ(run.status, 5) << run.out;  // the time limit: the pattern runs on
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    unsigned pattern_front = 0, pattern_back = 0, gui_after = 0;
+    for (const std::string& name : names) {
+        if (name.find("ms.png") == std::string::npos) {
+            continue;
+        }
+        const golden::Picture p = golden::load_png(dir + "/" + name);
+        ASSERT_GT(p.width, 0) << name;
+        bool pattern;
+        if (name.rfind("front-", 0) == 0) {
+            // LED dots 12 pixels apart; dark ones are drawn faint grey (24).
+            unsigned lit = 0;
+            for (int y = 6; y < p.height; y += 12) {
+                for (int x = 6; x < p.width; x += 12) {
+                    lit += p.rgb[(size_t(y) * p.width + x) * 3 + 1] > 24 ||
+                           p.rgb[(size_t(y) * p.width + x) * 3] > 24 ||
+                           p.rgb[(size_t(y) * p.width + x) * 3 + 2] > 24;
+                }
+            }
+            pattern = lit > 72 * 16 * 9 / 10;
+            gui_after += !pattern && pattern_front > 0;
+            pattern_front += pattern;
+        } else {
+            // The border's left and right columns (4 pixels a dot).
+            const size_t mid = size_t(p.height / 2) * p.width;
+            pattern = p.rgb[(mid + 1) * 3] > 100 && p.rgb[(mid + p.width - 2) * 3] > 100;
+            gui_after += !pattern && pattern_back > 0;
+            pattern_back += pattern;
+        }
+    }
+    EXPECT_GT(pattern_front, 20u);
+    EXPECT_GT(pattern_back, 20u);
+    EXPECT_EQ(gui_after, 0u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

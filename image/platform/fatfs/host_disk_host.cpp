@@ -87,8 +87,9 @@ HostDisk* HostDisk::ram(uint64_t sectors) {
     return d;
 }
 
-HostDisk* HostDisk::file(const std::string& path, bool create, uint64_t bytes) {
-    int fd = open(path.c_str(), create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR, 0644);
+HostDisk* HostDisk::file(const std::string& path, bool create, uint64_t bytes, bool writable) {
+    int flags = create ? O_RDWR | O_CREAT | O_TRUNC : writable ? O_RDWR : O_RDONLY;
+    int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) {
         return nullptr;
     }
