@@ -26,6 +26,7 @@
 #include "lib/storage/sd_info.h"
 #include "lib/storage/storage.h"
 #include "mcu/mcu.h"
+#include "sim/board.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
@@ -522,11 +523,11 @@ const Sweep& sweep() {
         std::vector<Step> steps = workload();
         std::string answer = boot(image, [&](Storage* storage) {
             EXPECT_TRUE(storage_backup_set_read_only(storage, false));
-            board::card()->set_power_cut({});
+            sim::card_slot().card()->set_power_cut({});
             long long bkp = unheld_clusters(storage, "/bkp"),
                       ext = unheld_clusters(storage, "/ext");
             size_t done = run_steps(storage, steps);
-            long long writes = (long long)board::card()->blocks_written();
+            long long writes = (long long)sim::card_slot().card()->blocks_written();
             // After the whole workload no cluster may be left unheld.
             EXPECT_EQ(unheld_clusters(storage, "/bkp"), bkp);
             EXPECT_EQ(unheld_clusters(storage, "/ext"), ext);
@@ -567,11 +568,11 @@ TEST(PowerCut, StopsTheCardAtTheWriteAndTearsTheBlockInFlight) {
         File* f = storage_file_alloc(storage);
         EXPECT_TRUE(storage_file_open(f, "/ext/cut.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS));
         EXPECT_TRUE(storage_file_sync(f));
-        board::card()->set_power_cut({2, std::nullopt, 100});
+        sim::card_slot().card()->set_power_cut({2, std::nullopt, 100});
         // Eight whole blocks go straight to the card: two land, the third tears.
         EXPECT_EQ(storage_file_write(f, data.data(), data.size()), 0u);
-        EXPECT_TRUE(board::card()->power_lost());
-        EXPECT_EQ(board::card()->blocks_written(), 2u);
+        EXPECT_TRUE(sim::card_slot().card()->power_lost());
+        EXPECT_EQ(sim::card_slot().card()->blocks_written(), 2u);
         EXPECT_NE(storage_common_stat(storage, "/ext/cut.bin", nullptr), FSE_OK);
         storage_file_free(f);
         return std::string();
@@ -607,11 +608,11 @@ TEST(PowerCut, AtAVirtualTimeStopsTheCardMidWrite) {
     std::string answer = boot(image, [&](Storage* storage) {
         File* f = storage_file_alloc(storage);
         EXPECT_TRUE(storage_file_open(f, "/ext/timed.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS));
-        board::card()->set_power_cut({std::nullopt, mcu::now_ns() + 20'000'000, 0});
+        sim::card_slot().card()->set_power_cut({std::nullopt, mcu::now_ns() + 20'000'000, 0});
         size_t written = storage_file_write(f, data.data(), data.size());
         EXPECT_LT(written, data.size());
-        EXPECT_TRUE(board::card()->power_lost());
-        uint64_t blocks = board::card()->blocks_written();
+        EXPECT_TRUE(sim::card_slot().card()->power_lost());
+        uint64_t blocks = sim::card_slot().card()->blocks_written();
         EXPECT_GT(blocks, 0u);
         EXPECT_LT(blocks, data.size() / 512);
         storage_file_free(f);
@@ -663,9 +664,9 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
             ASSERT_TRUE(copy_sparse(s.base, image));
             std::string answer = boot(image, [&](Storage* storage) {
                 storage_backup_set_read_only(storage, false);
-                board::card()->set_power_cut({k, std::nullopt, torn});
+                sim::card_slot().card()->set_power_cut({k, std::nullopt, torn});
                 size_t done = run_steps(storage, steps);
-                EXPECT_TRUE(board::card()->power_lost());
+                EXPECT_TRUE(sim::card_slot().card()->power_lost());
                 return std::to_string(done);
             });
             size_t failed = answer.empty() ? steps.size() : std::stoul(answer);

@@ -8,6 +8,7 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "lib/toolbox/timers.h"
+#include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
@@ -173,13 +174,6 @@ constexpr uint32_t kMaxPolls = 65535;
 constexpr uint32_t kDataIrqs = SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR |
                                SDMMC_FLAG_RXOVERR | SDMMC_FLAG_DATAEND;
 constexpr int32_t kEventTimeout = -2;
-
-const GpioPin gpio_sd_card_d0 = {QUOR_GPIOC, 1u << 8};
-const GpioPin gpio_sd_card_d1 = {QUOR_GPIOC, 1u << 9};
-const GpioPin gpio_sd_card_d2 = {QUOR_GPIOC, 1u << 10};
-const GpioPin gpio_sd_card_d3 = {QUOR_GPIOC, 1u << 11};
-const GpioPin gpio_sd_card_ck = {QUOR_GPIOC, 1u << 12};
-const GpioPin gpio_sd_card_cmd = {QUOR_GPIOD, 1u << 2};
 
 // ---- Helpers ---------------------------------------------------------------------
 
@@ -1181,8 +1175,8 @@ void quor_hal_sdmmc_init(bool have_rtos) {
 
 QuorHalSdError quor_hal_sdmmc_init_card(void) {
     sdmmc1.card_alive = false;
-    const GpioPin* pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
-                             &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
+    static const GpioPin* const pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
+                                          &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
                               GpioAltFn12SDMMC1);

@@ -19,6 +19,7 @@
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
 #include "mcu/sdmmc_model.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void start_host(bool have_rtos) {
 board::CardModel* insert(const std::string& path, const board::CardConfig& config) {
     mcu::processor::HostScope host;
     std::string error;
-    board::CardModel* card = board::card_attach(path, config, &error);
+    board::CardModel* card = sim::card_slot().attach(path, config, &error);
     EXPECT_NE(card, nullptr) << error;
     return card;
 }
@@ -352,7 +353,7 @@ TEST_P(SdmmcFailedBringUp, AnswersTheErrorLeavesTheCardDeadAndRefusesTransfers) 
                 ASSERT_NE(insert(path, c.config), nullptr);
             } else {
                 mcu::processor::HostScope host;
-                board::card_detach();
+                sim::card_slot().detach();
             }
             EXPECT_EQ(quor_hal_sdmmc_init_card(), c.error);
             EXPECT_FALSE(quor_hal_sd_alive());

@@ -17,6 +17,7 @@
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
 #include "lib/storage/storage_message.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -430,7 +431,7 @@ TEST_F(StorageTest, CardThatStopsAnsweringFailsCleanly) {
         ASSERT_TRUE(write_file(storage, "/ext/before.txt", "ok"));
         board::CardFaultTrigger fault;
         fault.kind = board::CardFault::Silent;
-        board::card()->set_fault(fault);
+        sim::card_slot().card()->set_fault(fault);
         File* file = storage_file_alloc(storage);
         std::string data(200000, 'x');
         bool opened = storage_file_open(file, "/ext/during.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS);
