@@ -112,7 +112,7 @@ bool copy_file(const std::string& from, const std::string& to, std::string* erro
 bool write_coproc_images(const std::string& dir, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const auto& [slot, image] : board::Si917Model::instance().images()) {
+    for (const auto& [slot, image] : sim::coprocessor().images()) {
         if (!image.installed) {
             continue;
         }
@@ -277,8 +277,8 @@ int run_once(Options& o) {
     std::string error;
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
-    board::Si917Model::instance().configure(coproc);
-    if (board::CardModel* card = board::card()) {
+    sim::coprocessor().configure(coproc);
+    if (board::CardModel* card = sim::card_slot().card()) {
         if (o.faults.card_dead_ns) {
             card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
         }
@@ -335,7 +335,7 @@ int run_once(Options& o) {
                      std::strerror(errno));
         status = kExitError;
     }
-    board::card_detach();
+    sim::card_slot().detach();
 
     Outcome outcome = outcome_of(result, o.faults);
     std::fprintf(stderr, "quor-sim: %s\n", closing_line(outcome, result).c_str());

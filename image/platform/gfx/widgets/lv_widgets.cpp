@@ -72,15 +72,28 @@ void label_restart_anim(lv_obj_t* obj) {
     lv_anim_start(&a);
 }
 
-// The text cut to the lines that fit, its last line ending in "...".
-char* label_dots_text(lv_obj_t* obj, const lv_font_t* font, int32_t letter, int32_t line_space) {
+// The text as dots mode shows it: when the wrapped text is taller than the
+// box, the longest start of it that fits with three full stops after it.
+void label_update_dots(lv_obj_t* obj) {
     lv_label_t* l = as_label(obj);
+    if (l->dot_valid) {
+        return;
+    }
+    lv_free(l->dot_text);
+    l->dot_text = nullptr;
+    l->dot_valid = true;
+    if (l->long_mode != LV_LABEL_LONG_MODE_DOTS || l->text == nullptr) {
+        return;
+    }
+    const lv_font_t* font = lv_obj_get_style_text_font(obj, LV_PART_MAIN);
+    int32_t letter = lv_obj_get_style_text_letter_space(obj, LV_PART_MAIN);
+    int32_t line_space = lv_obj_get_style_text_line_space(obj, LV_PART_MAIN);
     int32_t w = lv_obj_get_content_width(obj);
     int32_t h = lv_obj_get_content_height(obj);
     lv_point_t sz;
     lv_text_get_size(&sz, l->text, font, letter, line_space, w);
     if (sz.x <= w && sz.y <= h) {
-        return nullptr;
+        return;
     }
     size_t len = strlen(l->text);
     char* buf = static_cast<char*>(lv_malloc(len + 4));
@@ -95,11 +108,13 @@ char* label_dots_text(lv_obj_t* obj, const lv_font_t* font, int32_t letter, int3
         memcpy(buf + cut, "...", 4);
         lv_text_get_size(&sz, buf, font, letter, line_space, w);
         if (sz.x <= w && sz.y <= h) {
-            return buf;
+            break;
         }
     }
-    memcpy(buf, "...", 4);
-    return buf;
+    if (cut == 0) {
+        memcpy(buf, "...", 4);
+    }
+    l->dot_text = buf;
 }
 
 void label_constructor(const lv_obj_class_t*, lv_obj_t* obj) {
@@ -112,6 +127,8 @@ void label_constructor(const lv_obj_class_t*, lv_obj_t* obj) {
 void label_destructor(const lv_obj_class_t*, lv_obj_t* obj) {
     lv_label_t* l = as_label(obj);
     lv_anim_delete(obj, label_offset_cb);
+    lv_free(l->dot_text);
+    l->dot_text = nullptr;
     if (!l->static_txt) {
         lv_free(l->text);
     }
@@ -143,6 +160,7 @@ void label_event(const lv_obj_class_t* c, lv_event_t* e) {
         p->x = sz.x > p->x ? sz.x : p->x;
         p->y = sz.y > p->y ? sz.y : p->y;
     } else if (code == LV_EVENT_SIZE_CHANGED || code == LV_EVENT_STYLE_CHANGED) {
+        l->dot_valid = false;
         label_restart_anim(obj);
     } else if (code == LV_EVENT_DRAW_MAIN) {
         lv_layer_t* layer = lv_event_get_layer(e);
@@ -156,13 +174,12 @@ void label_event(const lv_obj_class_t* c, lv_event_t* e) {
         }
         lv_area_t save = layer->_clip_area;
         layer->_clip_area = clip;
-        char* dots = nullptr;
         d.text = l->text;
         d.wrap = l->long_mode == LV_LABEL_LONG_WRAP || l->long_mode == LV_LABEL_LONG_DOT;
         if (l->long_mode == LV_LABEL_LONG_DOT) {
-            dots = label_dots_text(obj, d.font, d.letter_space, d.line_space);
-            if (dots != nullptr) {
-                d.text = dots;
+            label_update_dots(obj);
+            if (l->dot_text != nullptr) {
+                d.text = l->dot_text;
             }
         }
         bool scrolling =
@@ -178,12 +195,12 @@ void label_event(const lv_obj_class_t* c, lv_event_t* e) {
             d.ofs_x = l->offset + sz.x + kScrollGapChars * space_w(d.font);
             lv_draw_label(layer, &d, &area);
         }
-        lv_free(dots);
         layer->_clip_area = save;
     }
 }
 
 void label_text_changed(lv_obj_t* obj) {
+    as_label(obj)->dot_valid = false;
     lv_obj_invalidate(obj);
     lv_obj_mark_layout_as_dirty(obj);
     label_restart_anim(obj);
@@ -389,7 +406,16 @@ void lv_label_set_text_static(lv_obj_t* obj, const char* text) {
 }
 
 const char* lv_label_get_text(const lv_obj_t* obj) {
-    return as_label(obj)->text;
+    lv_label_t* l = as_label(obj);
+    if (l->long_mode == LV_LABEL_LONG_MODE_DOTS) {
+        // Shortened for the box it is laid out in.
+        lv_obj_update_layout(obj);
+        label_update_dots(const_cast<lv_obj_t*>(obj));
+        if (l->dot_text != nullptr) {
+            return l->dot_text;
+        }
+    }
+    return l->text;
 }
 void lv_label_set_long_mode(lv_obj_t* obj, lv_label_long_mode_t long_mode) {
     as_label(obj)->long_mode = long_mode;

@@ -492,10 +492,8 @@ void layout_update(lv_obj_t* scr) {
     if (d == nullptr) {
         return;
     }
-    // Screens and layers fill the display unless sized otherwise.
-    int32_t w = calc_size(scr, true, d->hor_res);
-    int32_t h = calc_size(scr, false, d->ver_res);
-    set_coords(scr, 0, 0, w, h);
+    // Screens and layers are the display's size, whatever their styles say.
+    set_coords(scr, 0, 0, d->hor_res, d->ver_res);
     layout_tree(scr);
 }
 

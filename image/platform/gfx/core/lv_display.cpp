@@ -31,9 +31,10 @@ void render_areas(lv_display_t* disp, const lv_area_t* areas, uint32_t cnt) {
     uint32_t bpp = lv_color_format_get_bpp(disp->color_format) / 8;
     for (uint32_t i = 0; i < cnt; i++) {
         layer._clip_area = areas[i];
-        // What no layer covers is black.
+        // Under everything lies the bottom layer, opaque white on formats
+        // without alpha (both of ours).
         for (int32_t y = areas[i].y1; y <= areas[i].y2; y++) {
-            memset(disp->buf.data + y * disp->buf.header.stride + areas[i].x1 * bpp, 0,
+            memset(disp->buf.data + y * disp->buf.header.stride + areas[i].x1 * bpp, 0xFF,
                    lv_area_get_width(&areas[i]) * bpp);
         }
         lv_obj_t* roots[] = {disp->bottom_layer, disp->act_scr, disp->top_layer, disp->sys_layer};

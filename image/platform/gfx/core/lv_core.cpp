@@ -50,7 +50,7 @@ uint8_t lv_color_luminance(lv_color_t c) {
 }
 lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix) {
     auto m = [mix](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>((a * mix + b * (255 - mix) + 127) / 255);
+        return static_cast<uint8_t>(((a * mix + b * (255 - mix)) * 0x8081u) >> 23);
     };
     return lv_color_make(m(c1.red, c2.red), m(c1.green, c2.green), m(c1.blue, c2.blue));
 }
@@ -188,6 +188,7 @@ void lv_deinit(void) {
         lv_display_delete(lv_display_get_default());
     }
     lv_anim_delete_all();
+    lv::draw_release();
     lv::image_decoder_deinit();
     lv::fs_deinit();
     lv::timers_deinit();

@@ -8,6 +8,93 @@ namespace {
 
 const lv_font_t* g_default_font;
 
+// Coverage of each value of a bpp, as the library maps it.
+const uint8_t kOpa1[2] = {0, 255};
+const uint8_t kOpa2[4] = {0, 85, 170, 255};
+const uint8_t kOpa3[8] = {0, 36, 73, 109, 146, 182, 218, 255};
+const uint8_t kOpa4[16] = {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255};
+
+// Big-endian bits of a bitmap of `avail` bytes; reading past the end
+// yields zeros and marks the stream as overrun.
+struct BitIn {
+    const uint8_t* in;
+    uint64_t avail_bits;
+    uint64_t pos = 0;
+    bool over = false;
+    uint32_t get(uint32_t len) {
+        if (pos + len > avail_bits) {
+            over = true;
+            pos += len;
+            return 0;
+        }
+        uint32_t v = 0;
+        uint64_t p = pos;
+        // At most 8 bits at a time straddle two bytes.
+        while (len > 0) {
+            uint32_t bit = static_cast<uint32_t>(p & 7);
+            uint32_t take = 8 - bit < len ? 8 - bit : len;
+            uint32_t byte = in[p >> 3];
+            v = (v << take) | ((byte >> (8 - bit - take)) & ((1u << take) - 1));
+            p += take;
+            len -= take;
+        }
+        pos = p;
+        return v;
+    }
+};
+
+// The library's run-length code: a value, repeats counted one bit each,
+// past ten repeats a 6-bit counter.
+struct Rle {
+    BitIn bits;
+    uint32_t bpp;
+    enum { kSingle, kRepeated, kCounter } state = kSingle;
+    uint32_t prev = 0;
+    uint32_t count = 0;
+    bool first = true;
+    uint32_t next() {
+        uint32_t ret = 0;
+        if (state == kSingle) {
+            ret = bits.get(bpp);
+            if (!first && prev == ret) {
+                count = 0;
+                state = kRepeated;
+            }
+            first = false;
+            prev = ret;
+        } else if (state == kRepeated) {
+            uint32_t v = bits.get(1);
+            count++;
+            if (v == 1) {
+                ret = prev;
+                if (count == 11) {
+                    count = bits.get(6);
+                    if (count != 0) {
+                        state = kCounter;
+                    } else {
+                        ret = bits.get(bpp);
+                        prev = ret;
+                        state = kSingle;
+                    }
+                }
+            } else {
+                ret = bits.get(bpp);
+                prev = ret;
+                state = kSingle;
+            }
+        } else {
+            ret = prev;
+            count--;
+            if (count == 0) {
+                ret = bits.get(bpp);
+                prev = ret;
+                state = kSingle;
+            }
+        }
+        return ret;
+    }
+};
+
 uint32_t find_glyph_id(const lv_font_fmt_txt_dsc_t* fd, uint32_t letter) {
     for (uint16_t i = 0; i < fd->cmap_num; i++) {
         const lv_font_fmt_txt_cmap_t& c = fd->cmaps[i];
@@ -80,25 +167,8 @@ bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* font, lv_font_glyph_dsc_t* d
 }
 
 bool lv_font_get_bitmap_fmt_txt(const lv_font_glyph_dsc_t* dsc, uint8_t* a8_out) {
-    const auto* fd = static_cast<const lv_font_fmt_txt_dsc_t*>(dsc->resolved_font->dsc);
-    if (fd->bitmap_format != LV_FONT_FMT_TXT_PLAIN) {
-        return false;
-    }
-    const lv_font_fmt_txt_glyph_dsc_t& g = fd->glyph_dsc[dsc->gid];
-    const uint8_t* bits = fd->glyph_bitmap + g.bitmap_index;
-    uint32_t bpp = fd->bpp;
-    uint32_t maxv = (1u << bpp) - 1;
-    uint32_t n = static_cast<uint32_t>(g.box_w) * g.box_h;
-    for (uint32_t i = 0; i < n; i++) {
-        uint32_t bit = i * bpp;
-        uint32_t v = 0;
-        for (uint32_t b = 0; b < bpp; b++) {
-            uint32_t at = bit + b;
-            v = (v << 1) | ((bits[at / 8] >> (7 - at % 8)) & 1u);
-        }
-        a8_out[i] = static_cast<uint8_t>((v * 255) / maxv);
-    }
-    return true;
+    // Compiled fonts are part of the program: their bitmaps are trusted.
+    return lv::font_fmt_txt_bitmap(dsc, a8_out, UINT32_MAX);
 }
 
 bool lv_font_get_glyph_dsc(const lv_font_t* font, lv_font_glyph_dsc_t* dsc, uint32_t letter,
@@ -172,6 +242,52 @@ void lv_text_get_size(lv_point_t* size_res, const char* text, const lv_font_t* f
 }  // extern "C"
 
 namespace lv {
+
+bool font_fmt_txt_bitmap(const lv_font_glyph_dsc_t* dsc, uint8_t* a8_out, uint32_t avail) {
+    const auto* fd = static_cast<const lv_font_fmt_txt_dsc_t*>(dsc->resolved_font->dsc);
+    const lv_font_fmt_txt_glyph_dsc_t& g = fd->glyph_dsc[dsc->gid];
+    const uint8_t* bits = fd->glyph_bitmap + g.bitmap_index;
+    uint32_t bpp = fd->bpp;
+    const uint8_t* table = bpp == 1   ? kOpa1
+                           : bpp == 2 ? kOpa2
+                           : bpp == 3 ? kOpa3
+                           : bpp == 4 ? kOpa4
+                                      : nullptr;
+    if (table == nullptr && bpp != 8) {
+        return false;
+    }
+    uint32_t w = g.box_w;
+    uint32_t n = w * g.box_h;
+    if (fd->bitmap_format == LV_FONT_FMT_TXT_PLAIN) {
+        BitIn in{bits, static_cast<uint64_t>(avail) * 8};
+        for (uint32_t i = 0; i < n; i++) {
+            uint32_t v = in.get(bpp);
+            a8_out[i] = table != nullptr ? table[v] : static_cast<uint8_t>(v);
+        }
+        return !in.over;
+    }
+    if (fd->bitmap_format != LV_FONT_FMT_TXT_COMPRESSED &&
+        fd->bitmap_format != LV_FONT_FMT_TXT_COMPRESSED_NO_PREFILTER) {
+        return false;
+    }
+    // With the pre-filter each row is stored as its difference (xor) from
+    // the row above; the values are kept in a8_out until the end.
+    bool prefilter = fd->bitmap_format == LV_FONT_FMT_TXT_COMPRESSED;
+    Rle rle{{bits, static_cast<uint64_t>(avail) * 8}, bpp};
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t v = rle.next();
+        if (prefilter && i >= w) {
+            v ^= a8_out[i - w];
+        }
+        a8_out[i] = static_cast<uint8_t>(v);
+    }
+    if (table != nullptr) {
+        for (uint32_t i = 0; i < n; i++) {
+            a8_out[i] = table[a8_out[i]];
+        }
+    }
+    return !rle.bits.over;
+}
 
 uint32_t text_line(const char* txt, uint32_t start, const lv_font_t* font, int32_t letter_space,
                    int32_t max_w, int32_t* width, uint32_t* next) {

@@ -93,7 +93,12 @@ lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop) {
         case LV_STYLE_BG_MAIN_OPA:
         case LV_STYLE_BG_GRAD_OPA:
         case LV_STYLE_OUTLINE_OPA:
+        case LV_STYLE_BORDER_OPA:
+        case LV_STYLE_BG_GRAD_STOP:
             v.num = LV_OPA_COVER;
+            break;
+        case LV_STYLE_BORDER_SIDE:
+            v.num = LV_BORDER_SIDE_FULL;
             break;
         case LV_STYLE_MAX_WIDTH:
         case LV_STYLE_MAX_HEIGHT:

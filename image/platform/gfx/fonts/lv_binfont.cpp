@@ -1,7 +1,9 @@
 // The binary font format: tables "head", "cmap", "loca", "glyf" (and an
 // optional "kern", not used). The file is read whole, every count, offset
 // and length is checked against it, and the font is rebuilt in the compiled
-// format so that both render through the same code.
+// format so that both render through the same code. Compressed glyphs stay
+// compressed; each is decoded once at load, so a stream that runs past its
+// own glyph record refuses the font.
 #include <string.h>
 
 #include "platform/gfx/lv_internal.h"
@@ -82,8 +84,25 @@ struct Built {
     lv_font_fmt_txt_cmap_t* cmaps;
     uint16_t** lists;  // per cmap: unicode list and id list, owned
     uint8_t* bitmap;
+    uint32_t bitmap_size;
+    uint32_t glyph_cnt;
     uint32_t cmap_cnt;
 };
+
+// Bytes of a glyph's bitmap: up to the next glyph's.
+uint32_t glyph_avail(const Built* b, uint32_t gid) {
+    uint32_t start = b->glyphs[gid].bitmap_index;
+    uint32_t end = gid + 1 < b->glyph_cnt ? b->glyphs[gid + 1].bitmap_index : b->bitmap_size;
+    return end - start;
+}
+
+bool binfont_bitmap(const lv_font_glyph_dsc_t* dsc, uint8_t* a8_out) {
+    const auto* b = static_cast<const Built*>(dsc->resolved_font->user_data);
+    if (dsc->gid == 0 || dsc->gid >= b->glyph_cnt) {
+        return false;
+    }
+    return lv::font_fmt_txt_bitmap(dsc, a8_out, glyph_avail(b, dsc->gid));
+}
 
 void destroy_built(Built* b) {
     if (b == nullptr) {
@@ -132,8 +151,8 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
         LV_LOG_WARN("font: unsupported header");
         return false;
     }
-    if (compression != 0) {
-        LV_LOG_WARN("font: compressed glyphs are not supported");
+    if (compression > LV_FONT_FMT_TXT_COMPRESSED_NO_PREFILTER) {
+        LV_LOG_WARN("font: unknown compression %u", static_cast<unsigned>(compression));
         return false;
     }
     if (ascent - descent <= 0 || ascent - descent > 1000 || descent > 0) {
@@ -184,7 +203,9 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
             ok = false;
             break;
         }
-        uint64_t bits = static_cast<uint64_t>(w) * hh * bpp;
+        // A compressed bitmap is the rest of the record.
+        uint64_t bits = compression == 0 ? static_cast<uint64_t>(w) * hh * bpp
+                                         : static_cast<uint64_t>(bs.end_bit - bs.bit);
         if (bs.bit + bits > bs.end_bit) {
             ok = false;
             break;
@@ -209,7 +230,8 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
             Bits bs{data + glyf.start, offsets[i] * 8, e * 8};
             bs.read(adv_bits + 2 * xy_bits + 2 * wh_bits);
             const lv_font_fmt_txt_glyph_dsc_t& g = b->glyphs[i];
-            uint32_t bits = static_cast<uint32_t>(g.box_w) * g.box_h * bpp;
+            uint32_t bits = compression == 0 ? static_cast<uint32_t>(g.box_w) * g.box_h * bpp
+                                             : bs.end_bit - bs.bit;
             uint8_t* dst = b->bitmap + g.bitmap_index;
             for (uint32_t k = 0; k < bits; k++) {
                 if (bs.read(1)) {
@@ -219,6 +241,8 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
         }
     }
     lv_free(offsets);
+    b->glyph_cnt = glyph_cnt;
+    b->bitmap_size = static_cast<uint32_t>(bitmap_total);
     if (!ok) {
         LV_LOG_WARN("font: glyph data out of bounds");
         return false;
@@ -331,15 +355,40 @@ bool parse(const uint8_t* data, uint32_t size, Built** out) {
     b->dsc.cmaps = b->cmaps;
     b->dsc.cmap_num = static_cast<uint16_t>(sub_cnt);
     b->dsc.bpp = static_cast<uint16_t>(bpp);
-    b->dsc.bitmap_format = LV_FONT_FMT_TXT_PLAIN;
+    b->dsc.bitmap_format = static_cast<uint16_t>(compression);
     b->font.get_glyph_dsc = lv_font_get_glyph_dsc_fmt_txt;
-    b->font.get_glyph_bitmap = lv_font_get_bitmap_fmt_txt;
+    b->font.get_glyph_bitmap = binfont_bitmap;
     b->font.line_height = ascent - descent;
     b->font.base_line = -descent;
     b->font.underline_position = static_cast<int8_t>(ul_pos);
     b->font.underline_thickness = static_cast<int8_t>(ul_thick);
     b->font.dsc = &b->dsc;
     b->font.user_data = b;
+    if (compression != 0) {
+        // Decode every glyph once, bounded by its own record.
+        uint32_t most = 1;
+        for (uint32_t i = 1; i < glyph_cnt; i++) {
+            uint32_t n = static_cast<uint32_t>(b->glyphs[i].box_w) * b->glyphs[i].box_h;
+            most = n > most ? n : most;
+        }
+        uint8_t* scratch = static_cast<uint8_t*>(lv_malloc(most));
+        LV_ASSERT_MALLOC(scratch);
+        bool fits = true;
+        for (uint32_t i = 1; i < glyph_cnt && fits; i++) {
+            lv_font_glyph_dsc_t g;
+            memset(&g, 0, sizeof(g));
+            g.resolved_font = &b->font;
+            g.gid = i;
+            g.box_w = b->glyphs[i].box_w;
+            g.box_h = b->glyphs[i].box_h;
+            fits = binfont_bitmap(&g, scratch);
+        }
+        lv_free(scratch);
+        if (!fits) {
+            LV_LOG_WARN("font: compressed glyph runs past its record");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -393,6 +442,7 @@ void lv_binfont_destroy(lv_font_t* font) {
     if (font == nullptr) {
         return;
     }
+    lv::glyph_cache_drop(font);
     destroy_built(static_cast<Built*>(font->user_data));
 }
 
