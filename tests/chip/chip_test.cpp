@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "harness/golden.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
@@ -113,12 +115,22 @@ TEST(Chip, TheDemoUpdateLeavesTheDeviceAsTheHostBuildDoes) {
     SimRun arm = chip(outputs(dir, "chip") + " --screens " + q(dir / "chip-screens"));
     ASSERT_EQ(arm.status, 0) << arm.output;
     EXPECT_EQ(arm.field("outcome"), "completed");
-    // The displays end on the same pictures, and were looked at all along.
-    for (const char* display : {"front.png", "back.png"}) {
-        EXPECT_EQ(read(dir / ("chip-screens/" + std::string(display))),
-                  read(dir / ("host-screens/" + std::string(display))))
-            << display;
+    // The displays end on the same pictures (but for the front's spinner,
+    // whose phase follows the timing), and were looked at all along.
+    EXPECT_EQ(read(dir / "chip-screens/back.png"), read(dir / "host-screens/back.png"));
+    golden::Picture host_front = golden::load_png(dir / "host-screens/front.png");
+    golden::Picture chip_front = golden::load_png(dir / "chip-screens/front.png");
+    ASSERT_EQ(chip_front.width, host_front.width);
+    ASSERT_EQ(chip_front.height, host_front.height);
+    constexpr int kSpinnerPixels = 8 * 12;  // 8 LEDs, drawn 12 pixels wide
+    int differing = 0;
+    for (int y = 0; y < host_front.height; y++) {
+        for (int x = kSpinnerPixels; x < host_front.width; x++) {
+            const size_t at = 3 * (size_t(y) * host_front.width + x);
+            differing += std::memcmp(&host_front.rgb[at], &chip_front.rgb[at], 3) != 0;
+        }
     }
+    EXPECT_EQ(differing, 0);
     const std::string pictures = run("ls " + q(dir / "chip-screens") + " | wc -l").output;
     EXPECT_GT(std::stoi(pictures), 20) << pictures;
     EXPECT_EQ(arm.field("status"), host.field("status"));
@@ -167,32 +179,56 @@ TEST(Chip, TheBrokenDemoCardEndsOnTheHostBuildsFailureRow) {
     EXPECT_EQ(arm.field("status"), "DFU file CRC mismatch\n#[2-98]");
 }
 
-// A cut while the flash is written and one in the resource extraction (by
-// the index of the flash operation or card write, which both builds make in
-// the same order), each followed by a restart that completes the update.
-class ChipPowerCut : public testing::TestWithParam<const char*> {};
+// A cut halfway through the flash writes and one halfway through the
+// resource extraction's card writes (by the index of the flash operation or
+// card write, which both builds make in the same order, counted in the host
+// build's run), each followed by a restart that completes the update.
+struct Cut {
+    const char* name;
+    const char* option;  // --power-cut-at-flash or --power-cut-at-write
+    bool card;           // counts card writes, else flash operations
+    int stage;
+};
+
+class ChipPowerCut : public testing::TestWithParam<Cut> {};
 
 TEST_P(ChipPowerCut, TheRestartCompletesTheUpdate) {
+    const Cut& c = GetParam();
     fs_tools::TempDir dir;
     SimRun host = sim(outputs(dir, "host") + " --count-writes");
     ASSERT_EQ(host.status, 0) << host.output;
+    long before = 0, in_stage = 0;
+    std::regex entry("\\{\"stage\":(\\d+),\"card\":(\\d+),\"flash\":(\\d+)\\}");
+    for (auto it = std::sregex_iterator(host.summary.begin(), host.summary.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        const int stage = std::stoi((*it)[1]);
+        const long n = std::stol((*it)[c.card ? 2 : 3]);
+        if (stage < c.stage) {
+            before += n;
+        } else if (stage == c.stage) {
+            in_stage = n;
+        }
+    }
+    ASSERT_GT(in_stage, 2) << host.summary;
+    const long index = before + in_stage / 2;
     const std::string card = q(dir / "chip.img");
     const std::string flash = q(dir / "chip.flash");
-    SimRun cut = chip(std::string(GetParam()) + " --card-out " + card + " --flash-out " + flash);
+    SimRun cut = chip(std::string(c.option) + " " + std::to_string(index) + " --card-out " + card +
+                      " --flash-out " + flash);
     ASSERT_EQ(cut.status, 4) << cut.output;
     EXPECT_EQ(cut.field("outcome"), "power-cut");
+    EXPECT_EQ(cut.field("stage"), std::to_string(c.stage));
     SimRun again = sim("--chip " + q(QUOR_CHIP_ELF) + " --card " + card + " --flash-in " + flash +
                        " --flash-out " + flash + " --coproc-out " + q(dir / "chip-coproc"));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_TRUE(device_after(dir, "host") == device_after(dir, "chip"));
-    // The cuts fall where they are meant to: the writes of those stages.
-    EXPECT_NE(host.summary.find("{\"stage\":3,\"card\":0,\"flash\":163}"), std::string::npos)
-        << host.summary;
-    EXPECT_NE(host.summary.find("{\"stage\":11,\"card\":153,"), std::string::npos) << host.summary;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ChipPowerCut,
-                         testing::Values("--power-cut-at-flash 80", "--power-cut-at-write 76"));
+                         testing::Values(Cut{"WritingFlash", "--power-cut-at-flash", false, 3},
+                                         Cut{"ExtractingResources", "--power-cut-at-write", true,
+                                             11}),
+                         [](const testing::TestParamInfo<Cut>& info) { return info.param.name; });
 
 // The virtual ms of the first progress report of a stage in chip mode, from
 // the first second of a run.
