@@ -16,17 +16,20 @@ cd "${1:-$(dirname "$0")/..}"
 # set in $rules (no subshell: this runs for every file).
 allowed() {
     case $1 in
-    applications/services/back_display/*) rules="applications/ lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
     applications/*) rules="applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
     lib/lvgl_addons/*) rules="lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
-    lib/drivers/ns4168/* | lib/drivers/ssd1320/*) rules="lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
+    # Device drivers get their pins and bus from the board's wiring table
+    # through the seam (targets/hal/quor_hal_wiring.h), never from the chip
+    # or the board.
+    lib/drivers/*) rules="lib/ core/ targets/hal/" ;;
     lib/*) rules="lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
     core/*) rules="core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) rules="core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
     targets/board/*) rules="targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;
     # The chip's drivers: the seams, the chip's own headers, the board's pin
-    # map, and the few library headers named here.
-    targets/stm32u5/*) rules="targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
+    # map, and the few library headers named here (the cycle-counter timers,
+    # the version record, the RTC's calendar helpers).
+    targets/stm32u5/*) rules="targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
     platform/rtos/*) rules="platform/rtos/ targets/hal/quor_hal_cpu.h" ;;
     platform/fatfs/*) rules="platform/fatfs/" ;;
     platform/heatshrink/*) rules="platform/heatshrink/" ;;

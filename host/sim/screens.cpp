@@ -14,6 +14,7 @@
 #include "devices/ssd1320_model.h"
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
+#include "sim/board.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -276,7 +277,7 @@ Screen front_screen() {
     Screen s;
     s.width = board::LedChainModel::kWidth;
     s.height = board::LedChainModel::kHeight;
-    auto rgb = board::led_chain().picture();
+    auto rgb = sim::led_chain().picture();
     s.rgb.assign(rgb.begin(), rgb.end());
     return s;
 }
@@ -285,7 +286,7 @@ Screen back_screen() {
     Screen s;
     s.width = board::Ssd1320Model::kWidth;
     s.height = board::Ssd1320Model::kHeight;
-    const std::vector<uint8_t>& grey = board::ssd1320().shown();
+    const std::vector<uint8_t>& grey = sim::ssd1320().shown();
     s.rgb.resize(size_t(s.width) * s.height * 3);
     for (size_t i = 0; i < grey.size() && i * 3 < s.rgb.size(); ++i) {
         s.rgb[i * 3] = s.rgb[i * 3 + 1] = s.rgb[i * 3 + 2] = grey[i];

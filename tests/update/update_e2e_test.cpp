@@ -410,8 +410,19 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     EXPECT_EQ(open.outcome, "failed");
     EXPECT_EQ(open.status_text, "Failed to open DFU file\n#[2-0]");
 
+    // The card reads the file in a few milliseconds of the stage: the first
+    // millisecond after the open at which the card's death is a read error.
+    long long read_ms = dfu_ms + 1;
+    for (; read_ms < write_ms; read_ms++) {
+        SimRun probe =
+            sim("--card " + q(card) + " --fault card-dead-at=" + std::to_string(read_ms) + "ms");
+        if (probe.status_text.rfind("DFU file read error", 0) == 0) {
+            break;
+        }
+    }
+    ASSERT_LT(read_ms, write_ms) << "no cut fell into the read pass";
     SimRun read = sim_showing("dfu read", "--card " + q(card) + " --fault card-dead-at=" +
-                                              std::to_string((dfu_ms + write_ms) / 2) + "ms");
+                                              std::to_string(read_ms) + "ms");
     EXPECT_EQ(read.outcome, "failed");
     EXPECT_TRUE(std::regex_search(
         read.status_text, std::regex("^DFU file read error\n#\\[2-([1-9]|[1-8]\\d|9[0-7])\\]$")))

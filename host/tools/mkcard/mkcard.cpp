@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/ff_internal.h"
 #include "platform/fatfs/host_disk_host.h"
 #include "tools/mkcard/card_journal.h"
 
@@ -256,14 +258,43 @@ void put_file(const std::string& host, const std::string& fs_path) {
     }
 }
 
-// Folds a name as the card compares names: case and trailing dots and
-// spaces do not count there.
+// The name the card already holds for fs_path (case does not count there,
+// nor, on FAT, trailing dots and spaces), or fs_path when it holds none.
 std::string card_key(const std::string& fs_path) {
     FILINFO fi;
     if (f_stat(fs_path.c_str(), &fi) == FR_OK) {
         return fs_path.substr(0, fs_path.rfind('/') + 1) + fi.fname;
     }
     return fs_path;
+}
+
+// A name as the card compares names in the folder fs_path: folded with the
+// volume's up-case table and, on FAT, without trailing dots and spaces.
+// Worked out here, so that telling host names apart costs no look-up on the
+// card.
+std::string folded(const std::string& fs_path, const std::string& name) {
+    const TCHAR* p = fs_path.c_str();
+    int vol = ff::path_volume(&p);
+    const FATFS* fs = vol >= 0 ? ff::volume_object(vol) : nullptr;
+    std::vector<WCHAR> w;
+    for (const char* c = name.c_str(); *c;) {
+        WCHAR u[2];
+        UINT n = 0;
+        UINT used = ff::utf8_decode(c, u, &n);
+        if (!used) {
+            return name;  // the card refuses it anyway
+        }
+        for (UINT i = 0; i < n; i++) {
+            w.push_back(fs && fs->fs_type ? ff::vol_toupper(fs, u[i]) : ff::wtoupper(u[i]));
+        }
+        c += used;
+    }
+    if (!fs || fs->fs_type != FS_EXFAT) {
+        while (!w.empty() && (w.back() == ' ' || w.back() == '.')) {
+            w.pop_back();
+        }
+    }
+    return std::string((const char*)w.data(), w.size() * sizeof(WCHAR));
 }
 
 // The card's file systems keep no links: inside a folder a link is skipped,
@@ -325,18 +356,21 @@ void put_tree(const std::string& host, const std::string& fs_path, std::vector<H
     closedir(d);
     std::sort(names.begin(), names.end());
     // Host names the card would merge into one are refused, not overwritten.
-    std::set<std::string> made;
+    std::map<std::string, std::string> made;  // folded name -> the card's name for it
     for (const std::string& n : names) {
         if (n.find('\\') != std::string::npos) {
             fail(host + "/" + n + ": a backslash separates folders on the card");
         }
         std::string target = join(fs_path, n);
-        if (made.count(card_key(target))) {
-            fail(host + "/" + n + ": the card holds it under the same name as " + shown(target) +
-                 " (case, trailing dots and spaces do not count)");
+        std::string key = folded(fs_path, n);
+        auto it = made.find(key);
+        if (it != made.end()) {
+            fail(host + "/" + n + ": the card holds it under the same name as " +
+                 shown(it->second) +
+                 " (case does not count; on FAT, trailing dots and spaces neither)");
         }
         put_tree(host + "/" + n, target, above, false);
-        made.insert(card_key(target));
+        made[key] = card_key(target);
     }
     above.pop_back();
 }

@@ -36,6 +36,7 @@ class HostDisk {
   private:
     HostDisk() = default;
     uint8_t* mem_ = nullptr;
+    uint8_t* map_ = nullptr;  // a file disk, mapped
     int fd_ = -1;
     uint64_t sectors_ = 0;
 };
