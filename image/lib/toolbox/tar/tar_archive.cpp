@@ -322,7 +322,10 @@ bool archive_extract_current_file(TarArchive* archive, const char* dst_path) {
             QUOR_LOG_W(TAG, "Failed to create parent path '%s', retries: %d", dst_path, left);
             continue;
         }
-        opened = storage_file_open(out, dst_path, FSAM_WRITE, FSOM_CREATE_ALWAYS);
+        // Not the waiting open: a handle this thread holds (the archive
+        // itself) would never close, and the retries below are the answer.
+        opened = storage_file_open(out, dst_path, FSAM_WRITE,
+                                   (FS_OpenMode)(FSOM_CREATE_ALWAYS | FSOM_NONBLOCKING));
         if (!opened) {
             QUOR_LOG_W(TAG, "Failed to open '%s', retries: %d", dst_path, left);
             storage_file_close(out);
