@@ -218,7 +218,8 @@ void climb(QuorString* name) {
 // Names that would leave the destination end the unpack; what came before
 // stays, nothing lands outside.
 TEST_F(TarArchiveTest, NamesThatLeaveTheDestinationAreRefused) {
-    const char* hostile[] = {"../up.txt", "a/../../up.txt", "..", "ok/..\\up.txt"};
+    // "./" as a file (a fuzz finding) would be the destination itself.
+    const char* hostile[] = {"../up.txt", "a/../../up.txt", "..", "ok/..\\up.txt", "./"};
     for (size_t i = 0; i < std::size(hostile); i++) {
         put_bytes(tar_test::Writer().entry("first.txt", "1").entry(hostile[i], "evil").finish(),
                   "/ext/h" + std::to_string(i) + ".tar");
