@@ -62,6 +62,7 @@ struct LogOutput {
     std::function<void(uint8_t)> sink;
     bool capturing = false;
     std::string captured;
+    bool line_open = false;  // the console's last byte ended no line
 
     void deliver(uint8_t byte) {
         if (capturing) {
@@ -71,6 +72,7 @@ struct LogOutput {
             sink(byte);
         } else {
             std::fputc(byte, stdout);
+            line_open = byte != '\n';
             if (byte == '\n') {
                 std::fflush(stdout);
             }
@@ -102,6 +104,10 @@ void usart6_set_sink(std::function<void(uint8_t)> sink) {
 void usart6_capture_start() {
     log_output().capturing = true;
     log_output().captured.clear();
+}
+
+bool usart6_console_line_open() {
+    return log_output().line_open;
 }
 
 std::string usart6_captured() {

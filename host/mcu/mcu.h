@@ -224,6 +224,8 @@ void on_backup_domain_loss(std::function<void()> fn);
 // the default sink writes to stdout. A capture keeps the bytes as well.
 void usart6_set_sink(std::function<void(uint8_t)> sink);  // nullptr: console
 void usart6_capture_start();                              // clears earlier capture
+// The console's last byte ended no line (a cut or a stop mid-line).
+bool usart6_console_line_open();
 std::string usart6_captured();
 
 }  // namespace mcu

@@ -226,6 +226,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
     std::string summary = summary_json(outcome, result, o.usb);
+    // The summary is the last line on its own, after a line cut off too.
+    if (mcu::usart6_console_line_open()) {
+        std::fputc('\n', stdout);
+    }
     std::fputs(summary.c_str(), stdout);
     if (!o.summary_file.empty()) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");

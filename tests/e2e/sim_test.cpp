@@ -21,9 +21,11 @@ struct SimRun {
     std::string out;
 };
 
-SimRun sim(const std::string& args) {
+// stdout, and stderr too unless only_stdout.
+SimRun sim(const std::string& args, bool only_stdout = false) {
     SimRun run;
-    std::string command = std::string(QUOR_SIM_PATH) + " " + args + " 2>&1";
+    std::string command =
+        std::string(QUOR_SIM_PATH) + " " + args + (only_stdout ? " 2>/dev/null" : " 2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         ADD_FAILURE() << "cannot start " << command;
@@ -105,6 +107,26 @@ int clock_seconds(const std::string& out) {
 // The clock keeps running from run to run with the backup domain, from
 // where the last run left it (less what the image's set-up of the clock
 // costs: it restarts the sub-second counter).
+// A power cut in the middle of a log line: the summary still comes as the
+// last line on its own. Cuts 4 ms apart while the start-up lines go out;
+// most land inside a line (one without its "\r").
+TEST(Sim, TheSummaryIsALineOfItsOwnAfterALineCutOff) {
+    int cut_inside = 0;
+    for (int ms = 204; ms <= 252; ms += 4) {
+        SimRun r = sim("--quiet --power-cut-at=" + std::to_string(ms), true);
+        ASSERT_EQ(r.status, 4) << r.out;
+        ASSERT_FALSE(r.out.empty());
+        ASSERT_EQ(r.out.back(), '\n');
+        size_t start = r.out.rfind('\n', r.out.size() - 2);
+        ASSERT_NE(start, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.compare(start + 1, 22, "{\"outcome\":\"power-cut\""), 0)
+            << ms << " ms:\n"
+            << r.out.substr(start);
+        cut_inside += start > 0 && r.out[start - 1] != '\r';
+    }
+    EXPECT_GT(cut_inside, 0) << "no cut landed inside a line";
+}
+
 TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
     std::string bkpsram = temp_file("sim_rtc_bkpsram.bin");
     std::remove(bkpsram.c_str());
