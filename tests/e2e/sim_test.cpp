@@ -104,9 +104,6 @@ int clock_seconds(const std::string& out) {
     return std::stoi(out.substr(at + head.size(), 2));
 }
 
-// The clock keeps running from run to run with the backup domain, from
-// where the last run left it (less what the image's set-up of the clock
-// costs: it restarts the sub-second counter).
 // A power cut in the middle of a log line: the summary still comes as the
 // last line on its own. Cuts 4 ms apart while the start-up lines go out;
 // most land inside a line (one without its "\r").
@@ -127,6 +124,9 @@ TEST(Sim, TheSummaryIsALineOfItsOwnAfterALineCutOff) {
     EXPECT_GT(cut_inside, 0) << "no cut landed inside a line";
 }
 
+// The clock keeps running from run to run with the backup domain, from
+// where the last run left it: the image's start leaves a calendar it set
+// up before running, so no part of a second is lost per run.
 TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
     std::string bkpsram = temp_file("sim_rtc_bkpsram.bin");
     std::remove(bkpsram.c_str());
@@ -136,8 +136,13 @@ TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
     EXPECT_LE(after_first, 8) << first.out;
     SimRun second = sim("--quiet --until 3s --bkpsram " + bkpsram);
     const int after_second = clock_seconds(second.out);
-    EXPECT_GE(after_second, after_first + 2) << second.out;
-    EXPECT_LE(after_second, after_first + 3) << second.out;
+    EXPECT_EQ(after_second, after_first + 3) << second.out;
+    // Five more runs of 5 s: 25 s on, not 20.
+    for (int run = 0; run < 5; run++) {
+        sim("--quiet --until 5s --bkpsram " + bkpsram);
+    }
+    SimRun last = sim("--quiet --until 1s --bkpsram " + bkpsram);
+    EXPECT_EQ(clock_seconds(last.out), after_second + 26) << last.out;
     // A file of the backup SRAM alone is a domain whose clock was never set.
     ASSERT_EQ(truncate(bkpsram.c_str(), 0x800), 0);
     SimRun third = sim("--quiet --until 1s --bkpsram " + bkpsram);
