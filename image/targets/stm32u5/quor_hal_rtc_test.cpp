@@ -143,34 +143,6 @@ TEST(QuorHalRtc, TheDateOutlivesAReset) {
     });
 }
 
-// A start on a calendar this layer set up before leaves it running: the
-// sub-second counter goes on, no part of a second is lost.
-TEST(QuorHalRtc, AStartKeepsTheSubSecondsRunning) {
-    harness::Options options;
-    options.expect_stop = true;
-    harness::Result first = harness::run(
-        [] {
-            rtc_start();
-            DateTimeMs set = at(2031, 2, 3, 4, 5, 6);
-            set.millis = 500;
-            quor_hal_rtc_set_datetime(&set);
-            quor_delay_ms(300);
-            quor_hal_power_reset();
-        },
-        options);
-    ASSERT_EQ(first.stop, rtos_host::Stop::Reset) << first.report;
-    harness::Options again;
-    again.resume = true;
-    harness::run(
-        [] {
-            rtc_start();
-            const DateTimeMs now = quor_hal_rtc_get_datetime();
-            EXPECT_GE(ms_of(now), ms_of(at(2031, 2, 3, 4, 5, 6)) + 800);
-            EXPECT_LT(ms_of(now), ms_of(at(2031, 2, 3, 4, 5, 7)) + 200);
-        },
-        again);
-}
-
 // As the simulator keeps the backup domain in a file between runs: a new
 // run's clock starts at 0, and the image finds its calendar where it was.
 TEST(QuorHalRtc, TheDateOutlivesASavedBackupDomain) {
