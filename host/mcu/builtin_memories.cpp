@@ -129,6 +129,14 @@ void on_backup_domain_loss(std::function<void()> fn) {
     backup_domain_listeners().push_back(std::move(fn));
 }
 
+void bkpsram_power_down() {
+    if (!pwr_model().backup_retention()) {
+        for (auto& b : bkp().bytes) {
+            b = 0;
+        }
+    }
+}
+
 void bkpsram_clear() {
     for (auto& b : bkp().bytes) {
         b = 0;

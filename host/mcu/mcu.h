@@ -219,6 +219,10 @@ uint8_t* bkpsram();
 void bkpsram_clear();
 // Models of the rest of the backup domain (the RTC, say) forget it there too.
 void on_backup_domain_loss(std::function<void()> fn);
+// A power-down with the battery keeping the backup domain: the backup SRAM
+// keeps its content only if its retention is on (PWR BDCR1.BREN); without,
+// it is lost (all zero). The RTC and its registers live on either way.
+void bkpsram_power_down();
 
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.

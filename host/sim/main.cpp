@@ -62,6 +62,9 @@ bool save_bkpsram(const std::string& path) {
     if (!file) {
         return false;
     }
+    // The run ends as the device loses its supply, the battery keeping the
+    // backup domain.
+    mcu::bkpsram_power_down();
     const std::vector<uint8_t> rtc = mcu::rtc_model().save_state();
     size_t n = std::fwrite(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
     size_t m = std::fwrite(rtc.data(), 1, rtc.size(), file);
