@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "applications/services/power/power_service/power_host.h"
 #include "applications/system/updater/update_executor/update_executor_host.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
@@ -52,6 +53,11 @@ void on_progress(const char* status, uint8_t stage, uint8_t percent) {
     }
 }
 
+// The state of charge the power service shows, at each of its updates.
+void on_charge(uint8_t charge) {
+    progress.device_soc_percent = charge;
+}
+
 // The image's Init thread, with the display test pattern when asked for.
 int32_t init_thread(void*) {
     quor_hal_init();
@@ -76,6 +82,7 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
 void update_run_boot(void*) {
     progress = UpdateProgress{};
     update_executor_host::set_observer(on_progress);
+    power_host::set_observer(on_charge);
     screens_arm();
     // As the reset handler and main do.
     SystemInit();

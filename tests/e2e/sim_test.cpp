@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 namespace {
@@ -227,12 +228,17 @@ TEST(Sim, SummaryCarriesThePowerState) {
     EXPECT_NE(json.find("\"vbus_mv\":5000"), std::string::npos) << json;
     EXPECT_NE(json.find("\"contract\":\"fixed 5000mV 3000mA\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"input_limit_ma\":3000"), std::string::npos) << json;
+    // The device's estimate and the cell model's, each named.
+    EXPECT_TRUE(std::regex_search(
+        json, std::regex("\"device_soc_percent\":[0-9]+,\"cell_soc_percent\":[0-9]+\\.[0-9]")))
+        << json;
 
     SimRun bare = sim("--until 3s --battery none --summary " + summary);
     EXPECT_EQ(bare.status, 5) << bare.out;
     EXPECT_NE(bare.out.find("Battery is not present"), std::string::npos) << bare.out;
     json = read_file(summary);
     EXPECT_NE(json.find("\"present\":false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"device_soc_percent\":null"), std::string::npos) << json;
     EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
     std::remove(summary.c_str());

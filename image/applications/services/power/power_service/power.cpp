@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "applications/services/power/power_service/power_i.h"
+#include "applications/services/power/power_service/power_side.h"
 #include "core/check.h"
 #include "core/event_loop_tick.h"
 #include "core/kernel.h"
@@ -50,7 +51,7 @@ const char* const kFlagNames[32] = {
     "\tADC done",
     "\tDP DM done",
     nullptr,
-    "\tThermal shutdown",
+    "\tThermal hot",  // TS_HOT, as the charger names bit 24
     "\tThermal warm",
     "\tThermal cool",
     "\tThermal cold",
@@ -451,6 +452,7 @@ void power_update_info(Power* power) {
             power->charge_last = 0.95f * power->charge_last + 0.05f * estimate;
         }
         uint8_t charge = (uint8_t)roundf(power->charge_last);
+        power_port_on_charge(charge);
         if (charge != power->info.charge) {
             power->info.charge = charge;
             publish(power, PowerEventChargeAmountUpdate);

@@ -125,6 +125,28 @@ TEST(PowerService, UsbPlugInIsPublishedOnceAndStartsCharging) {
     EXPECT_NE(r.log.find("\tVbus present"), std::string::npos) << r.log;
 }
 
+// The thermistor's flag is logged as the charger names it (bit 24 is
+// TS_HOT: the battery too hot to charge, not a shutdown).
+TEST(PowerService, TheThermistorFlagIsLoggedAsTheChargerNamesIt) {
+    harness::Options options = service_options();
+    options.log_level = QuorLogLevelDebug;
+    harness::Result r = harness::run(
+        [] {
+            quor_record_open(RECORD_POWER);  // the service runs
+            quor_record_close(RECORD_POWER);
+            quor_delay_ms(1500);
+            // Only VBUS interrupts; the thermistor's flag comes with it.
+            harness::at(100, [] {
+                sim::charger().set_ts_status(1u << 0);
+                sim::charger().set_vbus(5000);
+            });
+            quor_delay_ms(1000);
+        },
+        options);
+    EXPECT_NE(r.log.find("\tThermal hot"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("Thermal shutdown"), std::string::npos) << r.log;
+}
+
 TEST(PowerService, ChargerThatStopsAnsweringKeepsTheDeviceRunning) {
     harness::Result r = harness::run(
         [] {
