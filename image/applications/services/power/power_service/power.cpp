@@ -15,6 +15,8 @@
 #include "core/record.h"
 #include "lib/drivers/bq25798/bq25798.h"
 #include "lib/toolbox/dsp.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_exti.h"
 #include "targets/hal/quor_hal_i2c.h"
 #include "targets/hal/quor_hal_power.h"
@@ -164,8 +166,10 @@ void handle_reboot(Power* power, PowerRebootMode mode) {
         case PowerRebootNormalU5:
             quor_hal_power_reset();
         case PowerRebootDfuU5:
-            // No jump into the chip's boot loader here: a plain reset.
-            quor_hal_power_reset();
+            // Into the chip's built-in DFU boot loader, with the early
+            // hardware undone as it expects to find it.
+            quor_hal_deinit_early();
+            quor_hal_cortex_jump(QuorHalCortexJumpDFU);
         case PowerRebootNormal917:
             quor_hal_power_reset_917(false);
             break;
