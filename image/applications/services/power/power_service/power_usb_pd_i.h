@@ -31,6 +31,10 @@ struct PowerUsbPd {
     uint32_t ctr_voltage;
     uint32_t ctr_current;
 
+    // The GPDMA1 channels that move the bytes of messages.
+    uint32_t rx_dma_ch;
+    uint32_t tx_dma_ch;
+
     uint8_t cc_line;
     uint8_t cc_line_level;
     uint8_t cc_irq_last;
@@ -64,8 +68,8 @@ uint16_t pd_wire_header_of(const uint8_t* data);
 // Data object `index` (0-based) of a raw message.
 uint32_t pd_wire_object_of(const uint8_t* data, unsigned index);
 
-// The peripheral set up, the interrupt handler installed. False: the
-// detectors gave no first report within timeout_ms.
+// Two DMA channels allocated, the peripheral set up, the interrupt handler
+// installed. False: the detectors gave no first report within timeout_ms.
 bool pd_wire_init(PowerUsbPd* pd, uint32_t timeout_ms);
 // The receiver listening on the selected line (its interrupts unmasked).
 void pd_wire_receiver_on(PowerUsbPd* pd);

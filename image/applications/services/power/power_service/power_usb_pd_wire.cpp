@@ -6,6 +6,7 @@
 #include "core/check.h"
 #include "core/kernel.h"
 #include "core/log.h"
+#include "targets/hal/quor_hal_dma.h"
 #include "targets/hal/quor_hal_ucpd.h"
 
 #define TAG "UsbPD"
@@ -157,7 +158,9 @@ uint32_t pd_wire_object_of(const uint8_t* data, unsigned index) {
 }
 
 bool pd_wire_init(PowerUsbPd* pd, uint32_t timeout_ms) {
-    const bool seen = quor_hal_ucpd_init(timeout_ms);
+    quor_check(quor_hal_dma_allocate_gpdma_channel(&pd->rx_dma_ch));
+    quor_check(quor_hal_dma_allocate_gpdma_channel(&pd->tx_dma_ch));
+    const bool seen = quor_hal_ucpd_init(pd->rx_dma_ch, pd->tx_dma_ch, timeout_ms);
     quor_hal_ucpd_set_isr(ucpd_irq_handler, pd);
     return seen;
 }
