@@ -17,9 +17,9 @@ allowed() {
     case $1 in
     applications/services/back_display/*) echo "applications/ lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
     applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
-    lib/lvgl_addons/*) echo "lib/ core/ applications/services/storage/storage.h applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
+    lib/lvgl_addons/*) echo "lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
     lib/drivers/ns4168/* | lib/drivers/ssd1320/*) echo "lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
-    lib/*) echo "lib/ core/ targets/hal/ applications/services/storage/storage.h platform/heatshrink/ platform/microtar/" ;;
+    lib/*) echo "lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
     targets/board/*) echo "targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;

@@ -6,6 +6,8 @@
 # --broken  the second demo card, whose package fails its firmware check
 # --live    show both displays in the terminal as the update runs, paced to
 #           the wall clock (only when stdout is a terminal)
+# --web     serve a page of the running board on http://127.0.0.1:8917/ (both
+#           displays, the log, controls); the run starts when the page opens
 # Other arguments go to quor-sim (for example --quiet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,7 @@ for arg in "$@"; do
     case $arg in
         --broken) card=build/demo/demo-card-broken.img ;;
         --live) live=1 ;;
+        --web) args+=(--web) ;;
         *) args+=("$arg") ;;
     esac
 done

@@ -13,6 +13,7 @@ packages=(
     valgrind python3
     gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools
+    libcivetweb-dev chromium
 )
 
 missing=()
@@ -40,4 +41,10 @@ if [ ! -x host/tools/assets/node_modules/.bin/lv_font_conv ]; then
             nodejs npm >/dev/null
     fi
     (cd host/tools/assets && npm ci --no-audit --no-fund --silent)
+fi
+
+# playwright-core drives the distribution's Chromium in the page's test (no
+# browser download).
+if [ ! -d tests/web/node_modules/playwright-core ]; then
+    (cd tests/web && npm ci --no-audit --no-fund --silent)
 fi

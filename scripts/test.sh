@@ -7,32 +7,27 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=${QUOR_JOBS:-$(nproc)}
-build() { # dir, extra cmake args...
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+# The four builds are the presets of CMakePresets.json (cmake --preset NAME).
+build() { # preset
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs"
 }
 
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
-if [ -f cmake/arm-none-eabi.cmake ]; then
-    build build-arm -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/arm-none-eabi.cmake
-fi
+build host
+build asan
+build arm
 # Fuzz targets (clang, libFuzzer): only they are built there.
+have_fuzz=0
 if command -v clang++ >/dev/null; then
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-        -DCMAKE_CXX_COMPILER=clang++ -DQUOR_FUZZ=ON >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target quor_fuzz
+    build fuzz
+    have_fuzz=1
 fi
 
 status=0
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 || status=1
-ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600 || status=1
-if [ -f build-arm/CTestTestfile.cmake ]; then
-    ctest --test-dir build-arm -j "$jobs" --output-on-failure --timeout 300 || status=1
-fi
-if [ -f build-fuzz/CTestTestfile.cmake ]; then
-    ctest --test-dir build-fuzz -L fuzz -j "$jobs" --output-on-failure --timeout 300 || status=1
+ctest --preset host -j "$jobs" || status=1
+ctest --preset asan -j "$jobs" || status=1
+ctest --preset arm -j "$jobs" || status=1
+if [ $have_fuzz = 1 ]; then
+    ctest --preset fuzz -j "$jobs" || status=1
 fi
 exit $status

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "applications/services/storage/storage.h"
 #include "core/record.h"
 #include "harness/dfu_test_support.h"
 #include "harness/harness.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/crc32_calc.h"
 #include "lib/toolbox/update_lib/dfu_file.h"
 #include "mcu/flash_model.h"

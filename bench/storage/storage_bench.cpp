@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "applications/services/storage/storage.h"
 #include "core/record.h"
 #include "harness/harness.h"
+#include "lib/storage/storage.h"
 #include "mcu/mcu.h"
 #include "mcu/sdmmc_model.h"
 

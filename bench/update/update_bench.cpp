@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "applications/services/font_registry/font_registry.h"
-#include "applications/system/updater/update_executor/update_executor_host.h"
+#include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/kernel.h"
 #include "core/memmgr_heap.h"
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             table();
             font_registry_startup(nullptr);
         };
-        update_executor_host::set_observer(on_report);
+        update_executor_set_observer(on_report);
     }
     options.expect_stop = true;
     options.until_ms = 3'600'000;

@@ -540,6 +540,20 @@ Si917Model& Si917Model::instance() {
 void Si917Model::configure(const Si917Config& config) {
     impl_->configure(config);
 }
+void Si917Model::set_faults(const Si917Faults& faults) {
+    Si917Faults f = faults;
+    const int64_t received = int64_t(impl_->kermit_bytes);
+    if (f.corrupt_rx_byte >= 0) {
+        f.corrupt_rx_byte += received;
+    }
+    if (f.drop_rx_byte >= 0) {
+        f.drop_rx_byte += received;
+    }
+    impl_->config.faults = f;
+}
+const Si917Faults& Si917Model::faults() const {
+    return impl_->config.faults;
+}
 const std::map<std::string, Si917Image>& Si917Model::images() const {
     return impl_->images;
 }

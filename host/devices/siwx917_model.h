@@ -64,6 +64,10 @@ class Si917Model {
 
     // Back to power-on (in reset, nothing received), with this behaviour.
     void configure(const Si917Config& config);
+    // Misbehaves from now on, keeping everything else; the byte numbers of
+    // the Kermit faults count from this call.
+    void set_faults(const Si917Faults& faults);
+    const Si917Faults& faults() const;
 
     // Images received, by "NWP0", "M41", ...
     const std::map<std::string, Si917Image>& images() const;

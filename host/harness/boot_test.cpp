@@ -59,13 +59,6 @@ TEST(Boot, LogShowsTheStartSequenceInOrder) {
     }
 }
 
-TEST(Boot, EveryServiceAndHookIsInTheBuild) {
-    mcu::bkpsram_clear();
-    Boot boot = boot_image(1000);
-    EXPECT_EQ(boot.log.find("not in this build"), std::string::npos) << boot.log;
-    EXPECT_NE(boot.log.find("Startup complete"), std::string::npos) << boot.log;
-}
-
 TEST(Boot, TheBootChainsRecordSetsBootModeAndDebug) {
     mcu::bkpsram_clear();
     sim::board_set_nvm(true, 1);

@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "applications/services/storage/storage.h"
 #include "core/log.h"
 #include "core/record.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
+#include "lib/storage/storage.h"
 
 namespace card_test {
 

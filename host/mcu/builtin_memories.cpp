@@ -62,17 +62,17 @@ struct LogOutput {
     std::function<void(uint8_t)> sink;
     bool capturing = false;
     std::string captured;
-    bool line_open = false;  // the console's last byte ended no line
+    bool line_open = false;  // the last byte ended no line
 
     void deliver(uint8_t byte) {
         if (capturing) {
             captured.push_back(static_cast<char>(byte));
         }
+        line_open = byte != '\n';
         if (sink) {
             sink(byte);
         } else {
             std::fputc(byte, stdout);
-            line_open = byte != '\n';
             if (byte == '\n') {
                 std::fflush(stdout);
             }

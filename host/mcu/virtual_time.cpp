@@ -88,7 +88,11 @@ void set_time_limit(uint64_t limit_ns) {
     st().time_limit = limit_ns;
 }
 void set_pace(double pace) {
-    st().pace = pace;
+    // From here on: a change of pace in the middle of a run does not jump.
+    State& s = st();
+    s.pace = pace;
+    s.wall_start = std::chrono::steady_clock::now();
+    s.virtual_start = s.now;
 }
 void set_livelock_ns(uint64_t ns) {
     st().livelock_ns = ns;

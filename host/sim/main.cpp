@@ -25,6 +25,7 @@
 #include "sim/screens.h"
 #include "sim/summary.h"
 #include "sim/update_run.h"
+#include "sim/web.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
 
 using namespace sim;
@@ -130,6 +131,135 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
 
 }  // namespace
 
+// The command line of the restart: the same options, on the card and the
+// flash as the run left them, without the faults that ended it.
+std::vector<std::string> restart_arguments(int argc, char** argv, const Options& o,
+                                           const std::string& scratch_card, std::string* error) {
+    const std::string flash = "/tmp/quor-sim-flash-" + std::to_string(getpid()) + ".bin";
+    if (!mcu::flash_model().save(flash, error)) {
+        return {};
+    }
+    // Options whose value is the next argument unless given as --name=value.
+    static const char* const kDropped[] = {"--card",         "--card-out", "--flash-in", "--flash",
+                                           "--power-cut-at", "--web",      "--scratch"};
+    std::vector<std::string> args = {argv[0]};
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        const std::string name = arg.substr(0, arg.find('='));
+        const bool inline_value = name.size() != arg.size();
+        bool dropped = false;
+        for (const char* d : kDropped) {
+            dropped = dropped || name == d;
+        }
+        if (name == "--fault") {
+            const std::string value =
+                inline_value ? arg.substr(name.size() + 1) : (i + 1 < argc ? argv[i + 1] : "");
+            dropped = value.rfind("card-dead-at=", 0) == 0;
+            if (!dropped) {
+                args.push_back(arg);
+                if (!inline_value && i + 1 < argc) {
+                    args.push_back(argv[++i]);
+                }
+                continue;
+            }
+        }
+        if (dropped) {
+            const bool takes_value = name != "--web";
+            if (takes_value && !inline_value) {
+                i++;
+            }
+            continue;
+        }
+        args.push_back(arg);
+    }
+    if (!o.flash_out.empty() && o.flash_out == o.flash_in) {
+        args.push_back("--flash-out=" + o.flash_out);  // --flash FILE stays written back
+    }
+    args.push_back("--card=" + o.board.card_image);
+    args.push_back("--flash-in=" + flash);
+    args.push_back("--web=" + std::to_string(sim::web_port()));
+    args.push_back("--scratch=" + flash);
+    if (!scratch_card.empty()) {
+        args.push_back("--scratch=" + scratch_card);
+    }
+    for (const std::string& file : o.scratch_files) {
+        if (file != scratch_card) {
+            args.push_back("--scratch=" + file);
+        }
+    }
+    return args;
+}
+
+// One boot of the image on the board as it stands, and its outputs.
+int run_once(Options& o) {
+    std::string error;
+    board::Si917Config coproc;
+    coproc.faults = o.faults.coproc;
+    board::Si917Model::instance().configure(coproc);
+    if (board::CardModel* card = board::card()) {
+        if (o.faults.card_dead_ns) {
+            card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
+        }
+        if (o.faults.power_cut_ns) {
+            // The block in flight keeps part of its new data, as a real card may.
+            card->set_power_cut({{}, *o.faults.power_cut_ns, 256});
+        }
+    }
+    if (o.faults.power_cut_ns && *o.faults.power_cut_ns < o.run.until_ns) {
+        o.run.until_ns = *o.faults.power_cut_ns;
+    }
+
+    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
+    std::fflush(stdout);
+
+    int status = 0;
+    if (!sim::screens_finish(&error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
+    }
+    if (!o.flash_out.empty() && !mcu::flash_model().save(o.flash_out, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
+    }
+    if (!o.coproc_out.empty() && !write_coproc_images(o.coproc_out, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        status = kExitError;
+    }
+    if (!o.bkpsram_file.empty() && !save_bkpsram(o.bkpsram_file)) {
+        std::fprintf(stderr, "quor-sim: cannot write %s\n", o.bkpsram_file.c_str());
+        status = kExitError;
+    }
+    board::card_detach();
+
+    Outcome outcome = outcome_of(result, o.faults);
+    double seconds = static_cast<double>(result.end_ns) / 1e9;
+    std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
+                 rtos_host::stop_name(result.stop), seconds);
+    std::fprintf(stderr, "quor-sim: real-time clock at %s\n", rtc_text().c_str());
+    if (!result.report.empty()) {
+        std::fprintf(stderr, "%s\n", result.report.c_str());
+    }
+    std::string summary = summary_json(outcome, result, o.usb);
+    // The summary is the last line on its own, after a line cut off too.
+    if (mcu::usart6_console_line_open()) {
+        std::fputc('\n', stdout);
+    }
+    std::fputs(summary.c_str(), stdout);
+    if (!o.summary_file.empty()) {
+        FILE* file = std::fopen(o.summary_file.c_str(), "w");
+        bool ok = file && std::fputs(summary.c_str(), file) >= 0;
+        if (!file || std::fclose(file) != 0 || !ok) {
+            std::fprintf(stderr, "quor-sim: cannot write %s\n", o.summary_file.c_str());
+            status = kExitError;
+        }
+    }
+    if (o.web) {
+        sim::web_run_ended(summary);
+    }
+    std::fflush(stdout);
+    return status != 0 ? status : outcome.exit_code;
+}
+
 int main(int argc, char** argv) {
     Options o;
     if (int code = parse_options(argc, argv, &o); code >= 0) {
@@ -175,73 +305,60 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
     }
-    board::Si917Config coproc;
-    coproc.faults = o.faults.coproc;
-    board::Si917Model::instance().configure(coproc);
-    if (board::CardModel* card = board::card()) {
-        if (o.faults.card_dead_ns) {
-            card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
-        }
-        if (o.faults.power_cut_ns) {
-            // The block in flight keeps part of its new data, as a real card may.
-            card->set_power_cut({{}, *o.faults.power_cut_ns, 256});
-        }
-    }
-    if (o.faults.power_cut_ns && *o.faults.power_cut_ns < o.run.until_ns) {
-        o.run.until_ns = *o.faults.power_cut_ns;
-    }
-
     sim::update_run_set_quiet(o.quiet);
-    if (!o.screens.dir.empty() || o.screens.view) {
+    if (o.web) {
+        // A person watches: the wall clock's pace unless asked otherwise.
+        if (o.run.pace == 0) {
+            o.run.pace = 1.0;
+        }
+        if (!sim::web_start(o.web_port, &o, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitError;
+        }
+        mcu::usart6_set_sink([](uint8_t byte) {
+            std::fputc(byte, stdout);
+            if (byte == '\n') {
+                std::fflush(stdout);
+            }
+            sim::web_log_byte(byte);
+        });
+        sim::screens_set_observer(sim::web_frame);
+        o.screens.view = false;
+        sim::screens_start(o.screens);
+    } else if (!o.screens.dir.empty() || o.screens.view) {
         sim::screens_start(o.screens);
     }
-    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
-    std::fflush(stdout);
-
-    int status = 0;
-    if (!sim::screens_finish(&error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-        status = kExitError;
+    if (o.web && !sim::web_wait_for_page()) {
+        sim::web_stop();
+        return kExitError;
     }
-    if (!o.flash_out.empty() && !mcu::flash_model().save(o.flash_out, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-        status = kExitError;
+    int status = run_once(o);
+    if (o.web && sim::web_wait_restart()) {
+        // Again on what the run left, as a second run on its outputs would
+        // start: a new process with the card and flash as they are now.
+        std::vector<std::string> args = restart_arguments(argc, argv, o, scratch_card, &error);
+        sim::web_stop();
+        if (args.empty()) {
+            std::fprintf(stderr, "quor-sim: cannot restart: %s\n", error.c_str());
+        } else {
+            std::vector<char*> exec_argv;
+            for (std::string& a : args) {
+                exec_argv.push_back(a.data());
+            }
+            exec_argv.push_back(nullptr);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            execv("/proc/self/exe", exec_argv.data());
+            std::fprintf(stderr, "quor-sim: cannot restart: %s\n", std::strerror(errno));
+        }
+        return kExitError;
     }
-    if (!o.coproc_out.empty() && !write_coproc_images(o.coproc_out, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-        status = kExitError;
-    }
-    if (!o.bkpsram_file.empty() && !save_bkpsram(o.bkpsram_file)) {
-        std::fprintf(stderr, "quor-sim: cannot write %s\n", o.bkpsram_file.c_str());
-        status = kExitError;
-    }
-    board::card_detach();
+    sim::web_stop();
     if (!scratch_card.empty()) {
         std::remove(scratch_card.c_str());
     }
-
-    Outcome outcome = outcome_of(result, o.faults);
-    double seconds = static_cast<double>(result.end_ns) / 1e9;
-    std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
-                 rtos_host::stop_name(result.stop), seconds);
-    std::fprintf(stderr, "quor-sim: real-time clock at %s\n", rtc_text().c_str());
-    if (!result.report.empty()) {
-        std::fprintf(stderr, "%s\n", result.report.c_str());
+    for (const std::string& file : o.scratch_files) {
+        std::remove(file.c_str());
     }
-    std::string summary = summary_json(outcome, result, o.usb);
-    // The summary is the last line on its own, after a line cut off too.
-    if (mcu::usart6_console_line_open()) {
-        std::fputc('\n', stdout);
-    }
-    std::fputs(summary.c_str(), stdout);
-    if (!o.summary_file.empty()) {
-        FILE* file = std::fopen(o.summary_file.c_str(), "w");
-        bool ok = file && std::fputs(summary.c_str(), file) >= 0;
-        if (!file || std::fclose(file) != 0 || !ok) {
-            std::fprintf(stderr, "quor-sim: cannot write %s\n", o.summary_file.c_str());
-            status = kExitError;
-        }
-    }
-    std::fflush(stdout);
-    return status != 0 ? status : outcome.exit_code;
+    return status;
 }

@@ -46,6 +46,12 @@ void usage(FILE* out) {
         "  --view               draw both displays live in the terminal (24-bit colour,\n"
         "                       on stderr); with --realtime a person can watch\n"
         "  --display-test       hand a moving test pattern to both display services\n"
+        "  --web[=PORT]         serve a page of the running board on 127.0.0.1:PORT\n"
+        "                       (default 8917, 0: any free port): both displays, the log,\n"
+        "                       the progress and controls; the run starts when the page\n"
+        "                       opens, at the wall clock's pace unless the page says\n"
+        "                       otherwise, and a restart after a power cut runs on\n"
+        "                       what the cut left\n"
         "  --nvm-debug          set the debug flag in the non-volatile record\n"
         "  --boot-mode N        set the boot mode in the non-volatile record\n"
         "  --bkpsram FILE       the backup domain (backup SRAM, RTC calendar and backup\n"
@@ -192,6 +198,21 @@ int parse_options(int argc, char** argv, Options* options) {
             o.run.pace = 1.0;
         } else if (arg == "--screens") {
             o.screens.dir = text_of("--screens");
+        } else if (arg == "--web") {
+            o.web = true;
+            if (has_inline) {
+                char* end = nullptr;
+                long port = std::strtol(inline_value.c_str(), &end, 10);
+                if (inline_value.empty() || *end != '\0' || port < 0 || port > 65535) {
+                    std::fprintf(stderr, "quor-sim: bad port '%s' (0 to 65535; 0: any free one)\n",
+                                 inline_value.c_str());
+                    return kExitUsage;
+                }
+                o.web_port = int(port);
+            }
+        } else if (arg == "--scratch") {
+            // A restart's own: the run removes that file when it ends.
+            o.scratch_files.push_back(text_of("--scratch"));
         } else if (arg == "--view") {
             o.screens.view = true;
         } else if (arg == "--display-test") {

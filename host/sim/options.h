@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/siwx917_model.h"
 #include "platform/rtos/port_host/host.h"
@@ -48,6 +49,11 @@ struct Options {
     std::string summary_file;
     std::string usb = "none";
     ScreensOptions screens;
+    bool web = false;
+    int web_port = 8917;
+    // Files this run removes when it ends (a restart's copies of the card
+    // and the flash).
+    std::vector<std::string> scratch_files;
 };
 
 // Reads the command line into options. Returns -1 when the run goes ahead,

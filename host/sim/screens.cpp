@@ -7,6 +7,7 @@
 #include "devices/led_chain_model.h"
 #include "devices/ssd1320_model.h"
 #include "mcu/mcu.h"
+#include "mcu/processor.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -26,6 +27,7 @@ constexpr unsigned kBackScale = 4;
 ScreensOptions options;
 bool started = false;
 Screen last_front, last_back;
+FrameObserver observer = nullptr;
 unsigned written = 0;
 bool view_drawn = false;
 
@@ -85,12 +87,18 @@ void sample() {
         if (!options.dir.empty()) {
             save("front", front);
         }
+        if (observer) {
+            observer("front", front, mcu::now_ns());
+        }
     }
     if (!(back == last_back)) {
         last_back = back;
         changed = true;
         if (!options.dir.empty()) {
             save("back", back);
+        }
+        if (observer) {
+            observer("back", back, mcu::now_ns());
         }
     }
     if (changed && options.view) {
@@ -188,6 +196,8 @@ void screens_start(const ScreensOptions& o) {
 
 void screens_arm() {
     if (started) {
+        // Called from the boot code: the event is the simulator's, in host memory.
+        mcu::processor::HostScope host;
         mcu::schedule_background_at(mcu::now_ns() + options.sample_ns, sample);
     }
 }
@@ -198,6 +208,10 @@ bool screens_finish(std::string* error) {
     }
     return write_front_png(options.dir + "/front.png", front_screen(), error) &&
            write_back_png(options.dir + "/back.png", back_screen(), error);
+}
+
+void screens_set_observer(FrameObserver o) {
+    observer = o;
 }
 
 unsigned screens_written() {

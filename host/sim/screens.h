@@ -35,6 +35,10 @@ void screens_arm();
 // After the run: the last frame of each display as front.png and back.png.
 // False, with *error, when a file cannot be written.
 bool screens_finish(std::string* error);
+// Told of every new frame of a display ("front", "back") as the pictures
+// see it; nullptr: nobody.
+using FrameObserver = void (*)(const char* display, const Screen& screen, uint64_t at_ns);
+void screens_set_observer(FrameObserver observer);
 // Pictures written so far, for the summary.
 unsigned screens_written();
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "applications/services/power/power_service/power_host.h"
-#include "applications/system/updater/update_executor/update_executor_host.h"
+#include "applications/services/power/power_service/power.h"
+#include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
 #include "core/kernel.h"
@@ -13,6 +13,7 @@
 #include "mcu/processor.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/screens.h"
+#include "sim/web.h"
 #include "targets/board/main.h"
 #include "targets/hal/quor_hal.h"
 #include "targets/stm32u5/startup.h"
@@ -81,9 +82,10 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
 
 void update_run_boot(void*) {
     progress = UpdateProgress{};
-    update_executor_host::set_observer(on_progress);
-    power_host::set_observer(on_charge);
+    update_executor_set_observer(on_progress);
+    power_set_charge_observer(on_charge);
     screens_arm();
+    web_arm();
     // As the reset handler and main do.
     SystemInit();
     quor_init();

@@ -299,12 +299,6 @@ char* memmgr_heap_strdup(const char* s) {
     return copy;
 }
 
-bool memmgr_heap_contains(const void* ptr) {
-    const QuorHalMemoryRegion region = memmgr_heap_port_region();
-    const uint8_t* start = (const uint8_t*)region.start;
-    return (const uint8_t*)ptr >= start && (const uint8_t*)ptr < start + region.size_bytes;
-}
-
 size_t memmgr_heap_usable_size(const void* ptr) {
     return memmgr_heap_region_usable_size(ptr);
 }

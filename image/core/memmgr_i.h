@@ -14,8 +14,6 @@ void* memmgr_heap_calloc(size_t count, size_t size);
 void* memmgr_heap_realloc(void* ptr, size_t size);
 char* memmgr_heap_strdup(const char* s);
 
-// Whether ptr lies in the heap region (the region need not be taken yet).
-bool memmgr_heap_contains(const void* ptr);
 // Block size less the header of an allocated heap block.
 size_t memmgr_heap_usable_size(const void* ptr);
 

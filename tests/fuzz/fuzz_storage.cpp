@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/kernel.h"
 #include "core/log.h"
+#include "lib/storage/storage.h"
 
 namespace fuzz_storage {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 
 namespace fuzz {
 

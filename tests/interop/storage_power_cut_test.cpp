@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "applications/services/storage/storage.h"
-#include "applications/services/storage/storages/sd_info.h"
 #include "core/record.h"
 #include "devices/card_slot.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
+#include "lib/storage/sd_info.h"
+#include "lib/storage/storage.h"
 #include "mcu/mcu.h"
 #include "tests/interop/fs_tools.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the compiled-in fonts (lib/lvgl_addons/fonts), the ".font" files
-# the themes load (assets/fonts) and the test fonts (platform/gfx/testdata).
+# Regenerates the compiled-in fonts (image/lib/lvgl_addons/fonts), the ".font" files
+# the themes load (assets/fonts) and the test fonts (image/platform/gfx/testdata).
 #
 # The device's fonts are the misc-fixed pixel fonts of xfonts-base (public
 # domain): each bitmap is traced into a TrueType font of pixel squares
@@ -10,9 +10,9 @@
 # Needs pcf2bdf, python3-fonttools, xfonts-base, fonts-dejavu-core and
 # lv_font_conv (scripts/setup.sh installs it).
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 
-conv=tools/assets/node_modules/.bin/lv_font_conv
+conv=host/tools/assets/node_modules/.bin/lv_font_conv
 misc=/usr/share/fonts/X11/misc
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 for tool in "$conv" pcf2bdf /usr/bin/python3; do
@@ -40,7 +40,7 @@ pixel_ttf() {
         pcf2bdf -o "$work/$face.bdf" "$work/$face.pcf"
         bdfs+=("$work/$face.bdf")
     done
-    /usr/bin/python3 tools/fonts/bdf_to_ttf.py "$out" "${bdfs[@]}" --space 200A=1 --space 205F=2
+    /usr/bin/python3 host/tools/fonts/bdf_to_ttf.py "$out" "${bdfs[@]}" --space 200A=1 --space 205F=2
 }
 
 # convert FORMAT TTF EM OUT [lv_font_conv options...]
@@ -58,13 +58,13 @@ for spec in "5 9 5x8" "7 11 6x10 6x9" "9 13 6x13"; do
     size=$1 line=$2
     shift 2
     name=lv_font_zent_regular_$size
-    out=lib/lvgl_addons/fonts/$name.c
+    out=image/lib/lvgl_addons/fonts/$name.c
     em=$(pixel_ttf "$work/$name.ttf" "$@")
     convert lvgl "$work/$name.ttf" "$em" "$out" --lv-font-name "$name"
     # The same font as a file, for the screens that load it from the card.
     convert bin "$work/$name.ttf" "$em" "assets/fonts/zent_regular_$size.font"
     sed -i -e "s/^\(    \.line_height = \)[0-9]*,/\1$line,/" -e "s/^\(    \.base_line = \)[0-9]*,/\12,/" \
-        -e "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" "$out"
+        -e "s|^ \* Opts: .*| * Opts: made by host/tools/fonts/make_fonts.sh|" "$out"
 done
 
 # Glyphs the bold face lacks come from the regular face of the same size.
@@ -81,13 +81,13 @@ outline_ranges="$ranges,0x20BD"
 for bpp in 2 8; do
     "$conv" --font "$dejavu" -r "$outline_ranges" --font "$fallback" -r 0xFF0F --size 12 \
         --bpp "$bpp" --no-compress --no-kerning --format bin \
-        -o platform/gfx/testdata/dejavu_12_bpp$bpp.font >/dev/null
+        -o image/platform/gfx/testdata/dejavu_12_bpp$bpp.font >/dev/null
 done
 mono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 for format in bin lvgl; do
-    out=platform/gfx/testdata/mono_9.font
-    [ "$format" = lvgl ] && out=platform/gfx/testdata/lv_font_test_mono_9.c
+    out=image/platform/gfx/testdata/mono_9.font
+    [ "$format" = lvgl ] && out=image/platform/gfx/testdata/lv_font_test_mono_9.c
     "$conv" --font "$mono" -r "$outline_ranges" --size 9 --bpp 4 --no-compress --no-kerning \
         --format "$format" --lv-font-name lv_font_test_mono_9 -o "$out" >/dev/null
 done
-sed -i "s|^ \* Opts: .*| * Opts: made by tools/fonts/make_fonts.sh|" platform/gfx/testdata/lv_font_test_mono_9.c
+sed -i "s|^ \* Opts: .*| * Opts: made by host/tools/fonts/make_fonts.sh|" image/platform/gfx/testdata/lv_font_test_mono_9.c

@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 
 #ifdef __cplusplus
 extern "C" {

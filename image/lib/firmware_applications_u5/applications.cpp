@@ -1,8 +1,7 @@
 #include "lib/firmware_applications_u5/applications.h"
 
 // Every row names its service's entry point, so a service missing from the
-// build is a link error. A row whose service is not written yet holds null;
-// the start code names it and skips it.
+// build is a link error.
 extern "C" {
 int32_t storage_srv(void* context);
 int32_t power_srv_app(void* context);

@@ -20,10 +20,6 @@ void run_all_services(void) {
 }
 
 void run_service(const OrvinexInternalApplication* row) {
-    if (!row->app) {
-        QUOR_LOG_W(TAG, "Service %s is not in this build, not started", row->name);
-        return;
-    }
     QUOR_LOG_D(TAG, "Starting service %s", row->name);
     // Service threads live for the whole run: the object is never freed.
     QuorThread* thread =
@@ -40,11 +36,6 @@ void run_all_startup_hooks(void) {
 }
 
 void run_startup_hook(const OrvinexInternalOnStartHook* row) {
-    if (!row->callback) {
-        QUOR_LOG_W(TAG, "Startup hook %u is not in this build, skipped",
-                   (unsigned)(row - ORVINEX_ON_SYSTEM_START));
-        return;
-    }
     QuorThread* thread = quor_thread_alloc_ex("Hook thread", (uint32_t)row->stack_size,
                                               startup_hook_thread_callback, (void*)row);
     quor_thread_set_state_callback(thread, startup_hook_thread_state_callback);

@@ -2,8 +2,8 @@
 // the driver never creates one.
 #include "lib/lvgl_addons/lv_storage_fs.h"
 
-#include "applications/services/storage/storage.h"
 #include "core/record.h"
+#include "lib/storage/storage.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "applications/services/font_registry/font_registry.h"
-#include "applications/services/storage/storage.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "core/thread.h"
@@ -16,6 +15,7 @@
 #include "lib/lvgl_addons/lv_label_ext.h"
 #include "lib/lvgl_addons/lv_storage_fs.h"
 #include "lib/lvgl_addons/lv_themes.h"
+#include "lib/storage/storage.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ uint32_t crc32_calc_buffer(uint32_t crc, const void* buffer, size_t size);
 // alone define CRC32_CALC_BUFFER_ONLY.
 #if !defined(CRC32_CALC_BUFFER_ONLY)
 #define CRC32_CALC_HAS_FILE 1
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 
 // CRC of a whole open file, read from its start in 512-byte pieces;
 // progress_cb (may be null) gets the percentage after every full piece. A

@@ -3,10 +3,10 @@
 #include <cjson/cJSON.h>
 #include <string.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/memmgr.h"
 #include "core/record.h"
+#include "lib/storage/storage.h"
 
 static void* json_helper_malloc(size_t size) {
     return malloc(size);

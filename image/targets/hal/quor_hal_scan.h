@@ -39,7 +39,6 @@ void quor_hal_gclk_timer_deinit(void);
 void quor_hal_scan_feed_init(uint32_t channel, const uint8_t* table, uint32_t size,
                              uint8_t preload);
 void quor_hal_scan_feed_deinit(uint32_t channel);
-bool quor_hal_scan_feed_tc_flag(uint32_t channel);
 void quor_hal_scan_feed_tc_clear(uint32_t channel);
 void quor_hal_scan_feed_tc_irq(uint32_t channel, bool enable);
 

@@ -207,10 +207,6 @@ void quor_hal_scan_feed_deinit(uint32_t ch) {
     pin_off(&pin_scan_data);
 }
 
-bool quor_hal_scan_feed_tc_flag(uint32_t ch) {
-    return (quor_reg_read32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CSR) & QUOR_GPDMA_SR_TCF) != 0;
-}
-
 void quor_hal_scan_feed_tc_clear(uint32_t ch) {
     quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CFCR, QUOR_GPDMA_SR_TCF);
 }

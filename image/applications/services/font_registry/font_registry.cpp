@@ -4,12 +4,12 @@
 
 #include <stb/stb_ds.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/log.h"
 #include "core/mutex.h"
 #include "core/record.h"
 #include "lib/lvgl_addons/lv_fonts.h"
+#include "lib/storage/storage.h"
 
 #define TAG "FontRegistry"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "applications/services/storage/storage.h"
 #include "core/record.h"
 #include "harness/card_test.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
 #include "lib/lvgl_addons/lv_fonts.h"
 #include "lib/lvgl_addons/lv_storage_fs.h"
+#include "lib/storage/storage.h"
 
 namespace {
 

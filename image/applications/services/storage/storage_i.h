@@ -2,12 +2,12 @@
 // registry of open handles and the backend's operation table.
 #pragma once
 
-#include "applications/services/storage/storage.h"
-#include "applications/services/storage/storage_message.h"
 #include "core/event_flag.h"
 #include "core/message_queue.h"
 #include "core/pubsub.h"
 #include "core/string.h"
+#include "lib/storage/storage.h"
+#include "lib/storage/storage_message.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -107,10 +107,10 @@ struct StorageData {
 };
 
 struct Storage {
-    QuorMessageQueue* message_queue;
+    // First, so that the API's view of the service is this object's start.
+    StorageEndpoint endpoint;
     QuorEventFlag* shutdown_gate;
     StorageData storage[ST_MAX];
-    QuorPubSub* pubsub;
     QuorString* path_aliased;
     QuorString* path_storage;
 };

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "applications/services/power/power_service/power.h"
-#include "applications/services/storage/storage.h"
 #include "core/pubsub.h"
 #include "core/record.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
+#include "lib/storage/storage.h"
 
 namespace {
 

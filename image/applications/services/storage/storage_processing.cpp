@@ -141,7 +141,7 @@ bool storage_do_close(Storage* app, StorageData* storage, File* file) {
         return false;
     }
     quor_check(storage_pop_storage_file(file, storage));
-    quor_pubsub_publish(app->pubsub, &event);
+    quor_pubsub_publish(app->endpoint.pubsub, &event);
     file->type = FileTypeClosed;
     return result;
 }

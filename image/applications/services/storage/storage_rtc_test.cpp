@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "applications/services/storage/storage.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
+#include "lib/storage/storage.h"
 #include "targets/stm32u5/quor_hal_rtc.h"
 #include "targets/stm32u5/reg.h"
 

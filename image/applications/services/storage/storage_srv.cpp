@@ -92,10 +92,11 @@ void storage_posix_api_init(Storage* storage) {
 
 Storage* storage_app_alloc(void) {
     Storage* app = (Storage*)calloc(1, sizeof(Storage));
-    app->message_queue = quor_message_queue_alloc(STORAGE_QUEUE_SIZE, sizeof(StorageMessage));
+    app->endpoint.message_queue =
+        quor_message_queue_alloc(STORAGE_QUEUE_SIZE, sizeof(StorageMessage));
     app->shutdown_gate = quor_event_flag_alloc();
     quor_event_flag_set(app->shutdown_gate, STORAGE_SHUTDOWN_GATE);
-    app->pubsub = quor_pubsub_alloc();
+    app->endpoint.pubsub = quor_pubsub_alloc();
     app->path_aliased = quor_string_alloc();
     app->path_storage = quor_string_alloc();
 
@@ -129,7 +130,8 @@ int32_t storage_srv(void* p) {
         quor_event_flag_wait(app->shutdown_gate, STORAGE_SHUTDOWN_GATE,
                              QuorFlagWaitAll | QuorFlagNoClear, QuorWaitForever);
         StorageMessage message;
-        if (quor_message_queue_get(app->message_queue, &message, QuorWaitForever) == QuorStatusOk) {
+        if (quor_message_queue_get(app->endpoint.message_queue, &message, QuorWaitForever) ==
+            QuorStatusOk) {
             storage_process_message(app, &message);
         }
     }

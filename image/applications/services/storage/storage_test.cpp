@@ -1,6 +1,6 @@
 // The storage service on the virtual board: a card image behind SDMMC1, the
 // service thread started as the image starts it, the API from test tasks.
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "applications/services/storage/storage_message.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "core/thread.h"
 #include "devices/card_slot.h"
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
+#include "lib/storage/storage_message.h"
 
 namespace {
 

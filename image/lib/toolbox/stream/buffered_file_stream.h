@@ -2,7 +2,7 @@
 // reads.
 #pragma once
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/stream/stream.h"
 
 #ifdef __cplusplus

@@ -153,7 +153,3 @@ bool file_stream_open(Stream* stream, const char* path, FS_AccessMode access_mod
 bool file_stream_close(Stream* stream) {
     return storage_file_close(as_file_stream(stream)->file);
 }
-
-FS_Error file_stream_get_error(Stream* stream) {
-    return storage_file_get_error(as_file_stream(stream)->file);
-}

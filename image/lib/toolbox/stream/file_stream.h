@@ -1,7 +1,7 @@
 // A stream over one storage file.
 #pragma once
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/stream/stream.h"
 
 #ifdef __cplusplus
@@ -12,8 +12,6 @@ Stream* file_stream_alloc(Storage* storage);
 bool file_stream_open(Stream* stream, const char* path, FS_AccessMode access_mode,
                       FS_OpenMode open_mode);
 bool file_stream_close(Stream* stream);
-// The error of the last file operation.
-FS_Error file_stream_get_error(Stream* stream);
 
 #ifdef __cplusplus
 }

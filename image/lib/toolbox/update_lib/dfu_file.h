@@ -6,7 +6,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/crc32_calc.h"
 
 #ifdef __cplusplus

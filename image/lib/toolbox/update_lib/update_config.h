@@ -4,8 +4,8 @@
 
 #include <stdbool.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/string.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/update_lib/update_manifest.h"
 
 #ifdef __cplusplus

@@ -6,8 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/string.h"
+#include "lib/storage/storage.h"
 
 #ifdef __cplusplus
 extern "C" {

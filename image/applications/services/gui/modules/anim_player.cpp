@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/record.h"
 #include "lib/lvgl_addons/lv_images.h"
+#include "lib/storage/storage.h"
 
 namespace {
 

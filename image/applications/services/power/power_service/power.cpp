@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include "applications/services/power/power_service/power_i.h"
-#include "applications/services/power/power_service/power_side.h"
 #include "core/check.h"
 #include "core/event_loop_tick.h"
 #include "core/kernel.h"
@@ -22,6 +21,12 @@
 #include "targets/hal/quor_hal_power.h"
 
 #define TAG "Power"
+
+namespace {
+
+PowerChargeObserver charge_observer = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -456,7 +461,9 @@ void power_update_info(Power* power) {
             power->charge_last = 0.95f * power->charge_last + 0.05f * estimate;
         }
         uint8_t charge = (uint8_t)roundf(power->charge_last);
-        power_port_on_charge(charge);
+        if (charge_observer) {
+            charge_observer(charge);
+        }
         if (charge != power->info.charge) {
             power->info.charge = charge;
             publish(power, PowerEventChargeAmountUpdate);
@@ -591,22 +598,6 @@ void power_get_info(Power* power, PowerInfo* info) {
     post_and_wait(power, &msg);
 }
 
-void power_enable_charging(Power* power, bool enable) {
-    quor_check(power);
-    PowerMessage msg = {};
-    msg.type = PowerMessageTypeChargeEnable;
-    msg.param_bool = &enable;
-    post_and_wait(power, &msg);
-}
-
-void power_set_charge_current(Power* power, int32_t current_ma) {
-    quor_check(power);
-    PowerMessage msg = {};
-    msg.type = PowerMessageTypeSetChargeCurrent;
-    msg.param_int = &current_ma;
-    post_and_wait(power, &msg);
-}
-
 void power_load_bat_cal(Power* power, const char* path) {
     quor_check(power);
     quor_check(path);
@@ -631,6 +622,10 @@ void power_reboot(Power* power, PowerRebootMode mode) {
     msg.type = PowerMessageTypeReboot;
     msg.reboot_mode = mode;
     post_and_wait(power, &msg);
+}
+
+void power_set_charge_observer(PowerChargeObserver observer) {
+    charge_observer = observer;
 }
 
 void power_on_usb_pd_update(Power* power, uint32_t voltage_mv, uint32_t current_ma) {

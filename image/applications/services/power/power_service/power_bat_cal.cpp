@@ -4,10 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/log.h"
 #include "core/record.h"
+#include "lib/storage/storage.h"
 
 #define TAG "PowerSoc"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "applications/services/power/power_service/power_i.h"
-#include "applications/services/storage/storage.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/record.h"
 #include "harness/harness.h"
+#include "lib/storage/storage.h"
 #include "mcu/mcu.h"
 #include "sim/board.h"
 

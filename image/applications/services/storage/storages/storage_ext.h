@@ -6,7 +6,7 @@
 #include <stddef.h>
 
 #include "applications/services/storage/storage_i.h"
-#include "applications/services/storage/storages/sd_info.h"
+#include "lib/storage/sd_info.h"
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
 

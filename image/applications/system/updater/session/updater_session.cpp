@@ -1,8 +1,8 @@
 #include "applications/system/updater/session/updater_session.h"
 
-#include "applications/services/storage/storage.h"
 #include "core/check.h"
 #include "core/record.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/json_helper.h"
 
 bool updater_session_config_load(UpdaterSessionConfig* config) {

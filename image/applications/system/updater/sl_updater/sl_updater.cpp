@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include "applications/services/storage/storage.h"
 #include "applications/system/updater/helpers/fkermit/kermit.h"
 #include "core/check.h"
 #include "core/event_loop.h"
@@ -13,6 +12,7 @@
 #include "core/record.h"
 #include "core/stream_buffer.h"
 #include "core/string.h"
+#include "lib/storage/storage.h"
 #include "targets/hal/quor_hal_power.h"
 #include "targets/hal/quor_hal_serial.h"
 

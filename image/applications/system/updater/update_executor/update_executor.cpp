@@ -4,7 +4,6 @@
 
 #include "applications/system/updater/update_executor/scenes/update_executor_scene.h"
 #include "applications/system/updater/update_executor/update_executor_i.h"
-#include "applications/system/updater/update_executor/update_executor_side.h"
 #include "core/check.h"
 #include "core/kernel.h"
 #include "core/memmgr.h"
@@ -74,13 +73,21 @@ int32_t update_executor_srv(void* arg) {
     return 0;
 }
 
+static UpdateExecutorObserver executor_observer = NULL;
+
+void update_executor_set_observer(UpdateExecutorObserver observer) {
+    executor_observer = observer;
+}
+
 void update_executor_task_on_progress(const char* status, uint8_t stage, uint8_t percent,
                                       void* context) {
     UpdateExecutor* executor = (UpdateExecutor*)context;
     quor_check(executor);
     executor->update_status = status;
     executor->update_percent = percent;
-    update_executor_port_on_progress(status, stage, percent);
+    if (executor_observer) {
+        executor_observer(status, stage, percent);
+    }
 
     if (stage == UpdateExecutorTaskStageCompleted) {
         scene_manager_replace_current_scene(executor->scene_manager, UpdateExecutorSceneIdxSuccess);

@@ -20,6 +20,12 @@ void update_executor_free(UpdateExecutor* executor);
 void update_executor_task_on_progress(const char* status, uint8_t stage, uint8_t percent,
                                       void* context);
 
+// Someone outside the update who follows every report the executor receives
+// (the simulator's progress lines and summary, tests); it runs in the worker
+// thread. NULL: none. Nothing in the image sets one.
+typedef void (*UpdateExecutorObserver)(const char* status, uint8_t stage, uint8_t percent);
+void update_executor_set_observer(UpdateExecutorObserver observer);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,10 +6,10 @@
 #include "applications/services/gui/gui.h"
 #include "applications/services/gui/scene_manager.h"
 #include "applications/services/gui/widget.h"
-#include "applications/services/storage/storage.h"
 #include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/event_loop.h"
+#include "lib/storage/storage.h"
 
 struct UpdateExecutor {
     Gui* gui;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "applications/system/updater/update_executor/scenes/update_executor_scene.h"
-#include "applications/system/updater/update_executor/update_executor_host.h"
 #include "applications/system/updater/update_executor/update_executor_i.h"
 #include "core/kernel.h"
 #include "core/thread.h"
@@ -169,13 +168,13 @@ int reports_seen = 0;
 
 TEST_F(UpdateExecutorScenes, TeardownWaitsForTheWorkerAndNoLateReportReachesTheScenes) {
     // No staged update: the worker runs its manifest checks and fails.
-    update_executor_host::set_observer([](const char*, uint8_t, uint8_t) { reports_seen++; });
+    update_executor_set_observer([](const char*, uint8_t, uint8_t) { reports_seen++; });
     run_gui([](Gui*) {
         UpdateExecutor* executor = update_executor_alloc();
         update_executor_free(executor);
         EXPECT_EQ(reports_seen, 0);
     });
-    update_executor_host::set_observer(nullptr);
+    update_executor_set_observer(nullptr);
 }
 
 // The whole update with the executor started as the service table starts
@@ -220,7 +219,7 @@ class UpdateExecutorService : public gui_test::GuiTest {
 
     // Runs the executor service; body watches from the test task.
     harness::Result run_service(const std::function<void()>& body) {
-        update_executor_host::set_observer([](const char* status, uint8_t stage, uint8_t percent) {
+        update_executor_set_observer([](const char* status, uint8_t stage, uint8_t percent) {
             std::vector<Report>& list = reports();
             // What the displays show until this report: the one before it.
             if (list.empty()) {
@@ -244,7 +243,7 @@ class UpdateExecutorService : public gui_test::GuiTest {
                 body();
             },
             options);
-        update_executor_host::set_observer(nullptr);
+        update_executor_set_observer(nullptr);
         return result;
     }
 

@@ -8,8 +8,8 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storage.h"
 #include "core/string.h"
+#include "lib/storage/storage.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -250,11 +250,6 @@ KermitFileTransferState kermit_get_transfer_state(const Kermit* kermit) {
     return kermit->file_transfer_state;
 }
 
-uint32_t kermit_get_max_packet_length(const Kermit* kermit) {
-    quor_check(kermit);
-    return kermit->max_packet_length;
-}
-
 uint32_t kermit_get_max_ext_packet_length(const Kermit* kermit) {
     quor_check(kermit);
     return kermit->max_ext_packet_length;

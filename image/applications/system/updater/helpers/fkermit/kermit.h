@@ -91,7 +91,6 @@ void kermit_reset_state(Kermit* kermit);
 
 // Inspection, for the updater's log and for tests.
 KermitFileTransferState kermit_get_transfer_state(const Kermit* kermit);
-uint32_t kermit_get_max_packet_length(const Kermit* kermit);
 uint32_t kermit_get_max_ext_packet_length(const Kermit* kermit);
 
 #ifdef __cplusplus

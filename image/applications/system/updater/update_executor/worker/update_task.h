@@ -6,10 +6,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storage.h"
 #include "applications/system/updater/session/updater_session.h"
 #include "core/string.h"
 #include "core/thread.h"
+#include "lib/storage/storage.h"
 #include "lib/toolbox/update_lib/update_config.h"
 
 #ifdef __cplusplus

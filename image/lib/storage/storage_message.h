@@ -1,10 +1,12 @@
 // The request record that the API posts to the storage service.
 #pragma once
 
-#include "applications/services/storage/storage.h"
-#include "applications/services/storage/storages/sd_info.h"
 #include "core/event_flag.h"
+#include "core/message_queue.h"
+#include "core/pubsub.h"
 #include "core/thread.h"
+#include "lib/storage/sd_info.h"
+#include "lib/storage/storage.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -172,6 +174,18 @@ typedef struct {
     SAData* data;
     SAReturn* return_data;
 } StorageMessage;
+
+// What a client needs of the service: where requests go and where its events
+// are published. The service object begins with it, so the API reaches the
+// service through this alone.
+typedef struct {
+    QuorMessageQueue* message_queue;
+    QuorPubSub* pubsub;
+} StorageEndpoint;
+
+static inline StorageEndpoint* storage_endpoint(Storage* storage) {
+    return (StorageEndpoint*)storage;
+}
 
 #ifdef __cplusplus
 }

@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "applications/services/storage/storages/sd_info.h"
 #include "core/pubsub.h"
 #include "core/string.h"
+#include "lib/storage/sd_info.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -141,8 +141,6 @@ void storage_get_next_filename(Storage* storage, const char* dirname, const char
 
 // ---- Card ----------------------------------------------------------------------------
 FS_Error storage_sd_format(Storage* storage, const char* path);
-FS_Error storage_sd_mount(Storage* storage, const char* path);
-FS_Error storage_sd_unmount(Storage* storage, const char* path);
 FS_Error storage_sd_status(Storage* storage, const char* path);
 // Volume figures and the card's identity of the storage the path names.
 FS_Error storage_sd_info(Storage* storage, const char* path, SDInfo* info);

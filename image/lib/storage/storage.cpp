@@ -1,12 +1,12 @@
-#include "applications/services/storage/storage.h"
+#include "lib/storage/storage.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "applications/services/storage/storage_i.h"
 #include "core/check.h"
 #include "core/log.h"
 #include "core/thread.h"
+#include "lib/storage/storage_message.h"
 #include "targets/hal/quor_hal_memory.h"
 
 #define TAG "StorageApi"
@@ -31,8 +31,8 @@ SAReturn storage_send(Storage* storage, StorageCommand command, SAData* data) {
     SAReturn result = {};
     QuorApiLock lock = quor_event_flag_alloc();
     StorageMessage message = {lock, command, data, &result};
-    quor_check(quor_message_queue_put(storage->message_queue, &message, QuorWaitForever) ==
-               QuorStatusOk);
+    quor_check(quor_message_queue_put(storage_endpoint(storage)->message_queue, &message,
+                                      QuorWaitForever) == QuorStatusOk);
     quor_event_flag_wait(lock, QUOR_API_LOCK_EVENT, QuorFlagWaitAny, QuorWaitForever);
     quor_event_flag_free(lock);
     return result;
@@ -405,14 +405,6 @@ FS_Error storage_sd_format(Storage* storage, const char* path) {
     return storage_path_command(storage, StorageCommandSDFormat, path);
 }
 
-FS_Error storage_sd_mount(Storage* storage, const char* path) {
-    return storage_path_command(storage, StorageCommandSDMount, path);
-}
-
-FS_Error storage_sd_unmount(Storage* storage, const char* path) {
-    return storage_path_command(storage, StorageCommandSDUnmount, path);
-}
-
 FS_Error storage_sd_status(Storage* storage, const char* path) {
     return storage_path_command(storage, StorageCommandSDStatus, path);
 }
@@ -446,6 +438,6 @@ void storage_common_shutdown(Storage* storage) {
 
 QuorPubSub* storage_get_pubsub(Storage* storage) {
     quor_check(storage);
-    return storage->pubsub;
+    return storage_endpoint(storage)->pubsub;
 }
 }
