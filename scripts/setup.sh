@@ -13,7 +13,7 @@ packages=(
     valgrind python3
     gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools
-    libcivetweb-dev chromium
+    libcivetweb-dev chromium parallel
 )
 
 missing=()

@@ -647,12 +647,18 @@ mcu::SdBusCard::Block CardModel::write_block(const uint8_t* data, size_t len, co
                 image_->write(block, torn);
             }
         }
+        if (lost_hook_) {
+            lost_hook_();
+        }
         return Block::NoData;
     }
     if (!image_->write(block, data)) {
         return Block::NoData;
     }
     ++blocks_written_;
+    if (write_hook_) {
+        write_hook_();
+    }
     ++next_block_;
     *busy_ns = config_.write_busy_ns;
     busy_until_ = mcu::now_ns() + config_.write_busy_ns;

@@ -106,6 +106,10 @@ class CardModel : public mcu::SdBusCard {
     bool power_lost() const { return power_lost_; }
     // Blocks written since the card was made or the last set_power_cut.
     uint64_t blocks_written() const { return blocks_written_; }
+    // Told when the power cut strikes in the middle of a block write (the
+    // device loses power with it), and after every block written.
+    void set_power_lost_hook(std::function<void()> hook) { lost_hook_ = std::move(hook); }
+    void set_write_hook(std::function<void()> hook) { write_hook_ = std::move(hook); }
     // Sees (and may change) every response before the host does.
     using ResponseHook = std::function<void(uint8_t index, uint32_t argument, Response&)>;
     void set_response_hook(ResponseHook hook) { hook_ = std::move(hook); }
@@ -123,6 +127,7 @@ class CardModel : public mcu::SdBusCard {
 
   private:
     enum class State { Idle, Ready, Ident, Stby, Tran, Data, Rcv, Prg, Dis, Inactive };
+    std::function<void()> lost_hook_, write_hook_;
     enum class DataOp { None, ReadBlocks, WriteBlocks, ExtCsd, SdStatus, Scr };
 
     bool is_emmc() const { return config_.kind == CardKind::Emmc; }

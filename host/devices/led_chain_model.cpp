@@ -48,6 +48,7 @@ void LedChainModel::power_cycle() {
     for (auto& g : grey_) {
         g.fill(0);
     }
+    shown_grey_ = grey_;
     write_index_ = 0;
     line_ = -1;
     vsync_pending_ = false;
@@ -112,6 +113,7 @@ void LedChainModel::execute(unsigned le_clocks, uint64_t at_ns) {
         if (write_index_ >= total) {
             write_index_ = 0;
             frames_loaded_++;
+            latch_frame();
         }
         return;
     }
@@ -193,6 +195,10 @@ int LedChainModel::selector_column(uint8_t byte) {
     return 8 * d + a;
 }
 
+void LedChainModel::latch_frame() {
+    shown_grey_ = grey_;
+}
+
 uint16_t LedChainModel::pixel_grey(unsigned x, unsigned y, Colour c) const {
     unsigned group = 2 - x / 24;
     unsigned col = x % 24;
@@ -219,9 +225,12 @@ std::array<uint8_t, LedChainModel::kWidth * LedChainModel::kHeight * 3> LedChain
                 continue;
             }
             uint8_t* p = &rgb[(y * kWidth + x) * 3];
-            p[0] = inverse_gamma(pixel_grey(x, y, Red));
-            p[1] = inverse_gamma(pixel_grey(x, y, Green));
-            p[2] = inverse_gamma(pixel_grey(x, y, Blue));
+            unsigned group = 2 - x / 24;
+            unsigned channel = y >= 8 ? 15 - y : y + 8;
+            const unsigned at = unsigned(lit_line_[col]) * kChannels + channel;
+            p[0] = inverse_gamma(shown_grey_[group * 3 + Red][at]);
+            p[1] = inverse_gamma(shown_grey_[group * 3 + Green][at]);
+            p[2] = inverse_gamma(shown_grey_[group * 3 + Blue][at]);
         }
     }
     return rgb;

@@ -74,8 +74,10 @@ class LedChainModel {
     // Commands the chain does not know or that came without Preactive.
     uint64_t bad_commands() const { return bad_commands_; }
 
-    // 72 × 16 RGB, row by row; dark where a column has not been lit during
-    // the last two scan cycles. Changes count the picture's versions.
+    // 72 × 16 RGB, row by row, from the last whole frame (latched when the
+    // last line's grey values are in, latch_frame): a picture taken while a
+    // frame is being loaded shows the one before. Dark where a column has not
+    // been lit during the last two scan cycles.
     std::array<uint8_t, kWidth * kHeight * 3> picture() const;
     // The column a selector byte enables, or -1 (none or several).
     static int selector_column(uint8_t byte);
@@ -85,6 +87,8 @@ class LedChainModel {
 
   private:
     void execute(unsigned le_clocks, uint64_t at_ns);
+    // The point where a whole frame has been loaded and becomes the picture.
+    void latch_frame();
     unsigned lines() const;
 
     bool powered_ = false;
@@ -95,6 +99,7 @@ class LedChainModel {
     std::array<std::array<uint16_t, 4>, kChips> cfg_{};
     std::array<bool, kChips> op_{};
     std::array<std::array<uint16_t, kLines * kChannels>, kChips> grey_{};
+    std::array<std::array<uint16_t, kLines * kChannels>, kChips> shown_grey_{};
     unsigned write_index_ = 0;
     int line_ = -1;
     bool vsync_pending_ = false;

@@ -95,10 +95,11 @@ void Ssd1320Model::power_on_reset() {
     errors_.clear();
     commands_.clear();
     data_bytes_ = 0;
-    frames_ = torn_ = changes_ = 0;
+    frames_ = torn_ = changes_ = held_ = 0;
     frame_torn_ = false;
     shown_.assign(kWidth * kHeight, 0);
     dirty_ = true;
+    transfer_open_ = false;
     clock_running_ = false;
     in_blank_ = false;
     mcu::gpio_model().drive_input(kPortC, kFrPin, false);
@@ -143,6 +144,19 @@ void Ssd1320Model::blank_start() {
         torn_++;
         frame_torn_ = false;
     }
+    latch_frame();
+    in_blank_ = true;
+    mcu::gpio_model().drive_input(kPortC, kFrPin, true);
+    next_event_ns_ = frame_start_ns_ + frame_period_ns();
+    event_ = mcu::schedule_background_at(next_event_ns_, [this] { frame_start(); });
+}
+
+void Ssd1320Model::latch_frame() {
+    if (transfer_open_ && !mcu::gpio_model().pin(kPortA, kCsPin).output) {
+        held_++;
+        return;  // a write is running: the picture stays the previous frame
+    }
+    transfer_open_ = false;
     if (dirty_) {
         dirty_ = false;
         std::vector<uint8_t> now = snapshot();
@@ -151,16 +165,13 @@ void Ssd1320Model::blank_start() {
             changes_++;
         }
     }
-    in_blank_ = true;
-    mcu::gpio_model().drive_input(kPortC, kFrPin, true);
-    next_event_ns_ = frame_start_ns_ + frame_period_ns();
-    event_ = mcu::schedule_background_at(next_event_ns_, [this] { frame_start(); });
 }
 
 uint32_t Ssd1320Model::frame(uint32_t mosi, unsigned bits) {
     keep_clock();
     const auto cs = mcu::gpio_model().pin(kPortA, kCsPin);
     if (cs.mode != mcu::GpioModel::Output || cs.output) {
+        transfer_open_ = false;
         return 0;  // not selected
     }
     if (bits != 8) {
@@ -298,6 +309,7 @@ void Ssd1320Model::data_byte(uint8_t b) {
         return;
     }
     data_bytes_++;
+    transfer_open_ = true;
     const uint8_t row = row_, col = col_;
     if (mode_ == 0) {
         if (++col_ > col_end_) {

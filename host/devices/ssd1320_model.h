@@ -44,9 +44,15 @@ class Ssd1320Model : public mcu::SpiDevice {
     // Power-on reset of the controller: RAM cleared, settings at reset.
     void power_on_reset();
 
-    // What the panel shows, row by row: 160 × 80 luminance bytes (the grey
-    // level's pulse width scaled to 0..255; contrast is reported apart).
+    // What the RAM would show now, row by row: 160 × 80 luminance bytes (the
+    // grey level's pulse width scaled to 0..255; contrast is reported apart).
     std::vector<uint8_t> snapshot() const;
+    // The last whole frame the panel showed: taken at the frame sync
+    // (latch_frame), and only while no data transfer is open, so a picture
+    // taken during a write shows the frame before it.
+    const std::vector<uint8_t>& shown() const { return shown_; }
+    // Frame syncs that came while a write was open (the picture was kept).
+    uint64_t frames_held() const { return held_; }
     // Grows whenever the shown picture changes (seen at frame ends).
     uint64_t change_count() const { return changes_; }
     uint64_t frames() const { return frames_; }
@@ -71,6 +77,8 @@ class Ssd1320Model : public mcu::SpiDevice {
     void data_byte(uint8_t b);
     void frame_start();
     void blank_start();
+    // The frame-sync point where the shown frame is taken.
+    void latch_frame();
     unsigned scan_line_of(unsigned ram_row) const;
     bool scanning(unsigned line, uint64_t now) const;
     uint8_t level_at(unsigned x, unsigned y) const;
@@ -92,9 +100,10 @@ class Ssd1320Model : public mcu::SpiDevice {
     uint64_t frame_start_ns_ = 0;
     bool in_blank_ = false;
     bool frame_torn_ = false;
-    uint64_t frames_ = 0, torn_ = 0, changes_ = 0;
+    uint64_t frames_ = 0, torn_ = 0, changes_ = 0, held_ = 0;
     std::vector<uint8_t> shown_;
-    bool dirty_ = true;  // RAM or settings changed since the last frame end
+    bool dirty_ = true;           // RAM or settings changed since the last frame end
+    bool transfer_open_ = false;  // data bytes arrived and chip select is still low
     mcu::EventId event_ = 0;
     // The oscillator's frame clock starts with the first byte of a run (a
     // new run drops every pending event).

@@ -236,6 +236,13 @@ void FlashModel::finish_after(uint64_t ns, std::function<void()> done) {
     });
 }
 
+void FlashModel::operation_starts() {
+    ++ops_;
+    if (op_hook_) {
+        op_hook_(ops_);
+    }
+}
+
 void FlashModel::start_erase() {
     uint32_t page = (cr_ & CR_PNB_MASK) >> CR_PNB_SHIFT;
     if (busy() || !(cr_ & CR_PER) || (cr_ & CR_PG) || page >= pages_per_bank()) {
@@ -243,6 +250,7 @@ void FlashModel::start_erase() {
         return;
     }
     uint32_t index = ((cr_ & CR_BKER) ? pages_per_bank() : 0) + page;
+    operation_starts();
     counters_.page_erases++;
     finish_after(kPageEraseNs, [this, index] {
         std::memset(array_.data() + size_t(index) * kPageSize, 0xFF, kPageSize);
@@ -256,6 +264,7 @@ void FlashModel::start_option_program() {
         error(SR_PGSERR);
         return;
     }
+    operation_starts();
     counters_.option_programs++;
     uint32_t value = optr_;
     finish_after(kOptionNs, [this, value] { option_bytes_ = value; });
@@ -317,6 +326,7 @@ void FlashModel::mem_write(uint32_t offset, uint32_t value, unsigned size) {
             data[i * 4 + b] = uint8_t(row_[i] >> (8 * b));
         }
     }
+    operation_starts();
     if (row == kBurst) {
         counters_.bursts++;
     } else {

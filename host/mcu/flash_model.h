@@ -131,6 +131,15 @@ class FlashModel : public Peripheral {
     // double-word; ECCR latches the place and the NMI is raised.
     void double_ecc_error(uint32_t array_offset);
 
+    // Told as each erase, programming step (quad-word or burst) and option
+    // programming starts, with its number from 1 since the hook was set. A
+    // hook that ends the run leaves that operation undone: the page keeps its
+    // content, the quad-word or burst stays unwritten.
+    void set_operation_hook(std::function<void(uint64_t number)> hook) {
+        op_hook_ = std::move(hook);
+        ops_ = 0;
+    }
+
     // What the driver did, for tests and benchmarks.
     struct Counters {
         uint64_t page_erases = 0;
@@ -156,6 +165,10 @@ class FlashModel : public Peripheral {
     void error(uint32_t flags);
     uint32_t pages_per_bank() const;
 
+    void operation_starts();
+
+    std::function<void(uint64_t)> op_hook_;
+    uint64_t ops_ = 0;
     std::vector<uint8_t> array_;
     std::vector<uint8_t> programmed_;  // one flag per quad-word since its erase
     std::vector<uint8_t> info_;

@@ -1,12 +1,14 @@
 // The simulator's display test: a moving pattern handed to the display
 // services the way the GUI hands its frames, so the whole path to the
-// pictures can be watched before the GUI exists.
+// pictures can be watched. The GUI's own flushes are dropped while it runs,
+// or the pictures would flicker between the two.
 #include <cstdlib>
 #include <cstring>
 
 #include "applications/services/back_display/back_display.h"
 #include "applications/services/front_display/front_display.h"
 #include "applications/services/front_display/front_display_encode.h"
+#include "applications/services/gui/gui.h"
 #include "core/kernel.h"
 #include "core/record.h"
 #include "core/thread.h"
@@ -68,13 +70,37 @@ void back_pattern(uint8_t* frame, unsigned w, unsigned h, unsigned n) {
     }
 }
 
+// The GUI renders as before but its frames go nowhere.
+void drop_flush(lv_display_t* display, const lv_area_t*, uint8_t*) {
+    lv_display_flush_ready(display);
+}
+
+// True once the GUI exists and its displays no longer reach the services.
+bool silence_gui(uint32_t wait_ms) {
+    Gui* gui = static_cast<Gui*>(quor_record_open_ex(RECORD_GUI, wait_ms));
+    if (gui == nullptr) {
+        return false;
+    }
+    gui_lock(gui);
+    for (lv_display_t* d = lv_display_get_next(nullptr); d != nullptr; d = lv_display_get_next(d)) {
+        lv_display_set_flush_cb(d, drop_flush);
+    }
+    gui_unlock(gui);
+    quor_record_close(RECORD_GUI);
+    return true;
+}
+
 int32_t display_test_thread(void*) {
     auto* front = static_cast<FrontDisplaySrv*>(quor_record_open(RECORD_FRONT_DISPLAY));
     auto* back = static_cast<BackDisplaySrv*>(quor_record_open(RECORD_BACK_DISPLAY));
     const unsigned bw = back_display_get_width(), bh = back_display_get_height();
     static uint8_t frame[FRONT_DISPLAY_FRAME_SIZE];
     uint8_t* back_frame = static_cast<uint8_t*>(malloc(bw * bh));
+    bool gui_silenced = silence_gui(1000);
     for (unsigned n = 0;; ++n) {
+        if (!gui_silenced) {
+            gui_silenced = silence_gui(0);
+        }
         front_pattern(frame, n);
         front_display_draw(front, frame);
         back_pattern(back_frame, bw, bh, n);

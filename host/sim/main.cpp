@@ -22,6 +22,7 @@
 #include "platform/rtos/port_host/host.h"
 #include "sim/board.h"
 #include "sim/options.h"
+#include "sim/power_cuts.h"
 #include "sim/screens.h"
 #include "sim/summary.h"
 #include "sim/update_run.h"
@@ -208,6 +209,7 @@ int run_once(Options& o) {
     if (o.faults.power_cut_ns && *o.faults.power_cut_ns < o.run.until_ns) {
         o.run.until_ns = *o.faults.power_cut_ns;
     }
+    sim::cuts_arm({o.cut_at_write, o.cut_at_flash, o.torn_bytes, o.count_writes}, &o.faults);
 
     rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
     std::fflush(stdout);
@@ -239,7 +241,8 @@ int run_once(Options& o) {
     if (!result.report.empty()) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
-    std::string summary = summary_json(outcome, result, o.usb);
+    std::string summary =
+        summary_json(outcome, result, o.usb, o.count_writes ? sim::cuts_json() : "");
     // The summary is the last line on its own, after a line cut off too.
     if (mcu::usart6_console_line_open()) {
         std::fputc('\n', stdout);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +29,14 @@ void usage(FILE* out) {
         "  --fault coproc=silence|install-fail|no-verdict|corrupt\n"
         "  --power-cut-at=MS    the device loses power at MS; the outputs hold what the\n"
         "                       card and flash held at that instant\n"
+        "  --power-cut-at-write=N  the device loses power as the card's N-th block write\n"
+        "                       lands (1: the first); with --torn=BYTES that block keeps\n"
+        "                       its first BYTES bytes of new data (default 0)\n"
+        "  --power-cut-at-flash=N  the device loses power as the N-th flash operation\n"
+        "                       (page erase, quad-word or burst programming) starts: it\n"
+        "                       is left undone\n"
+        "  --count-writes       the summary counts the card's block writes and the flash\n"
+        "                       operations, by stage of the update (\"writes\")\n"
         "  --until TIME         stop after TIME of virtual time (e.g. 500ms, 10s, 2m;\n"
         "                       a bare number is seconds; default 10m)\n"
         "  --quiet              no progress lines on stderr\n"
@@ -43,9 +52,11 @@ void usage(FILE* out) {
         "  --screens DIR        write PNG pictures of both displays to DIR each time one\n"
         "                       changes (front-<virtual ms>.png, ...), and the last\n"
         "                       frames as front.png and back.png\n"
-        "  --view               draw both displays live in the terminal (24-bit colour,\n"
-        "                       on stderr); with --realtime a person can watch\n"
-        "  --display-test       hand a moving test pattern to both display services\n"
+        "  --view               draw both displays live at the top of the terminal (on\n"
+        "                       stderr, the log scrolling below); with --realtime a\n"
+        "                       person can watch\n"
+        "  --display-test       hand a moving test pattern to both display services (the\n"
+        "                       GUI's frames are dropped meanwhile)\n"
         "  --web[=PORT]         serve a page of the running board on 127.0.0.1:PORT\n"
         "                       (default 8917, 0: any free port): both displays, the log,\n"
         "                       the progress and controls; the run starts when the page\n"
@@ -198,6 +209,28 @@ int parse_options(int argc, char** argv, Options* options) {
             o.run.pace = 1.0;
         } else if (arg == "--screens") {
             o.screens.dir = text_of("--screens");
+        } else if (arg == "--power-cut-at-write" || arg == "--power-cut-at-flash" ||
+                   arg == "--torn") {
+            const std::string text = text_of(arg.c_str());
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+            const bool torn = arg == "--torn";
+            if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE ||
+                (!torn && n == 0) || (torn && n > 511)) {
+                std::fprintf(stderr, "quor-sim: bad %s '%s' (%s)\n", arg.c_str(), text.c_str(),
+                             torn ? "0 to 511 bytes" : "1 or more: the first is 1");
+                return kExitUsage;
+            }
+            if (torn) {
+                o.torn_bytes = size_t(n);
+            } else if (arg == "--power-cut-at-write") {
+                o.cut_at_write = n;
+            } else {
+                o.cut_at_flash = n;
+            }
+        } else if (arg == "--count-writes") {
+            o.count_writes = true;
         } else if (arg == "--web") {
             o.web = true;
             if (has_inline) {
@@ -319,6 +352,18 @@ int parse_options(int argc, char** argv, Options* options) {
             usage(stderr);
             return kExitUsage;
         }
+    }
+    const int cuts = int(o.faults.power_cut_ns.has_value()) + int(o.cut_at_write.has_value()) +
+                     int(o.cut_at_flash.has_value());
+    if (cuts > 1) {
+        std::fprintf(stderr,
+                     "quor-sim: one power cut per run: --power-cut-at, "
+                     "--power-cut-at-write or --power-cut-at-flash\n");
+        return kExitUsage;
+    }
+    if (o.torn_bytes && !o.cut_at_write) {
+        std::fprintf(stderr, "quor-sim: --torn needs --power-cut-at-write\n");
+        return kExitUsage;
     }
     return -1;
 }

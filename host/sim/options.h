@@ -49,6 +49,10 @@ struct Options {
     std::string summary_file;
     std::string usb = "none";
     ScreensOptions screens;
+    // Cuts by index, and the count of the writes they can fall on.
+    std::optional<uint64_t> cut_at_write, cut_at_flash;
+    size_t torn_bytes = 0;
+    bool count_writes = false;
     bool web = false;
     int web_port = 8917;
     // Files this run removes when it ends (a restart's copies of the card

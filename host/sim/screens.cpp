@@ -1,6 +1,11 @@
 #include "sim/screens.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -29,7 +34,20 @@ bool started = false;
 Screen last_front, last_back;
 FrameObserver observer = nullptr;
 unsigned written = 0;
-bool view_drawn = false;
+
+unsigned terminal_columns() {
+    struct winsize ws {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+        return ws.ws_col;
+    }
+    const char* c = std::getenv("COLUMNS");
+    return c != nullptr && std::atoi(c) > 0 ? unsigned(std::atoi(c)) : 80;
+}
+
+bool terminal_true_colour() {
+    const char* c = std::getenv("COLORTERM");
+    return c != nullptr && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
 
 std::string stamp(uint64_t ns) {
     char text[32];
@@ -37,34 +55,46 @@ std::string stamp(uint64_t ns) {
     return text;
 }
 
-// Two picture rows per character cell: the upper half block in the upper
-// pixel's colour on the lower pixel's colour. `step` skips pixels to fit.
-void view_rows(std::string* out, const Screen& s, unsigned step) {
-    char cell[64];
-    for (unsigned y = 0; y + step < s.height + 1; y += 2 * step) {
-        for (unsigned x = 0; x < s.width; x += step) {
-            const uint8_t* a = &s.rgb[(y * s.width + x) * 3];
-            const uint8_t* b = &s.rgb[((y + step) * s.width + x) * 3];
-            std::snprintf(cell, sizeof cell, "\x1b[38;2;%u;%u;%um\x1b[48;2;%u;%u;%um\xe2\x96\x80",
-                          a[0], a[1], a[2], b[0], b[1], b[2]);
-            *out += cell;
-        }
-        *out += "\x1b[0m\n";
-    }
-}
-
 unsigned view_lines = 0;
+bool view_region_set = false;
 
+// The view keeps the top `lines` rows of the screen and the log scrolls in
+// the region below it, so no log line ever lands inside the picture.
 void view_draw(const Screen& front, const Screen& back) {
-    std::string out = view_drawn ? "\x1b[" + std::to_string(view_lines) + "F" : "";
-    view_drawn = true;
-    out += "front  " + stamp(mcu::now_ns()) + "\x1b[K\n";
-    view_rows(&out, front, 1);
-    out += "back\x1b[K\n";
-    view_rows(&out, back, 2);
-    view_lines = 2 + front.height / 2 + back.height / 4;
+    ViewOptions v;
+    v.columns = terminal_columns();
+    v.true_colour = terminal_true_colour();
+    const std::string f = view_render(front, v), b = view_render(back, v);
+    const unsigned lines = 2 + unsigned(std::count(f.begin(), f.end(), '\n')) +
+                           unsigned(std::count(b.begin(), b.end(), '\n'));
+    std::string out;
+    if (!view_region_set || lines != view_lines) {
+        const std::string below = std::to_string(lines + 1);
+        out += "\x1b[2J\x1b[" + below + "r\x1b[" + below + ";1H";
+        view_region_set = true;
+        view_lines = lines;
+    }
+    out +=
+        "\x1b"
+        "7\x1b[H";  // keep the log's cursor
+    out += "front  " + stamp(mcu::now_ns()) + "\x1b[K\n" + f;
+    out += "back\x1b[K\n" + b;
+    out +=
+        "\x1b"
+        "8";
+    std::fflush(stdout);
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
+}
+
+void view_end() {
+    if (view_region_set) {
+        // The whole screen scrolls again; the cursor goes below the log.
+        std::fflush(stdout);
+        std::fputs("\x1b[r\x1b[999;1H\n", stderr);
+        std::fflush(stderr);
+        view_region_set = false;
+    }
 }
 
 void save(const std::string& name, const Screen& s) {
@@ -109,6 +139,129 @@ void sample() {
 
 }  // namespace
 
+uint8_t nearest_256(const uint8_t rgb[3]) {
+    // The nearest of the 6 × 6 × 6 cube and the 24 greys (the 16 system
+    // colours differ between terminals).
+    uint8_t best = 16;
+    int best_d = 1 << 30;
+    for (unsigned index = 16; index < 256; index++) {
+        uint8_t c[3];
+        colour_of_256(uint8_t(index), c);
+        int d = 0;
+        for (int k = 0; k < 3; k++) {
+            d += (int(c[k]) - rgb[k]) * (int(c[k]) - rgb[k]);
+        }
+        if (d < best_d) {
+            best_d = d;
+            best = uint8_t(index);
+        }
+    }
+    return best;
+}
+
+void colour_of_256(uint8_t index, uint8_t rgb[3]) {
+    static const int steps[6] = {0, 95, 135, 175, 215, 255};
+    if (index >= 232) {
+        rgb[0] = rgb[1] = rgb[2] = uint8_t(8 + 10 * (index - 232));
+        return;
+    }
+    index = uint8_t(index - 16);
+    rgb[0] = uint8_t(steps[index / 36]);
+    rgb[1] = uint8_t(steps[index / 6 % 6]);
+    rgb[2] = uint8_t(steps[index % 6]);
+}
+
+std::string view_render(const Screen& s, const ViewOptions& v) {
+    // Wider than the terminal: blocks of pixels averaged, never skipped.
+    const unsigned step = s.width <= v.columns ? 1 : (s.width + v.columns - 1) / v.columns;
+    const unsigned w = (s.width + step - 1) / step, h = (s.height + step - 1) / step;
+    auto pixel = [&](unsigned cx, unsigned cy, uint8_t out[3]) {
+        unsigned sum[3] = {0, 0, 0}, n = 0;
+        for (unsigned y = cy * step; y < std::min(s.height, (cy + 1) * step); y++) {
+            for (unsigned x = cx * step; x < std::min(s.width, (cx + 1) * step); x++) {
+                for (int c = 0; c < 3; c++) {
+                    sum[c] += s.rgb[(size_t(y) * s.width + x) * 3 + c];
+                }
+                n++;
+            }
+        }
+        for (int c = 0; c < 3; c++) {
+            out[c] = n ? uint8_t((sum[c] + n / 2) / n) : 0;
+        }
+    };
+    std::string out;
+    char cell[64];
+    for (unsigned y = 0; y < h; y += 2) {
+        for (unsigned x = 0; x < w; x++) {
+            uint8_t a[3], b[3] = {0, 0, 0};
+            pixel(x, y, a);
+            if (y + 1 < h) {
+                pixel(x, y + 1, b);
+            }
+            if (v.true_colour) {
+                std::snprintf(cell, sizeof cell, "\x1b[38;2;%u;%u;%um\x1b[48;2;%u;%u;%um", a[0],
+                              a[1], a[2], b[0], b[1], b[2]);
+            } else {
+                std::snprintf(cell, sizeof cell, "\x1b[38;5;%um\x1b[48;5;%um", nearest_256(a),
+                              nearest_256(b));
+            }
+            out += cell;
+            out += "\xe2\x96\x80";  // upper half block
+        }
+        out += "\x1b[0m\x1b[K\n";
+    }
+    return out;
+}
+
+Screen view_decode(const std::string& text, unsigned width) {
+    Screen s;
+    s.width = width;
+    std::vector<uint8_t> upper, lower;
+    uint8_t fg[3] = {0, 0, 0}, bg[3] = {0, 0, 0};
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "\x1b[") == 0) {
+            size_t end = text.find_first_of("mKHJrF", i + 2);
+            std::string params = text.substr(i + 2, end - i - 2);
+            if (text[end] == 'm') {
+                std::vector<int> p;
+                for (size_t at = 0; at <= params.size();) {
+                    size_t semi = params.find(';', at);
+                    if (semi == std::string::npos) {
+                        semi = params.size();
+                    }
+                    p.push_back(std::atoi(params.substr(at, semi - at).c_str()));
+                    at = semi + 1;
+                }
+                if (p.size() >= 3 && (p[0] == 38 || p[0] == 48)) {
+                    uint8_t* dst = p[0] == 38 ? fg : bg;
+                    if (p[1] == 2 && p.size() >= 5) {
+                        dst[0] = uint8_t(p[2]), dst[1] = uint8_t(p[3]), dst[2] = uint8_t(p[4]);
+                    } else if (p[1] == 5) {
+                        colour_of_256(uint8_t(p[2]), dst);
+                    }
+                }
+            }
+            i = end + 1;
+        } else if (text.compare(i, 3, "\xe2\x96\x80") == 0) {
+            upper.insert(upper.end(), fg, fg + 3);
+            lower.insert(lower.end(), bg, bg + 3);
+            i += 3;
+        } else if (text[i] == '\n') {
+            if (!upper.empty()) {
+                s.rgb.insert(s.rgb.end(), upper.begin(), upper.end());
+                s.rgb.insert(s.rgb.end(), lower.begin(), lower.end());
+                s.height += 2;
+            }
+            upper.clear();
+            lower.clear();
+            i++;
+        } else {
+            i++;
+        }
+    }
+    return s;
+}
+
 Screen front_screen() {
     Screen s;
     s.width = board::LedChainModel::kWidth;
@@ -122,7 +275,7 @@ Screen back_screen() {
     Screen s;
     s.width = board::Ssd1320Model::kWidth;
     s.height = board::Ssd1320Model::kHeight;
-    std::vector<uint8_t> grey = board::ssd1320().snapshot();
+    const std::vector<uint8_t>& grey = board::ssd1320().shown();
     s.rgb.resize(size_t(s.width) * s.height * 3);
     for (size_t i = 0; i < grey.size() && i * 3 < s.rgb.size(); ++i) {
         s.rgb[i * 3] = s.rgb[i * 3 + 1] = s.rgb[i * 3 + 2] = grey[i];
@@ -203,6 +356,7 @@ void screens_arm() {
 }
 
 bool screens_finish(std::string* error) {
+    view_end();
     if (!started || options.dir.empty()) {
         return true;
     }

@@ -47,6 +47,19 @@ bool write_front_png(const std::string& path, const Screen& s, std::string* erro
 bool write_screen_png(const std::string& path, const Screen& s, bool led_matrix,
                       std::string* error);
 
+// The live view: two pixels a character cell (the upper half block in the
+// upper pixel's colour on the lower one's), in 24-bit colour or the nearest
+// of the 256 colours; a screen wider than `columns` is averaged in blocks.
+struct ViewOptions {
+    unsigned columns = 80;
+    bool true_colour = true;
+};
+std::string view_render(const Screen& s, const ViewOptions& v);
+// Back from the escapes to pixels (for tests; `width` cells a line).
+Screen view_decode(const std::string& text, unsigned width);
+uint8_t nearest_256(const uint8_t rgb[3]);
+void colour_of_256(uint8_t index, uint8_t rgb[3]);
+
 // Hands a moving test pattern to the display services (a thread of the
 // image, started from the simulator's Init thread).
 void display_test_enable();

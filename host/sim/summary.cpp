@@ -126,7 +126,7 @@ std::string rtc_text() {
 }
 
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb) {
+                         const std::string& usb, const std::string& writes) {
     const UpdateProgress& p = update_run_progress();
     size_t peak_heap = xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
     char head[512];
@@ -135,7 +135,7 @@ std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& res
                   "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
                   outcome.name, json_string(p.status).c_str(), p.stage, p.percent,
                   static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
-    return head + power_json(usb) + "}\n";
+    return head + power_json(usb) + (writes.empty() ? "" : ",\"writes\":" + writes) + "}\n";
 }
 
 }  // namespace sim

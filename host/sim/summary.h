@@ -18,8 +18,9 @@ Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults);
 // The calendar as the RTC holds it, for the closing lines.
 std::string rtc_text();
 
-// The summary line (with its newline) for a run that ended with outcome.
+// The summary line (with its newline) for a run that ended with outcome;
+// writes, when not empty, is its "writes" member.
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb);
+                         const std::string& usb, const std::string& writes = "");
 
 }  // namespace sim

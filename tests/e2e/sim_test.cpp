@@ -4,10 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include "harness/golden.h"
 
 namespace {
 
@@ -242,6 +247,58 @@ TEST(Sim, SummaryCarriesThePowerState) {
     EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
     std::remove(summary.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The display test's pictures are the pattern's alone: once it shows, no
+// frame of the GUI comes between (the front pattern lights every LED, the
+// back one has a bright border).
+TEST(Sim, TheDisplayTestPatternIsNotInterleavedWithTheGuisFrames) {
+    const std::string dir = temp_file("display_test");
+    std::filesystem::remove_all(dir);
+    SimRun run = sim("--display-test --until 2s --quiet --screens " + dir);
+    EXPECT_EQ(run.status, 5) << run.out;  // the time limit: the pattern runs on
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    unsigned pattern_front = 0, pattern_back = 0, gui_after = 0;
+    for (const std::string& name : names) {
+        if (name.find("ms.png") == std::string::npos) {
+            continue;
+        }
+        const golden::Picture p = golden::load_png(dir + "/" + name);
+        ASSERT_GT(p.width, 0) << name;
+        bool pattern;
+        if (name.rfind("front-", 0) == 0) {
+            // LED dots 12 pixels apart; dark ones are drawn faint grey (24).
+            unsigned lit = 0;
+            for (int y = 6; y < p.height; y += 12) {
+                for (int x = 6; x < p.width; x += 12) {
+                    lit += p.rgb[(size_t(y) * p.width + x) * 3 + 1] > 24 ||
+                           p.rgb[(size_t(y) * p.width + x) * 3] > 24 ||
+                           p.rgb[(size_t(y) * p.width + x) * 3 + 2] > 24;
+                }
+            }
+            pattern = lit > 72 * 16 * 9 / 10;
+            gui_after += !pattern && pattern_front > 0;
+            pattern_front += pattern;
+        } else {
+            // The border's left and right columns (4 pixels a dot).
+            const size_t mid = size_t(p.height / 2) * p.width;
+            pattern = p.rgb[(mid + 1) * 3] > 100 && p.rgb[(mid + p.width - 2) * 3] > 100;
+            gui_after += !pattern && pattern_back > 0;
+            pattern_back += pattern;
+        }
+    }
+    EXPECT_GT(pattern_front, 20u);
+    EXPECT_GT(pattern_back, 20u);
+    EXPECT_EQ(gui_after, 0u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

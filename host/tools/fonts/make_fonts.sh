@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Regenerates the compiled-in fonts (image/lib/lvgl_addons/fonts), the ".font" files
-# the themes load (assets/fonts) and the test fonts (image/platform/gfx/testdata).
+# Regenerates the compiled-in fonts (image/lib/lvgl_addons/fonts), the ".font"
+# files the screens and themes load (assets/fonts) and the test fonts
+# (image/platform/gfx/testdata).
 #
-# The device's fonts are the misc-fixed pixel fonts of xfonts-base (public
-# domain): each bitmap is traced into a TrueType font of pixel squares
-# (bdf_to_ttf.py), which lv_font_conv renders back pixel for pixel. Gaps:
+# The 5 px font is our own proportional pixel font, assets/fonts/zent_regular_5.bdf
+# (the LED matrix's 72 columns need narrow letters); the others are the
+# misc-fixed pixel fonts of xfonts-base (public domain). Each bitmap is traced
+# into a TrueType font of pixel squares (bdf_to_ttf.py), which lv_font_conv
+# renders back pixel for pixel. Gaps of the misc-fixed faces:
 # U+20BD from DejaVu Sans (fonts-dejavu-core), U+FF0F drawn as the font's own
 # solidus, U+200A and U+205F as narrow spaces. Licences: assets/fonts/LICENSE.md.
 # Needs pcf2bdf, python3-fonttools, xfonts-base, fonts-dejavu-core and
@@ -30,12 +33,17 @@ ranges+=",0x2022,0x2026,0x2039,0x203A,0x205F,0x2070,0x2074-0x2079,0x2080-0x2089,
 ranges+=",0x2122,0x2190-0x2199,0x2211,0x2212,0x221A,0x221E,0x2248,0x2260,0x2264"
 ranges+=",0x2265,0x25B6,0x25C0"
 
-# pixel_ttf OUT.ttf FACE [FILL...]: prints the em size in pixels.
+# pixel_ttf OUT.ttf FACE [FILL...]: prints the em size in pixels. A FACE
+# ending in .bdf is taken as it is, any other is a misc-fixed face.
 pixel_ttf() {
     local out=$1
     shift
     local bdfs=()
     for face in "$@"; do
+        if [[ $face == *.bdf ]]; then
+            bdfs+=("$face")
+            continue
+        fi
         zcat "$misc/$face.pcf.gz" >"$work/$face.pcf"
         pcf2bdf -o "$work/$face.bdf" "$work/$face.pcf"
         bdfs+=("$work/$face.bdf")
@@ -43,7 +51,8 @@ pixel_ttf() {
     /usr/bin/python3 host/tools/fonts/bdf_to_ttf.py "$out" "${bdfs[@]}" --space 200A=1 --space 205F=2
 }
 
-# convert FORMAT TTF EM OUT [lv_font_conv options...]
+# convert FORMAT TTF EM OUT [lv_font_conv options...]: a misc-fixed face,
+# which lacks U+20BD and U+FF0F.
 convert() {
     local format=$1 ttf=$2 em=$3 out=$4
     shift 4
@@ -52,17 +61,27 @@ convert() {
         --format "$format" -o "$out" "$@" >/dev/null
 }
 
+# convert_own FORMAT TTF EM OUT [options...]: our own face has every glyph.
+convert_own() {
+    local format=$1 ttf=$2 em=$3 out=$4
+    shift 4
+    "$conv" --font "$ttf" -r "$ranges,0x20BD,0xFF0F" --autohint-off --size "$em" --bpp 1 \
+        --no-compress --no-kerning --format "$format" -o "$out" "$@" >/dev/null
+}
+
 # size line_height faces: the compiled fonts' metrics are fixed, base line 2.
-for spec in "5 9 5x8" "7 11 6x10 6x9" "9 13 6x13"; do
+for spec in "5 9 assets/fonts/zent_regular_5.bdf" "7 11 6x10 6x9" "9 13 6x13"; do
     set -- $spec
     size=$1 line=$2
     shift 2
     name=lv_font_zent_regular_$size
     out=image/lib/lvgl_addons/fonts/$name.c
     em=$(pixel_ttf "$work/$name.ttf" "$@")
-    convert lvgl "$work/$name.ttf" "$em" "$out" --lv-font-name "$name"
+    how=convert
+    [[ $1 == *.bdf ]] && how=convert_own
+    $how lvgl "$work/$name.ttf" "$em" "$out" --lv-font-name "$name"
     # The same font as a file, for the screens that load it from the card.
-    convert bin "$work/$name.ttf" "$em" "assets/fonts/zent_regular_$size.font"
+    $how bin "$work/$name.ttf" "$em" "assets/fonts/zent_regular_$size.font"
     sed -i -e "s/^\(    \.line_height = \)[0-9]*,/\1$line,/" -e "s/^\(    \.base_line = \)[0-9]*,/\12,/" \
         -e "s|^ \* Opts: .*| * Opts: made by host/tools/fonts/make_fonts.sh|" "$out"
 done

@@ -115,6 +115,46 @@ TEST(FrontDisplayRoundTrip, FramesComeOutAsTheGammaImplies) {
         options());
 }
 
+// The picture is the chain's last whole frame: one taken while the next
+// frame's lines are still being latched in shows the frame before.
+TEST(FrontDisplayRoundTrip, APictureTakenDuringATransferShowsThePreviousFrame) {
+    harness::run(
+        [] {
+            FrontDisplaySrv* d = open_display();
+            ASSERT_TRUE(wait_lit());
+            const Frame a = pattern(0), b = pattern(2);
+            show(d, a);
+            const auto pic_a = chain().picture();
+            show(d, b);
+            const auto pic_b = chain().picture();
+            ASSERT_NE(pic_a, pic_b);
+            struct Watch {
+                unsigned mid_transfer = 0, torn = 0;
+                bool on = true;
+            } watch;
+            const uint64_t lines_per_frame = chain().data_latches() / chain().frames_loaded();
+            std::function<void()> look = [&] {
+                const auto pic = chain().picture();
+                if (chain().data_latches() % lines_per_frame != 0) {
+                    watch.mid_transfer++;
+                    watch.torn += pic != pic_a && pic != pic_b;
+                }
+                if (watch.on) {
+                    mcu::schedule_background_at(mcu::now_ns() + 10'000, look);
+                }
+            };
+            mcu::schedule_background_at(mcu::now_ns() + 10'000, look);
+            for (int i = 0; i < 10; ++i) {
+                show(d, i % 2 ? b : a);
+            }
+            watch.on = false;
+            EXPECT_GT(watch.mid_transfer, 10u);
+            EXPECT_EQ(watch.torn, 0u);
+            EXPECT_EQ(chain().picture(), pic_b);
+        },
+        options());
+}
+
 TEST(FrontDisplayRoundTrip, NewestFrameWinsDuringATransfer) {
     harness::run(
         [] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/kernel.h"
@@ -90,6 +91,42 @@ TEST(Ssd1320, AFrameLandsInTheRamRowByRowWithTheLeftPixelInTheLowNibble) {
         ssd1320_draw(zeros.data());
         EXPECT_EQ(panel().snapshot(), Bytes(160 * 80, 0));
         EXPECT_EQ(panel().data_bytes(), 3u * 6400u);
+    });
+}
+
+// The picture a person is shown is the panel's last whole frame: one taken
+// at a frame sync while a write is still running is the frame before it.
+TEST(Ssd1320, APictureTakenDuringATransferShowsThePreviousFrame) {
+    harness::run([] {
+        ssd1320_init();
+        const Bytes white(SSD1320_FRAME_BYTES, 0xFF), black(SSD1320_FRAME_BYTES, 0);
+        const Bytes lit(160 * 80, 255), dark(160 * 80, 0);
+        struct Watch {
+            unsigned checks = 0, torn_pictures = 0;
+            bool on = true;
+        } watch;
+        std::function<void()> look = [&] {
+            const Bytes& shown = panel().shown();
+            watch.checks++;
+            watch.torn_pictures += shown != lit && shown != dark;
+            if (watch.on) {
+                mcu::schedule_background_at(mcu::now_ns() + 20'000, look);
+            }
+        };
+        mcu::schedule_background_at(mcu::now_ns() + 20'000, look);
+        // Writes at shifting phases of the panel's frame, until frame syncs
+        // have come in the middle of a few of them.
+        for (unsigned i = 0; i < 400 && panel().frames_held() < 3; i++) {
+            ssd1320_draw((i % 2 ? black : white).data());
+            quor_delay_ms(1 + i % 7);
+        }
+        ssd1320_draw(black.data());
+        quor_delay_ms(40);
+        watch.on = false;
+        EXPECT_GE(panel().frames_held(), 3u);
+        EXPECT_GT(watch.checks, 1000u);
+        EXPECT_EQ(watch.torn_pictures, 0u);
+        EXPECT_EQ(panel().shown(), dark);  // the last frame, once written
     });
 }
 

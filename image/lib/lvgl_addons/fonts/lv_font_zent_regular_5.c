@@ -1,7 +1,7 @@
 /*******************************************************************************
- * Size: 8 px
+ * Size: 9 px
  * Bpp: 1
- * Opts: made by tools/fonts/make_fonts.sh
+ * Opts: made by host/tools/fonts/make_fonts.sh
  ******************************************************************************/
 
 #ifdef LV_LVGL_H_INCLUDE_SIMPLE
@@ -26,280 +26,280 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x0,
 
     /* U+0021 "!" */
-    0xf4,
+    0xe8,
 
     /* U+0022 "\"" */
-    0xb6, 0x80,
+    0xb4,
 
     /* U+0023 "#" */
-    0x52, 0xbe, 0xaf, 0xa9, 0x40,
+    0x57, 0xd5, 0xf5, 0x0,
 
     /* U+0024 "$" */
-    0x23, 0xa8, 0xe2, 0xb8, 0x80,
+    0x4e, 0x23, 0x90,
 
     /* U+0025 "%" */
-    0x95, 0x52,
+    0xa5, 0x4a,
 
     /* U+0026 "&" */
-    0x4a, 0xa4, 0xaa, 0x50,
+    0x4a, 0x4a, 0x50,
 
     /* U+0027 "'" */
-    0xe0,
+    0xc0,
 
     /* U+0028 "(" */
-    0x6a, 0x90,
+    0x6a, 0xa4,
 
     /* U+0029 ")" */
-    0x95, 0x60,
+    0x95, 0x58,
 
     /* U+002A "*" */
-    0x96, 0xf6, 0x90,
+    0xaa, 0x80,
 
     /* U+002B "+" */
-    0x21, 0x3e, 0x42, 0x0,
-
-    /* U+002C "," */
-    0x6a, 0x0,
-
-    /* U+002D "-" */
-    0xf0,
-
-    /* U+002E "." */
     0x5d, 0x0,
 
+    /* U+002C "," */
+    0xc0,
+
+    /* U+002D "-" */
+    0xc0,
+
+    /* U+002E "." */
+    0x80,
+
     /* U+002F "/" */
-    0x11, 0x24, 0x88,
+    0x25, 0x48,
 
     /* U+0030 "0" */
-    0x56, 0xda, 0x80,
+    0xf6, 0xde,
 
     /* U+0031 "1" */
-    0x59, 0x25, 0xc0,
+    0x75, 0x40,
 
     /* U+0032 "2" */
-    0x69, 0x16, 0x8f,
+    0xc5, 0x4e,
 
     /* U+0033 "3" */
-    0xf2, 0x61, 0x96,
+    0xc5, 0x1c,
 
     /* U+0034 "4" */
-    0x26, 0xaf, 0x22,
+    0xb7, 0x92,
 
     /* U+0035 "5" */
-    0xf8, 0xe1, 0x96,
+    0xf3, 0x1c,
 
     /* U+0036 "6" */
-    0x68, 0xe9, 0x96,
+    0x73, 0xde,
 
     /* U+0037 "7" */
-    0xf1, 0x22, 0x44,
+    0xe5, 0x24,
 
     /* U+0038 "8" */
-    0x69, 0x69, 0x96,
+    0xf7, 0xde,
 
     /* U+0039 "9" */
-    0x69, 0x97, 0x16,
+    0xf7, 0x9c,
 
     /* U+003A ":" */
-    0xf3, 0xc0,
+    0xa0,
 
     /* U+003B ";" */
-    0x6c, 0x35, 0x0,
+    0xb0,
 
     /* U+003C "<" */
-    0x2a, 0x44, 0x40,
+    0x2a, 0x22,
 
     /* U+003D "=" */
-    0xf0, 0xf0,
+    0xe3, 0x80,
 
     /* U+003E ">" */
-    0x88, 0x95, 0x0,
+    0x88, 0xa8,
 
     /* U+003F "?" */
-    0x54, 0xa0, 0x80,
+    0xc5, 0x4,
 
     /* U+0040 "@" */
-    0x32, 0x67, 0x5a, 0xc9, 0x6,
+    0x69, 0xb8, 0x70,
 
     /* U+0041 "A" */
-    0x69, 0x9f, 0x99,
+    0x57, 0xda,
 
     /* U+0042 "B" */
-    0xe9, 0xe9, 0x9e,
+    0xd7, 0x5c,
 
     /* U+0043 "C" */
-    0x69, 0x88, 0x96,
+    0x72, 0x46,
 
     /* U+0044 "D" */
-    0xe9, 0x99, 0x9e,
+    0xd6, 0xdc,
 
     /* U+0045 "E" */
-    0xf8, 0xe8, 0x8f,
+    0xf3, 0x4e,
 
     /* U+0046 "F" */
-    0xf8, 0xe8, 0x88,
+    0xf3, 0x48,
 
     /* U+0047 "G" */
-    0x69, 0x8b, 0x96,
+    0x68, 0xb9, 0x60,
 
     /* U+0048 "H" */
-    0x99, 0xf9, 0x99,
+    0xb7, 0xda,
 
     /* U+0049 "I" */
-    0xe9, 0x25, 0xc0,
+    0xf8,
 
     /* U+004A "J" */
-    0x72, 0x22, 0xa4,
+    0x24, 0xd4,
 
     /* U+004B "K" */
-    0x9a, 0xca, 0xa9,
+    0xb7, 0x5a,
 
     /* U+004C "L" */
-    0x88, 0x88, 0x8f,
+    0x92, 0x4e,
 
     /* U+004D "M" */
-    0x9f, 0xf9, 0x99,
+    0x8e, 0xeb, 0x18, 0x80,
 
     /* U+004E "N" */
-    0x9d, 0xfb, 0xb9,
+    0x9d, 0xb9, 0x90,
 
     /* U+004F "O" */
-    0x69, 0x99, 0x96,
+    0x69, 0x99, 0x60,
 
     /* U+0050 "P" */
-    0xe9, 0x9e, 0x88,
+    0xd7, 0x48,
 
     /* U+0051 "Q" */
-    0x69, 0x9d, 0xb6, 0x10,
+    0x69, 0x9a, 0x50,
 
     /* U+0052 "R" */
-    0xe9, 0x9e, 0x99,
+    0xd7, 0x5a,
 
     /* U+0053 "S" */
-    0x69, 0x42, 0x96,
+    0x71, 0x1c,
 
     /* U+0054 "T" */
-    0xe9, 0x24, 0x80,
+    0xe9, 0x24,
 
     /* U+0055 "U" */
-    0x99, 0x99, 0x96,
+    0xb6, 0xde,
 
     /* U+0056 "V" */
-    0x99, 0x99, 0x66,
+    0xb6, 0xd4,
 
     /* U+0057 "W" */
-    0x99, 0x9f, 0xf9,
+    0x8c, 0x6b, 0xb8, 0x80,
 
     /* U+0058 "X" */
-    0x99, 0x66, 0x99,
+    0xb5, 0x5a,
 
     /* U+0059 "Y" */
-    0x8c, 0x54, 0x42, 0x10,
+    0xb5, 0x24,
 
     /* U+005A "Z" */
-    0xf1, 0x24, 0x8f,
+    0xe5, 0x4e,
 
     /* U+005B "[" */
-    0xf2, 0x49, 0xc0,
+    0xea, 0xac,
 
     /* U+005C "\\" */
-    0x88, 0x42, 0x11,
+    0x91, 0x12,
 
     /* U+005D "]" */
-    0xe4, 0x93, 0xc0,
+    0xd5, 0x5c,
 
     /* U+005E "^" */
     0x54,
 
     /* U+005F "_" */
-    0xf0,
+    0xe0,
 
     /* U+0061 "a" */
-    0x79, 0x97,
+    0x76, 0xb0,
 
     /* U+0062 "b" */
-    0x88, 0xe9, 0x9e,
+    0x9a, 0xdc,
 
     /* U+0063 "c" */
     0x72, 0x30,
 
     /* U+0064 "d" */
-    0x11, 0x79, 0x97,
+    0x2e, 0xd6,
 
     /* U+0065 "e" */
-    0x6b, 0xc6,
+    0x5e, 0x30,
 
     /* U+0066 "f" */
-    0x25, 0x4e, 0x44,
+    0x73, 0x48,
 
     /* U+0067 "g" */
-    0x69, 0x71, 0x60,
+    0x76, 0xb3, 0x80,
 
     /* U+0068 "h" */
-    0x88, 0xe9, 0x99,
+    0x9a, 0xda,
 
     /* U+0069 "i" */
-    0x43, 0x25, 0xc0,
+    0xbc,
 
     /* U+006A "j" */
-    0x20, 0x93, 0x50,
+    0x45, 0x56,
 
     /* U+006B "k" */
-    0x88, 0x9e, 0x99,
+    0x97, 0x5a,
 
     /* U+006C "l" */
-    0xc9, 0x25, 0xc0,
+    0xf8,
 
     /* U+006D "m" */
     0xd5, 0x6b, 0x50,
 
     /* U+006E "n" */
-    0xe9, 0x99,
+    0xd6, 0xd0,
 
     /* U+006F "o" */
-    0x69, 0x96,
+    0x56, 0xa0,
 
     /* U+0070 "p" */
-    0xe9, 0xe8, 0x80,
+    0xd6, 0xe9, 0x0,
 
     /* U+0071 "q" */
-    0x79, 0x71, 0x10,
+    0x76, 0xb2, 0x40,
 
     /* U+0072 "r" */
-    0xad, 0x88,
+    0xba, 0x40,
 
     /* U+0073 "s" */
     0x78, 0xe0,
 
     /* U+0074 "t" */
-    0x44, 0xe4, 0x52,
+    0xba, 0x40,
 
     /* U+0075 "u" */
-    0x99, 0x97,
+    0xb6, 0xb0,
 
     /* U+0076 "v" */
     0xb6, 0xa0,
 
     /* U+0077 "w" */
-    0x8d, 0x6a, 0xa0,
+    0x8c, 0x6a, 0xa0,
 
     /* U+0078 "x" */
-    0x96, 0x69,
+    0xa9, 0x50,
 
     /* U+0079 "y" */
-    0x99, 0x79, 0x60,
+    0xb6, 0xb3, 0x80,
 
     /* U+007A "z" */
-    0xf2, 0x4f,
+    0xe5, 0x70,
 
     /* U+007B "{" */
-    0x34, 0x2c, 0x24, 0x30,
+    0x29, 0x44, 0x88,
 
     /* U+007C "|" */
-    0xfc,
+    0xfe,
 
     /* U+007D "}" */
-    0xc2, 0x43, 0x42, 0xc0,
+    0x89, 0x14, 0xa0,
 
     /* U+007E "~" */
     0x5a,
@@ -308,28 +308,28 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x0,
 
     /* U+00A1 "¡" */
-    0xbc,
+    0xb8,
 
     /* U+00A3 "£" */
-    0x25, 0xe4, 0x5a,
+    0x73, 0xce,
 
     /* U+00A5 "¥" */
-    0x8a, 0xbe, 0x4f, 0x90,
+    0xb5, 0x74,
 
     /* U+00A6 "¦" */
-    0xee,
+    0xd8,
 
     /* U+00A7 "§" */
-    0x78, 0xe9, 0x71, 0xe0,
+    0x73, 0xde, 0x70,
 
     /* U+00A9 "©" */
-    0x75, 0x73, 0x9a, 0xb8,
+    0x75, 0xf3, 0x77, 0x0,
 
     /* U+00AB "«" */
     0x5a, 0x50,
 
     /* U+00AE "®" */
-    0x77, 0x77, 0xdd, 0xb8,
+    0x77, 0x7b, 0xb7, 0x0,
 
     /* U+00B0 "°" */
     0x55, 0x0,
@@ -338,25 +338,25 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x5d, 0xe,
 
     /* U+00B2 "²" */
-    0x54, 0xae,
+    0xc5, 0x70,
 
     /* U+00B3 "³" */
-    0xc7, 0x1c,
+    0xec, 0xf0,
 
     /* U+00B6 "¶" */
-    0x7f, 0x7a, 0xd2, 0x94,
+    0x7d, 0x53, 0x30,
 
     /* U+00B7 "·" */
     0x80,
 
     /* U+00B9 "¹" */
-    0x59, 0x2e,
+    0x75,
 
     /* U+00BB "»" */
     0xa5, 0xa0,
 
     /* U+00BF "¿" */
-    0x41, 0x4a, 0x80,
+    0x41, 0x46,
 
     /* U+00D7 "×" */
     0xaa, 0x80,
@@ -365,154 +365,154 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x43, 0x84,
 
     /* U+0401 "Ё" */
-    0xf8, 0xe8, 0x8f,
+    0xa3, 0xcd, 0x38,
 
     /* U+0410 "А" */
-    0x69, 0x9f, 0x99,
+    0x57, 0xda,
 
     /* U+0411 "Б" */
-    0xe8, 0xe9, 0x9e,
+    0xf3, 0x5c,
 
     /* U+0412 "В" */
-    0xe9, 0xe9, 0x9e,
+    0xd7, 0x5c,
 
     /* U+0413 "Г" */
-    0xf9, 0x88, 0x88,
+    0xf2, 0x48,
 
     /* U+0414 "Д" */
-    0x6a, 0xaa, 0xaf, 0x90,
+    0x75, 0x55, 0xf9,
 
     /* U+0415 "Е" */
-    0xf8, 0xe8, 0x8f,
+    0xf3, 0x4e,
 
     /* U+0416 "Ж" */
-    0xad, 0x5d, 0x5a, 0xd4,
+    0xad, 0x5d, 0x5a, 0x80,
 
     /* U+0417 "З" */
-    0x69, 0x21, 0x96,
+    0xc5, 0x1c,
 
     /* U+0418 "И" */
-    0x99, 0xbd, 0x99,
+    0x99, 0xbd, 0x90,
 
     /* U+0419 "Й" */
-    0x96, 0x9b, 0xd9, 0x90,
+    0x60, 0x99, 0xbd, 0x90,
 
     /* U+041A "К" */
-    0x9a, 0xca, 0x99,
+    0xb7, 0x5a,
 
     /* U+041B "Л" */
-    0x35, 0x55, 0x59,
+    0x75, 0x55, 0x90,
 
     /* U+041C "М" */
-    0x9f, 0xf9, 0x99,
+    0x8e, 0xeb, 0x18, 0x80,
 
     /* U+041D "Н" */
-    0x99, 0xf9, 0x99,
+    0xb7, 0xda,
 
     /* U+041E "О" */
-    0x69, 0x99, 0x96,
+    0x69, 0x99, 0x60,
 
     /* U+041F "П" */
-    0xf9, 0x99, 0x99,
+    0xf6, 0xda,
 
     /* U+0420 "Р" */
-    0xe9, 0x9e, 0x88,
+    0xd7, 0x48,
 
     /* U+0421 "С" */
-    0x69, 0x88, 0x96,
+    0x72, 0x46,
 
     /* U+0422 "Т" */
-    0xe9, 0x24, 0x80,
+    0xe9, 0x24,
 
     /* U+0423 "У" */
-    0x99, 0x97, 0x1e,
+    0xb5, 0x9c,
 
     /* U+0424 "Ф" */
-    0x23, 0xab, 0x57, 0x10,
+    0x75, 0x6a, 0xe2, 0x0,
 
     /* U+0425 "Х" */
-    0xb5, 0x2b, 0x40,
+    0xb5, 0x5a,
 
     /* U+0426 "Ц" */
-    0xaa, 0xaa, 0xaf, 0x10,
+    0xaa, 0xaa, 0xf1,
 
     /* U+0427 "Ч" */
-    0xb6, 0xb2, 0x40,
+    0xb5, 0x92,
 
     /* U+0428 "Ш" */
-    0xad, 0x6b, 0x5a, 0xfc,
+    0xad, 0x6b, 0x5f, 0x80,
 
     /* U+0429 "Щ" */
-    0xad, 0x6b, 0x5a, 0xfc, 0x20,
+    0xaa, 0xaa, 0xaa, 0xfc, 0x10,
 
     /* U+042A "Ъ" */
-    0xe1, 0xc, 0x52, 0x98,
+    0xc4, 0x65, 0x60,
 
     /* U+042B "Ы" */
-    0x8c, 0x73, 0x5a, 0xe4,
+    0x8c, 0x73, 0x5c, 0x80,
 
     /* U+042C "Ь" */
-    0x93, 0x5b, 0x80,
+    0x93, 0x5c,
 
     /* U+042D "Э" */
-    0xe1, 0x71, 0x1e,
+    0xc5, 0x9c,
 
     /* U+042E "Ю" */
-    0x95, 0x7b, 0x5a, 0xc8,
+    0x95, 0x7b, 0x59, 0x0,
 
     /* U+042F "Я" */
-    0x79, 0x97, 0x99,
+    0x75, 0xda,
 
     /* U+0430 "а" */
-    0x79, 0x97,
+    0x76, 0xb0,
 
     /* U+0431 "б" */
-    0x68, 0xe9, 0x96,
+    0xf3, 0x54,
 
     /* U+0432 "в" */
-    0xee, 0x9e,
+    0xda, 0xe0,
 
     /* U+0433 "г" */
-    0xf2, 0x40,
+    0xea,
 
     /* U+0434 "д" */
-    0x75, 0x9f, 0x90,
+    0x65, 0x5f, 0x90,
 
     /* U+0435 "е" */
-    0x6b, 0xc6,
+    0x5e, 0x30,
 
     /* U+0436 "ж" */
-    0xab, 0xab, 0x50,
+    0xab, 0x9d, 0x50,
 
     /* U+0437 "з" */
-    0xec, 0xe0,
+    0xec, 0xf0,
 
     /* U+0438 "и" */
     0x9b, 0xd9,
 
     /* U+0439 "й" */
-    0x96, 0x9b, 0xd9,
+    0x60, 0x9b, 0xd9,
 
     /* U+043A "к" */
-    0x9e, 0xa9,
+    0xba, 0xd0,
 
     /* U+043B "л" */
-    0x35, 0x59,
+    0x76, 0xd0,
 
     /* U+043C "м" */
-    0x8e, 0xeb, 0x50,
+    0x8e, 0xeb, 0x10,
 
     /* U+043D "н" */
-    0x9f, 0x99,
+    0xbe, 0xd0,
 
     /* U+043E "о" */
-    0x69, 0x96,
+    0x56, 0xa0,
 
     /* U+043F "п" */
-    0xf9, 0x99,
+    0xf6, 0xd0,
 
     /* U+0440 "р" */
-    0xe9, 0x9e, 0x80,
+    0xd6, 0xe9, 0x0,
 
     /* U+0441 "с" */
     0x72, 0x30,
@@ -521,82 +521,82 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0xe9, 0x20,
 
     /* U+0443 "у" */
-    0x99, 0x52, 0x40,
+    0xb6, 0xb3, 0x80,
 
     /* U+0444 "ф" */
-    0xc9, 0x7b, 0xd0,
+    0x23, 0xab, 0x57, 0x10,
 
     /* U+0445 "х" */
-    0x96, 0x69,
+    0xa9, 0x50,
 
     /* U+0446 "ц" */
-    0x99, 0x9f, 0x10,
+    0xaa, 0xaf, 0x10,
 
     /* U+0447 "ч" */
-    0x99, 0x71,
+    0xb5, 0x90,
 
     /* U+0448 "ш" */
     0xad, 0x6b, 0xf0,
 
     /* U+0449 "щ" */
-    0xad, 0x6b, 0xf0, 0x80,
+    0xaa, 0xaa, 0xbf, 0x4,
 
     /* U+044A "ъ" */
     0xc6, 0x56,
 
     /* U+044B "ы" */
-    0x9d, 0xbd,
+    0x8e, 0x6b, 0x90,
 
     /* U+044C "ь" */
-    0x8e, 0x9e,
+    0x9a, 0xe0,
 
     /* U+044D "э" */
     0xcc, 0xe0,
 
     /* U+044E "ю" */
-    0xad, 0xda,
+    0x97, 0x6b, 0x20,
 
     /* U+044F "я" */
     0x75, 0xd0,
 
     /* U+0451 "ё" */
-    0xa0, 0x6b, 0xc6,
+    0xa1, 0x78, 0xc0,
 
     /* U+200A " " */
     0x0,
 
     /* U+2013 "–" */
-    0xf0,
+    0xe0,
 
     /* U+2014 "—" */
     0xf8,
 
     /* U+2018 "‘" */
-    0x6c,
+    0x70,
 
     /* U+2019 "’" */
-    0xd8,
+    0xe0,
 
     /* U+201A "‚" */
-    0xd8,
+    0xe0,
 
     /* U+201C "“" */
-    0x4c, 0xb6,
+    0x4e, 0xc0,
 
     /* U+201D "”" */
-    0xda, 0x64,
+    0xdc, 0x80,
 
     /* U+201E "„" */
-    0xda, 0x64,
+    0xdc, 0x80,
 
     /* U+2020 "†" */
-    0x5d, 0x24, 0x80,
+    0x5d, 0x24,
 
     /* U+2021 "‡" */
-    0x5d, 0x74, 0x80,
+    0x5d, 0x74,
 
     /* U+2022 "•" */
-    0x6f, 0xf6,
+    0xf0,
 
     /* U+2026 "…" */
     0xa8,
@@ -611,112 +611,112 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x0,
 
     /* U+2070 "⁰" */
-    0x56, 0xd4,
+    0xf6, 0xf0,
 
     /* U+2074 "⁴" */
-    0x93, 0x74,
+    0xbc, 0x90,
 
     /* U+2075 "⁵" */
-    0xf3, 0x1c,
+    0xf8, 0xe0,
 
     /* U+2076 "⁶" */
-    0x73, 0x54,
+    0x9e, 0xf0,
 
     /* U+2077 "⁷" */
-    0xe5, 0x24,
+    0xe5, 0x20,
 
     /* U+2078 "⁸" */
-    0x55, 0x54,
+    0xfe, 0xf0,
 
     /* U+2079 "⁹" */
-    0x55, 0x9c,
+    0xf7, 0x90,
 
     /* U+2080 "₀" */
-    0x56, 0xd4,
+    0xf6, 0xf0,
 
     /* U+2081 "₁" */
-    0x59, 0x2e,
+    0x75,
 
     /* U+2082 "₂" */
-    0x54, 0xae,
+    0xc5, 0x70,
 
     /* U+2083 "₃" */
-    0xc7, 0x1c,
+    0xec, 0xf0,
 
     /* U+2084 "₄" */
-    0x93, 0x74,
+    0xbc, 0x90,
 
     /* U+2085 "₅" */
-    0xf3, 0x1c,
+    0xf8, 0xe0,
 
     /* U+2086 "₆" */
-    0x73, 0x54,
+    0x9e, 0xf0,
 
     /* U+2087 "₇" */
-    0xe5, 0x24,
+    0xe5, 0x20,
 
     /* U+2088 "₈" */
-    0x55, 0x54,
+    0xfe, 0xf0,
 
     /* U+2089 "₉" */
-    0x55, 0x9c,
+    0xf7, 0x90,
 
     /* U+20AC "€" */
-    0x34, 0xe4, 0xe4, 0x30,
+    0x78, 0xe8, 0x70,
 
     /* U+20BD "₽" */
-    0x72, 0x52, 0x9f, 0x79, 0x0,
+    0x65, 0x6e, 0x40,
 
     /* U+2122 "™" */
-    0xe9, 0xf, 0xe8,
+    0xed, 0xa5, 0x52, 0x20,
 
     /* U+2190 "←" */
     0x22, 0x3e, 0x82, 0x0,
 
     /* U+2191 "↑" */
-    0x23, 0xaa, 0x42, 0x10,
+    0x23, 0xaa, 0x42, 0x0,
 
     /* U+2192 "→" */
     0x20, 0xbe, 0x22, 0x0,
 
     /* U+2193 "↓" */
-    0x21, 0x9, 0x57, 0x10,
+    0x21, 0x2a, 0xe2, 0x0,
 
     /* U+2194 "↔" */
-    0x57, 0xd4,
+    0x45, 0xfd, 0x10,
 
     /* U+2195 "↕" */
-    0x5d, 0x2e, 0x80,
+    0x5d, 0x25, 0xd0,
 
     /* U+2196 "↖" */
-    0xec, 0xa2, 0x11,
+    0xec, 0xa1,
 
     /* U+2197 "↗" */
-    0x73, 0x54, 0x88,
+    0x73, 0x58,
 
     /* U+2198 "↘" */
-    0x88, 0x45, 0x37,
+    0x85, 0x37,
 
     /* U+2199 "↙" */
-    0x11, 0x2a, 0xce,
+    0x1a, 0xce,
 
     /* U+2211 "∑" */
-    0xfc, 0x10, 0x42, 0x22, 0x1f,
+    0xf4, 0x24, 0xf0,
 
     /* U+2212 "−" */
-    0xf0,
+    0xe0,
 
     /* U+221A "√" */
-    0x18, 0x84, 0x2d, 0x28, 0x84,
+    0x32, 0xa4,
 
     /* U+221E "∞" */
-    0x55, 0x6a, 0xa0,
+    0x55, 0x54,
 
     /* U+2248 "≈" */
-    0x5a, 0x5a,
+    0x5a, 0x5, 0xa0,
 
     /* U+2260 "≠" */
-    0x2f, 0x6f, 0x40,
+    0x3d, 0x78,
 
     /* U+2264 "≤" */
     0x2a, 0x23, 0xc0,
@@ -725,13 +725,13 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
     0x88, 0xa9, 0xc0,
 
     /* U+25B6 "▶" */
-    0x9b, 0xfd, 0x0,
+    0x9b, 0xe8,
 
     /* U+25C0 "◀" */
-    0x2f, 0xf6, 0x40,
+    0x2f, 0xb2,
 
     /* U+FF0F "／" */
-    0x11, 0x24, 0x88
+    0x25, 0x48
 };
 
 
@@ -741,243 +741,243 @@ static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {
 
 static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {
     {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* id = 0 reserved */,
-    {.bitmap_index = 0, .adv_w = 80, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 1, .adv_w = 80, .box_w = 1, .box_h = 6, .ofs_x = 2, .ofs_y = 0},
-    {.bitmap_index = 2, .adv_w = 80, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = 3},
-    {.bitmap_index = 4, .adv_w = 80, .box_w = 5, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 9, .adv_w = 80, .box_w = 5, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 14, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 1},
-    {.bitmap_index = 16, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 20, .adv_w = 80, .box_w = 1, .box_h = 3, .ofs_x = 2, .ofs_y = 3},
-    {.bitmap_index = 21, .adv_w = 80, .box_w = 2, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 23, .adv_w = 80, .box_w = 2, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 25, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 28, .adv_w = 80, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 32, .adv_w = 80, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 34, .adv_w = 80, .box_w = 4, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
-    {.bitmap_index = 35, .adv_w = 80, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 37, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 40, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 43, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 46, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 49, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 52, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 55, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 58, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 61, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 64, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 67, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 70, .adv_w = 80, .box_w = 2, .box_h = 5, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 72, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 75, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 78, .adv_w = 80, .box_w = 4, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
-    {.bitmap_index = 80, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 83, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 86, .adv_w = 80, .box_w = 5, .box_h = 8, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 91, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 94, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 97, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 100, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 103, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 106, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 109, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 112, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 115, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 118, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 121, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 124, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 127, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 130, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 133, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 136, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 139, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 143, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 146, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 149, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 152, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 155, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 158, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 161, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 164, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 168, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 171, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 174, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 177, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 180, .adv_w = 80, .box_w = 3, .box_h = 2, .ofs_x = 1, .ofs_y = 4},
-    {.bitmap_index = 181, .adv_w = 80, .box_w = 4, .box_h = 1, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 182, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 184, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 187, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 189, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 192, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 194, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 197, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 200, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 203, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 206, .adv_w = 80, .box_w = 3, .box_h = 7, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 209, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 212, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 215, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 218, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 220, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 222, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 225, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 228, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 230, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 232, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 235, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 237, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 239, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 242, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 244, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 247, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 249, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 253, .adv_w = 80, .box_w = 1, .box_h = 6, .ofs_x = 2, .ofs_y = 0},
-    {.bitmap_index = 254, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 258, .adv_w = 80, .box_w = 4, .box_h = 2, .ofs_x = 0, .ofs_y = 4},
-    {.bitmap_index = 259, .adv_w = 80, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 260, .adv_w = 80, .box_w = 1, .box_h = 6, .ofs_x = 2, .ofs_y = 0},
-    {.bitmap_index = 261, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 264, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 268, .adv_w = 80, .box_w = 1, .box_h = 7, .ofs_x = 2, .ofs_y = 0},
-    {.bitmap_index = 269, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 273, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 277, .adv_w = 80, .box_w = 4, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
-    {.bitmap_index = 279, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 283, .adv_w = 80, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = 3},
-    {.bitmap_index = 285, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 287, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 289, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 291, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 295, .adv_w = 80, .box_w = 1, .box_h = 1, .ofs_x = 2, .ofs_y = 2},
-    {.bitmap_index = 296, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 298, .adv_w = 80, .box_w = 4, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
-    {.bitmap_index = 300, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 303, .adv_w = 80, .box_w = 3, .box_h = 3, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 305, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 307, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 310, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 313, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 316, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 319, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 322, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 326, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 329, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 333, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 336, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 339, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 0, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 1, .adv_w = 32, .box_w = 1, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 2, .adv_w = 64, .box_w = 3, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 3, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 7, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 10, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 12, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 15, .adv_w = 32, .box_w = 1, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 16, .adv_w = 48, .box_w = 2, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 18, .adv_w = 48, .box_w = 2, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 20, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 22, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 24, .adv_w = 32, .box_w = 1, .box_h = 2, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 25, .adv_w = 48, .box_w = 2, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 26, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 27, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 29, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 31, .adv_w = 48, .box_w = 2, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 33, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 35, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 37, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 39, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 41, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 43, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 45, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 47, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 49, .adv_w = 32, .box_w = 1, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 50, .adv_w = 32, .box_w = 1, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 51, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 53, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 55, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 57, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 59, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 62, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 64, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 66, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 68, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 70, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 72, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 74, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 77, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 79, .adv_w = 32, .box_w = 1, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 80, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 82, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 84, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 86, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 90, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 93, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 96, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 98, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 101, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 103, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 105, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 107, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 109, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 111, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 115, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 117, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 119, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 121, .adv_w = 48, .box_w = 2, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 123, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 125, .adv_w = 48, .box_w = 2, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 127, .adv_w = 64, .box_w = 3, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 128, .adv_w = 64, .box_w = 3, .box_h = 1, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 129, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 131, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 133, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 135, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 137, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 139, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 141, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 144, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 146, .adv_w = 32, .box_w = 1, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 147, .adv_w = 48, .box_w = 2, .box_h = 8, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 149, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 151, .adv_w = 32, .box_w = 1, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 152, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 155, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 157, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 159, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 162, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 165, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 167, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 169, .adv_w = 48, .box_w = 2, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 171, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 173, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 175, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 178, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 180, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 183, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 185, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 188, .adv_w = 32, .box_w = 1, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 189, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 192, .adv_w = 80, .box_w = 4, .box_h = 2, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 193, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 194, .adv_w = 32, .box_w = 1, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 195, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 197, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 199, .adv_w = 32, .box_w = 1, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 200, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 203, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 207, .adv_w = 80, .box_w = 4, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 209, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 213, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 215, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 217, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 219, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 221, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 224, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 225, .adv_w = 48, .box_w = 2, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 226, .adv_w = 80, .box_w = 4, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 228, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 230, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 232, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 234, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 237, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 239, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 241, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 243, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 245, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 248, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 250, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 254, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 256, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 259, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 263, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 265, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 268, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 272, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 274, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 277, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 279, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 281, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 283, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 285, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 287, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 291, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 293, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 296, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 298, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 302, .adv_w = 112, .box_w = 6, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 307, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 310, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 314, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 316, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 318, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 322, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 324, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 326, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 328, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 330, .adv_w = 48, .box_w = 2, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 331, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 334, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 336, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 339, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 341, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
     {.bitmap_index = 343, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 346, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 349, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 352, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 355, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 358, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 361, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 364, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 367, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 370, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 373, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 377, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 380, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 384, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 387, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 391, .adv_w = 80, .box_w = 5, .box_h = 7, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 396, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 400, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 404, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 407, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 410, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 414, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 417, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 419, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 422, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 424, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 426, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 429, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 431, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 434, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 436, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 438, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 441, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 443, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 445, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 448, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 450, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 452, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 454, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 457, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 459, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 461, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 464, .adv_w = 80, .box_w = 3, .box_h = 7, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 467, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 469, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 472, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 474, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 477, .adv_w = 80, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 481, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 483, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 485, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 487, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 489, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 491, .adv_w = 80, .box_w = 3, .box_h = 4, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 493, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 496, .adv_w = 16, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 497, .adv_w = 80, .box_w = 4, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
-    {.bitmap_index = 498, .adv_w = 80, .box_w = 5, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
-    {.bitmap_index = 499, .adv_w = 80, .box_w = 2, .box_h = 3, .ofs_x = 1, .ofs_y = 4},
-    {.bitmap_index = 500, .adv_w = 80, .box_w = 2, .box_h = 3, .ofs_x = 1, .ofs_y = 4},
-    {.bitmap_index = 501, .adv_w = 80, .box_w = 2, .box_h = 3, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 502, .adv_w = 80, .box_w = 5, .box_h = 3, .ofs_x = 0, .ofs_y = 4},
-    {.bitmap_index = 504, .adv_w = 80, .box_w = 5, .box_h = 3, .ofs_x = 0, .ofs_y = 4},
-    {.bitmap_index = 506, .adv_w = 80, .box_w = 5, .box_h = 3, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 508, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 511, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 514, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 516, .adv_w = 80, .box_w = 5, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 517, .adv_w = 80, .box_w = 2, .box_h = 3, .ofs_x = 1, .ofs_y = 1},
-    {.bitmap_index = 518, .adv_w = 80, .box_w = 2, .box_h = 3, .ofs_x = 1, .ofs_y = 1},
-    {.bitmap_index = 519, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 520, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 522, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 524, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 526, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 528, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 530, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 532, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = 2},
-    {.bitmap_index = 534, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 536, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 538, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 540, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 542, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 544, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 546, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 548, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 550, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 552, .adv_w = 80, .box_w = 3, .box_h = 5, .ofs_x = 1, .ofs_y = -1},
-    {.bitmap_index = 554, .adv_w = 80, .box_w = 4, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 558, .adv_w = 81, .box_w = 5, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 563, .adv_w = 80, .box_w = 3, .box_h = 7, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 566, .adv_w = 80, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 570, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 574, .adv_w = 80, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 578, .adv_w = 80, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 582, .adv_w = 80, .box_w = 5, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
-    {.bitmap_index = 584, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 587, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 590, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 593, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 596, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 599, .adv_w = 80, .box_w = 5, .box_h = 8, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 604, .adv_w = 80, .box_w = 4, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
-    {.bitmap_index = 605, .adv_w = 80, .box_w = 5, .box_h = 8, .ofs_x = 0, .ofs_y = -1},
-    {.bitmap_index = 610, .adv_w = 80, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 1},
-    {.bitmap_index = 613, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 615, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
-    {.bitmap_index = 618, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 621, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 624, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 627, .adv_w = 80, .box_w = 3, .box_h = 6, .ofs_x = 1, .ofs_y = 0},
-    {.bitmap_index = 630, .adv_w = 80, .box_w = 4, .box_h = 6, .ofs_x = 0, .ofs_y = 0}
+    {.bitmap_index = 346, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 348, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 350, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 353, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 355, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 357, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 359, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 362, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 364, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 366, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 369, .adv_w = 96, .box_w = 5, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 373, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 375, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 378, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 380, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 383, .adv_w = 112, .box_w = 6, .box_h = 5, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 387, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 389, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 392, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 394, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 396, .adv_w = 96, .box_w = 5, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 399, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 401, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 404, .adv_w = 16, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 405, .adv_w = 64, .box_w = 3, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 406, .adv_w = 96, .box_w = 5, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 407, .adv_w = 48, .box_w = 2, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 408, .adv_w = 48, .box_w = 2, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 409, .adv_w = 48, .box_w = 2, .box_h = 2, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 410, .adv_w = 96, .box_w = 5, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 412, .adv_w = 96, .box_w = 5, .box_h = 2, .ofs_x = 0, .ofs_y = 3},
+    {.bitmap_index = 414, .adv_w = 96, .box_w = 5, .box_h = 2, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 416, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 418, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 420, .adv_w = 48, .box_w = 2, .box_h = 2, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 421, .adv_w = 96, .box_w = 5, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 422, .adv_w = 48, .box_w = 2, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 423, .adv_w = 48, .box_w = 2, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 424, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 425, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 427, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 429, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 431, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 433, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 435, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 437, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 439, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 441, .adv_w = 48, .box_w = 2, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 442, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 444, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 446, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 448, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 450, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 452, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 454, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 456, .adv_w = 64, .box_w = 3, .box_h = 4, .ofs_x = 0, .ofs_y = -2},
+    {.bitmap_index = 458, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 461, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 464, .adv_w = 160, .box_w = 9, .box_h = 3, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 468, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 472, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 476, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 480, .adv_w = 96, .box_w = 5, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 484, .adv_w = 128, .box_w = 7, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 487, .adv_w = 64, .box_w = 3, .box_h = 7, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 490, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 492, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 494, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 496, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 498, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 501, .adv_w = 64, .box_w = 3, .box_h = 1, .ofs_x = 0, .ofs_y = 2},
+    {.bitmap_index = 502, .adv_w = 80, .box_w = 4, .box_h = 4, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 504, .adv_w = 96, .box_w = 5, .box_h = 3, .ofs_x = 0, .ofs_y = 1},
+    {.bitmap_index = 506, .adv_w = 80, .box_w = 4, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 509, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 511, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 514, .adv_w = 64, .box_w = 3, .box_h = 6, .ofs_x = 0, .ofs_y = -1},
+    {.bitmap_index = 517, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 519, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0},
+    {.bitmap_index = 521, .adv_w = 64, .box_w = 3, .box_h = 5, .ofs_x = 0, .ofs_y = 0}
 };
 
 /*---------------------

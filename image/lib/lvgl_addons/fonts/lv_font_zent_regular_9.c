@@ -1,7 +1,7 @@
 /*******************************************************************************
  * Size: 13 px
  * Bpp: 1
- * Opts: made by tools/fonts/make_fonts.sh
+ * Opts: made by host/tools/fonts/make_fonts.sh
  ******************************************************************************/
 
 #ifdef LV_LVGL_H_INCLUDE_SIMPLE

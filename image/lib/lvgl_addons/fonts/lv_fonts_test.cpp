@@ -87,9 +87,52 @@ TEST(LvFonts, CompiledInFontsHaveTheirFixedMetricsAndCharacters) {
     }
 }
 
+int32_t text_width(const lv_font_t* font, const char* text) {
+    lv_point_t size;
+    lv_text_get_size(&size, text, font, 0, 0, LV_COORD_MAX);
+    return size.x;
+}
+
+uint32_t advance(const lv_font_t* font, uint32_t cp) {
+    lv_font_glyph_dsc_t g;
+    EXPECT_TRUE(font->get_glyph_dsc(font, &g, cp, 0)) << std::hex << cp;
+    return g.adv_w;
+}
+
+// The LED matrix's font is proportional and narrow, so that the update
+// screens' texts fit its 72 columns beside their 8-pixel pictures.
+TEST(LvFonts, FrontFontIsProportionalWithOneBlankColumnAndFitsTheScreenTexts) {
+    const lv_font_t* font = &lv_font_zent_regular_5;
+    const std::set<uint32_t> spaces = {0x20, 0xA0, 0x200A, 0x205F};
+    for (uint32_t cp : device_characters()) {
+        lv_font_glyph_dsc_t g;
+        ASSERT_TRUE(font->get_glyph_dsc(font, &g, cp, 0));
+        if (spaces.count(cp) == 0) {
+            EXPECT_GE(g.ofs_x, 0) << std::hex << cp;
+            EXPECT_EQ(g.ofs_x + g.box_w + 1, g.adv_w) << "one blank column after U+" << std::hex
+                                                       << cp;
+        }
+    }
+    for (uint32_t cp : {'a', 'c', 'e', 'n', 'o', 's', 'u'}) {
+        EXPECT_EQ(advance(font, cp), 4u) << char(cp);
+    }
+    for (uint32_t cp : {'i', 'l', 't', ' ', '.', ','}) {
+        EXPECT_LT(advance(font, cp), 4u) << char(cp);
+    }
+    for (uint32_t cp : {'m', 'w'}) {
+        EXPECT_GT(advance(font, cp), 4u) << char(cp);
+    }
+    // Install row: the title beside the widest percentage; the other scenes:
+    // 72 columns less the 8-pixel picture and the row's spacing of 2.
+    EXPECT_LE(text_width(font, "Installing update") + text_width(font, "100%"), 72);
+    for (const char* text : {"Update failed", "Update completed", "Restarting device"}) {
+        EXPECT_LE(text_width(font, text), 62) << text;
+    }
+}
+
 TEST(LvFonts, ThemeFontFilesLoadWithTheSameCharacters) {
     gfx_test::run([] {
-        for (const char* name : {"zent_regular_14", "zent_bold_10"}) {
+        for (const char* name : {"zent_regular_5", "zent_regular_14", "zent_bold_10"}) {
             std::string path = std::string("/") + name + ".font";
             gfx_test::files()[path] = gfx_test::read_host_file(
                 gfx_test::source_path(std::string("assets/fonts/") + name + ".font"));

@@ -164,6 +164,74 @@ TEST_F(UpdateExecutorScenes, CompletionShowsSuccessForTwoAndAHalfSecondsThenRest
     });
 }
 
+// Every label under `obj` on the front display, measured in its own font.
+void expect_front_texts_whole(lv_obj_t* obj, const char* scene, int* seen) {
+    for (uint32_t i = 0; i < lv_obj_get_child_count(obj); i++) {
+        lv_obj_t* child = lv_obj_get_child(obj, int32_t(i));
+        if (lv_obj_get_class(child) == &label_lvgl_class) {
+            Label* label = (Label*)child;
+            lv_obj_t* text = label_get_text_object(label);
+            const std::string shown = lv_label_get_text(text);
+            const int32_t width = update_executor_scene_text_width(label, shown.c_str());
+            EXPECT_LE(width, lv_obj_get_content_width(text)) << scene << ": " << shown;
+            EXPECT_GE(text->coords.x1, 0) << scene << ": " << shown;
+            EXPECT_LE(text->coords.x1 + width, 72) << scene << ": " << shown;
+            EXPECT_EQ(((lv_label_t*)text)->offset, 0) << scene << ": " << shown << " scrolls";
+            (*seen)++;
+        }
+        expect_front_texts_whole(child, scene, seen);
+    }
+}
+
+TEST_F(UpdateExecutorScenes, EveryFrontTextFitsItsBoxInTheFrontFont) {
+    run_scenes([](UpdateExecutor* executor) {
+        lv_obj_t* front = &executor->front_container->base;
+        report(executor, "Writing 917 Radio FW", UpdateExecutorTaskStage917RadioWrite, 100);
+        int seen = 0;
+        expect_front_texts_whole(front, "install", &seen);
+        EXPECT_EQ(seen, 2);  // the title and the percentage
+        EXPECT_TRUE(lv_obj_has_flag(&overlap_fader_get_base(install(executor)->front_fader)->base,
+                                    LV_OBJ_FLAG_HIDDEN));
+        executor->update_status = "DFU file CRC mismatch\n#[2-98]";
+        for (uint32_t scene : {UpdateExecutorSceneIdxFailure, UpdateExecutorSceneIdxSuccess,
+                               UpdateExecutorSceneIdxReboot}) {
+            scene_manager_replace_current_scene(executor->scene_manager, scene);
+            gui_test::settle(500);
+            seen = 0;
+            expect_front_texts_whole(front, std::to_string(scene).c_str(), &seen);
+            EXPECT_EQ(seen, 1) << scene;
+        }
+    });
+}
+
+// A text longer than the room beside the picture is held to that room and
+// scrolls round, instead of running off the display.
+TEST_F(UpdateExecutorScenes, AFrontTextTooLongForTheDisplayScrollsRound) {
+    run_scenes([](UpdateExecutor* executor) {
+        gui_lock(executor->gui);
+        lv_obj_add_flag(lv_obj_get_child(&executor->front_container->base, 0), LV_OBJ_FLAG_HIDDEN);
+        FlexBox* row = update_executor_scene_front_row(executor->front_container, 2);
+        Widget* picture = widget_alloc(flex_box_get_base(row));
+        widget_set_width(picture, 8);
+        widget_set_height(picture, 8);
+        const char* text = "Обновление успешно завершено";
+        Label* label =
+            update_executor_scene_front_label(executor, flex_box_get_base(row), 8, 2, text);
+        gui_unlock(executor->gui);
+        gui_test::settle(100);
+        lv_obj_t* shown = label_get_text_object(label);
+        EXPECT_GT(update_executor_scene_text_width(label, text), 62);
+        EXPECT_EQ(label_get_base(label)->base.coords.x1, 10);
+        EXPECT_EQ(label_get_base(label)->base.coords.x2, 71);
+        const int32_t first = ((lv_label_t*)shown)->offset;
+        gui_test::settle(1000);
+        EXPECT_LT(((lv_label_t*)shown)->offset, first);
+        gui_lock(executor->gui);
+        flex_box_free(row);
+        gui_unlock(executor->gui);
+    });
+}
+
 int reports_seen = 0;
 
 TEST_F(UpdateExecutorScenes, TeardownWaitsForTheWorkerAndNoLateReportReachesTheScenes) {

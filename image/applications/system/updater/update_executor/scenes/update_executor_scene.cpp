@@ -55,4 +55,27 @@ Label* update_executor_scene_label(Widget* parent, const char* font, const char*
     return label;
 }
 
+int32_t update_executor_scene_text_width(Label* label, const char* text) {
+    lv_obj_t* text_object = label_get_text_object(label);
+    lv_point_t size;
+    lv_text_get_size(&size, text, lv_obj_get_style_text_font(text_object, LV_PART_MAIN),
+                     lv_obj_get_style_text_letter_space(text_object, LV_PART_MAIN), 0,
+                     LV_COORD_MAX);
+    return size.x;
+}
+
+Label* update_executor_scene_front_label(UpdateExecutor* executor, Widget* row,
+                                         int32_t picture_width, int32_t spacing, const char* text) {
+    Label* label = update_executor_scene_label(row, UPDATE_EXECUTOR_FONT_FRONT, text);
+    lv_label_set_long_mode(label_get_text_object(label), LV_LABEL_LONG_SCROLL_CIRCULAR);
+    lv_obj_t* container = &executor->front_container->base;
+    lv_obj_update_layout(container);
+    const int32_t room = lv_obj_get_content_width(container) - picture_width - spacing;
+    if (update_executor_scene_text_width(label, text) > room) {
+        widget_set_width(label_get_base(label), room);
+        lv_obj_set_width(label_get_text_object(label), LV_PCT(100));
+    }
+    return label;
+}
+
 }  // extern "C"

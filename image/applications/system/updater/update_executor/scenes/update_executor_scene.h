@@ -25,6 +25,7 @@ typedef enum {
 
 typedef struct {
     FlexLayout* front_layout;
+    Label* front_title;
     Label* front_percent_label;
     OverlapFader* front_fader;
     ProgressBar* front_progress_bar;
@@ -77,6 +78,13 @@ FlexBox* update_executor_scene_back_column(Widget* container);
 // Under the GUI lock; the boxes take everything in them along.
 void update_executor_scene_free_boxes(UpdateExecutor* executor, FlexBox* front, FlexBox* back);
 Label* update_executor_scene_label(Widget* parent, const char* font, const char* text);
+// A front text beside a picture of `picture_width` in a row of `spacing`:
+// sized to its text while that fits the rest of the front display, else held
+// to what is left, where it scrolls round instead of being cut.
+Label* update_executor_scene_front_label(UpdateExecutor* executor, Widget* row,
+                                         int32_t picture_width, int32_t spacing, const char* text);
+// Width of `text` in the label's font, in pixels.
+int32_t update_executor_scene_text_width(Label* label, const char* text);
 
 #ifdef __cplusplus
 }

@@ -21,7 +21,7 @@ void update_executor_failure_scene_on_enter(void* context) {
     Widget* front = flex_box_get_base(scene->front_box);
     Image* front_icon = image_alloc(front);
     image_set_source(front_icon, (const char*)&I_error_front_8x8);
-    update_executor_scene_label(front, UPDATE_EXECUTOR_FONT_FRONT, "Update failed");
+    update_executor_scene_front_label(executor, front, 8, 2, "Update failed");
 
     // Compiled-in icons: the card may be what failed.
     scene->back_box = update_executor_scene_back_column(executor->back_container);

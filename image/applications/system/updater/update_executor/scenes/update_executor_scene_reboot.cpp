@@ -20,7 +20,7 @@ void update_executor_reboot_scene_on_enter(void* context) {
     Widget* front = flex_box_get_base(scene->front_box);
     anim_player_set_source(anim_player_alloc(front),
                            "/ext/apps_assets/shared/animations/spinner_front_8x8.anim");
-    update_executor_scene_label(front, UPDATE_EXECUTOR_FONT_FRONT, "Restarting device");
+    update_executor_scene_front_label(executor, front, 8, 2, "Restarting device");
 
     scene->back_box = update_executor_scene_back_column(executor->back_container);
     flex_box_set_spacing(scene->back_box, 7);

@@ -20,7 +20,7 @@ void update_executor_success_scene_on_enter(void* context) {
     Widget* front = flex_box_get_base(scene->front_box);
     image_set_source(image_alloc(front),
                      "/ext/apps_assets/shared/images/checkmark_front_8x8.image");
-    update_executor_scene_label(front, UPDATE_EXECUTOR_FONT_FRONT, "Update completed");
+    update_executor_scene_front_label(executor, front, 8, 2, "Update completed");
 
     scene->back_box = update_executor_scene_back_column(executor->back_container);
     flex_box_set_spacing(scene->back_box, 7);
