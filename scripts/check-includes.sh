@@ -15,17 +15,20 @@ cd "${1:-$(dirname "$0")/..}"
 # Folder of the including file (relative to image/) -> allowed include prefixes.
 allowed() {
     case $1 in
-    applications/services/back_display/*) echo "applications/ lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
     applications/*) echo "applications/ lib/ core/ targets/hal/ platform/fatfs/ platform/gfx/lvgl.h" ;;
     lib/lvgl_addons/*) echo "lib/ core/ applications/services/font_registry/font_registry.h platform/gfx/lvgl.h lvgl.h lvgl/lvgl.h" ;;
-    lib/drivers/ns4168/* | lib/drivers/ssd1320/*) echo "lib/ core/ targets/hal/ targets/board/quor_hal_resources.h targets/stm32u5/quor_hal_gpio.h" ;;
+    # Device drivers get their pins and bus from the board's wiring table
+    # through the seam (targets/hal/quor_hal_wiring.h), never from the chip
+    # or the board.
+    lib/drivers/*) echo "lib/ core/ targets/hal/" ;;
     lib/*) echo "lib/ core/ targets/hal/ platform/heatshrink/ platform/microtar/" ;;
     core/*) echo "core/ targets/hal/ platform/rtos/rtos.h" ;;
     targets/hal/*) echo "core/core_defines.h quor_hal_cpu_side.h quor_hal_dma_side.h" ;;
     targets/board/*) echo "targets/ core/ lib/firmware_applications_u5/svc_startup.h lib/version/version.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h" ;;
     # The chip's drivers: the seams, the chip's own headers, the board's pin
-    # map, and the few library headers named here.
-    targets/stm32u5/*) echo "targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h lib/drivers/ns4168/ns4168.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
+    # map, and the few library headers named here (the cycle-counter timers,
+    # the version record, the RTC's calendar helpers).
+    targets/stm32u5/*) echo "targets/ core/ lib/toolbox/timers.h lib/version/version.h lib/utz/utz.h lib/datetime/datetime.h platform/rtos/rtos.h platform/rtos/port.h reg_side.h" ;;
     platform/rtos/*) echo "platform/rtos/ targets/hal/quor_hal_cpu.h" ;;
     platform/fatfs/*) echo "platform/fatfs/" ;;
     platform/heatshrink/*) echo "platform/heatshrink/" ;;

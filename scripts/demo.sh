@@ -12,6 +12,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage() {
+    cat <<'EOF'
+usage: scripts/demo.sh [--broken] [--live] [--web] [quor-sim options...]
+Builds the simulator and its demo cards and runs the demo update on the
+virtual board, writing pictures of both displays into build/demo/.
+  --broken   the second demo card, whose package fails its firmware check
+  --live     both displays in the terminal as the update runs, paced to the
+             wall clock (only when stdout is a terminal)
+  --web      serve a page of the running board on http://127.0.0.1:8917/ (both
+             displays, the log, controls); the run starts when the page opens
+  -h, --help this text (build/sim/quor-sim --help lists the simulator's options)
+Other arguments go to quor-sim as they are (for example --quiet).
+EOF
+}
+
 card=build/demo/demo-card.img
 live=0
 args=()
@@ -20,6 +35,10 @@ for arg in "$@"; do
         --broken) card=build/demo/demo-card-broken.img ;;
         --live) live=1 ;;
         --web) args+=(--web) ;;
+        -h | --help)
+            usage
+            exit 0
+            ;;
         *) args+=("$arg") ;;
     esac
 done
@@ -45,8 +64,13 @@ build/sim/quor-sim --card "$card" --card-out "$screens.img" --screens "$screens"
 rm -f "$screens.img"
 case $status in
     0) echo "demo: the update completed and the device restarted" ;;
+    2) echo "demo: quor-sim refused its options (build/sim/quor-sim --help lists them)" ;;
     3) echo "demo: the update failed; the device stays on its failure screen" ;;
+    4) echo "demo: the power was cut before the update ended" ;;
+    5) echo "demo: the time limit came before the update ended" ;;
     *) echo "demo: quor-sim ended with status $status (see README)" ;;
 esac
-echo "demo: pictures of both displays are in $screens"
+if [ -f "$screens/front.png" ]; then
+    echo "demo: pictures of both displays are in $screens"
+fi
 exit "$status"

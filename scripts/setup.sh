@@ -9,7 +9,7 @@ packages=(
     zlib1g-dev libcjson-dev libstb-dev
     gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib
     binutils-arm-none-eabi qemu-system-arm
-    exfatprogs dosfstools mtools fdisk dfu-util
+    exfatprogs dosfstools mtools exfat-fuse fdisk dfu-util
     valgrind python3
     gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools

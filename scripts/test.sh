@@ -4,6 +4,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+case ${1-} in
+    -h | --help)
+        cat <<'EOF'
+usage: scripts/test.sh
+Installs what is missing (scripts/setup.sh), builds the host build, the
+sanitizer build, the chip image and the fuzz targets, and runs every suite.
+QUOR_JOBS sets the number of parallel jobs (default: every core).
+The exit status is 0 when every suite passed.
+EOF
+        exit 0
+        ;;
+    "") ;;
+    *)
+        echo "test.sh: unknown argument '$1' (see scripts/test.sh --help)" >&2
+        exit 2
+        ;;
+esac
+
 scripts/setup.sh
 
 jobs=${QUOR_JOBS:-$(nproc)}

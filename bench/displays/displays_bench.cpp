@@ -15,6 +15,7 @@
 #include "harness/harness.h"
 #include "mcu/mcu.h"
 #include "mcu/spi_model.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void back_display(unsigned seconds) {
     harness::run(
         [seconds] {
             auto* display = static_cast<BackDisplaySrv*>(quor_record_open(RECORD_BACK_DISPLAY));
-            board::Ssd1320Model& panel = board::ssd1320();
+            board::Ssd1320Model& panel = sim::ssd1320();
             std::vector<uint8_t> frame(back_display_get_width() * back_display_get_height());
             const uint64_t t0 = mcu::now_ns();
             const uint64_t frames0 = panel.frames(), shown0 = panel.change_count();

@@ -14,6 +14,7 @@
 #include "mcu/gpdma_model.h"
 #include "mcu/mcu.h"
 #include "mcu/tim_model.h"
+#include "sim/board.h"
 
 extern "C" {
 void TIM5_IRQHandler(void);
@@ -58,7 +59,7 @@ struct Figures {
 
 void measure(Figures* f) {
     auto* d = static_cast<FrontDisplaySrv*>(quor_record_open(RECORD_FRONT_DISPLAY));
-    auto& chain = board::led_chain();
+    auto& chain = sim::led_chain();
     while (chain.selector_bytes_lit() == 0) {
         quor_delay_ms(1);
     }

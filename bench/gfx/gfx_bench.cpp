@@ -3,6 +3,12 @@
 //
 //   gfx_bench [frames [front|back]]   instructions without a hardware counter:
 //                                     gfx_instructions.sh
+//   gfx_bench frame SCENE cold|warm   one frame of SCENE (update_front,
+//                                     update_back, or a reference frame such
+//                                     as bench_full_back), counted under
+//                                     callgrind --collect-atstart=no: the
+//                                     first render after building it (cold)
+//                                     or a second one (warm)
 #include <linux/perf_event.h>
 #include <malloc.h>
 #include <sys/ioctl.h>
@@ -14,8 +20,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+#include "harness/lvgl_ref_scenes.h"
 #include "lib/lvgl_addons/lv_fonts.h"
 #include "lib/lvgl_addons/lv_images.h"
 #include "platform/gfx/lvgl.h"
@@ -159,9 +173,47 @@ void measure(const char* name, int32_t w, int32_t h, lv_color_format_t cf, const
     lv_display_delete(d);
 }
 
+// One frame under callgrind's collection, nothing else.
+int one_frame(const std::string& scene, bool warm) {
+    std::vector<uint8_t> buf;
+    lv_display_t* d = nullptr;
+    lvgl_ref::Fonts fonts;
+    if (scene == "update_front" || scene == "update_back") {
+        bool back = scene == "update_back";
+        d = lvgl_ref::make_display(back, &buf);
+        build_scene(d, back ? &lv_font_zent_regular_9 : &lv_font_zent_regular_7,
+                    back ? &I_install_back_12x12 : &I_error_front_8x8);
+    } else {
+        if (!lvgl_ref::load_fonts(QUOR_GFX_REF_FONTS, &fonts)) {
+            fprintf(stderr, "reference fonts missing under %s\n", QUOR_GFX_REF_FONTS);
+            return 1;
+        }
+        d = lvgl_ref::make_display(scene.find("_back") != std::string::npos, &buf);
+        if (!lvgl_ref::build(scene, d, fonts)) {
+            fprintf(stderr, "unknown scene %s\n", scene.c_str());
+            return 1;
+        }
+    }
+    if (warm) {
+        lvgl_ref::render(d, &buf);
+    }
+    memset(buf.data(), 0, buf.size());
+    lv_obj_invalidate(lv_display_get_screen_active(d));
+    CALLGRIND_TOGGLE_COLLECT;
+    lv_refr_now(d);
+    CALLGRIND_TOGGLE_COLLECT;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && strcmp(argv[1], "frame") == 0) {
+        lv_tick_set_cb(tick);
+        lv_font_set_default(&lv_font_zent_regular_5);
+        lv_init();
+        return one_frame(argv[2], strcmp(argv[3], "warm") == 0);
+    }
     int frames = argc > 1 ? atoi(argv[1]) : 200;
     const char* only = argc > 2 ? argv[2] : "";
     perf_open();

@@ -18,6 +18,7 @@
 #include "applications/system/updater/sl_updater/sl_updater.h"
 #include "devices/siwx917_model.h"
 #include "harness/harness.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -93,12 +94,11 @@ int main(int argc, char** argv) {
                 board::Si917Config config;
                 config.turnaround_ns = r.turnaround_ns;
                 config.install_ms = 100;
-                board::Si917Model::instance().configure(config);
+                sim::coprocessor().configure(config);
                 r.ok = sl_updater_run(updater, r.path, true, 30, 0) == SlUpdaterStatusOk;
-                r.stats = board::Si917Model::instance().stats();
-                auto it = board::Si917Model::instance().images().find("NWP0");
-                r.received =
-                    it == board::Si917Model::instance().images().end() ? 0 : it->second.data.size();
+                r.stats = sim::coprocessor().stats();
+                auto it = sim::coprocessor().images().find("NWP0");
+                r.received = it == sim::coprocessor().images().end() ? 0 : it->second.data.size();
             }
             sl_updater_free(updater);
         },

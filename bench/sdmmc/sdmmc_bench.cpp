@@ -13,6 +13,7 @@
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
 #include "mcu/sdmmc_model.h"
+#include "sim/board.h"
 #include "targets/hal/quor_hal_sdmmc.h"
 
 namespace {
@@ -34,7 +35,7 @@ void measure(const Bus& bus, const std::string& path) {
             {
                 mcu::processor::HostScope host;
                 std::string error;
-                if (!board::card_attach(path, bus.config, &error)) {
+                if (!sim::card_slot().attach(path, bus.config, &error)) {
                     std::fprintf(stderr, "%s\n", error.c_str());
                     return;
                 }

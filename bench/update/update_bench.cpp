@@ -34,6 +34,7 @@
 #include "mcu/flash_model.h"
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     const size_t dfu = file_size(dir + "/pkg/firmware.dfu");
     const size_t tar = file_size(dir + "/pkg/resources.tar");
 
-    board::Si917Model::instance().configure({});
+    sim::coprocessor().configure({});
     harness::Options options;
     options.card_image = card;
     if (worker_only) {
@@ -165,8 +166,8 @@ int main(int argc, char** argv) {
         options);
     double wall = wall_s() - w0;
     flash_busy = mcu::flash_model().counters().busy_ns;
-    const board::Si917Stats& link = board::Si917Model::instance().stats();
-    const auto& bauds = board::Si917Model::instance().transfer_bauds();
+    const board::Si917Stats& link = sim::coprocessor().stats();
+    const auto& bauds = sim::coprocessor().transfer_bauds();
 
     if (result.stop != rtos_host::Stop::Reset || stages.empty() || stages.back().stage != 12) {
         std::fprintf(stderr, "the update did not complete: %s\n%s\n", last_status.c_str(),

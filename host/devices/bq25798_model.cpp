@@ -10,8 +10,6 @@ namespace board {
 
 namespace {
 
-constexpr unsigned kIntPort = 2, kIntPin = 6;  // PC6
-
 // Power-on values of the registers the model keeps (one cell).
 struct Default {
     uint8_t address;
@@ -61,20 +59,21 @@ bool read_only(uint8_t a) {
 
 }  // namespace
 
-Bq25798Model::Bq25798Model(BatteryModel* battery) : battery_(battery) {
-    mcu::i2c1_model().attach(kAddress7, this);
+Bq25798Model::Bq25798Model(BatteryModel* battery, mcu::I2cModel& i2c, const Pin& irq)
+    : battery_(battery), i2c_(i2c), irq_(irq) {
+    i2c_.attach(kAddress7, this);
     mcu::exti_model();
-    mcu::gpio_model().drive_input(kIntPort, kIntPin, true);
+    mcu::gpio_model().drive_input(irq_.port, irq_.number, true);
     power_on_reset();
 }
 
 Bq25798Model::~Bq25798Model() {
-    mcu::i2c1_model().detach(kAddress7);
+    i2c_.detach(kAddress7);
 }
 
 void Bq25798Model::power_on_reset() {
     int_low_ = false;
-    mcu::gpio_model().drive_input(kIntPort, kIntPin, true);
+    mcu::gpio_model().drive_input(irq_.port, irq_.number, true);
     last_step_ns_ = mcu::now_ns();
     std::fill(std::begin(regs_), std::end(regs_), 0);
     for (const Default& d : kDefaults) {
@@ -200,10 +199,10 @@ void Bq25798Model::pulse_int() {
     }
     int_low_ = true;
     int_pulses_++;
-    mcu::gpio_model().drive_input(kIntPort, kIntPin, false);
+    mcu::gpio_model().drive_input(irq_.port, irq_.number, false);
     mcu::schedule_in(kIntPulseNs, [this] {
         int_low_ = false;
-        mcu::gpio_model().drive_input(kIntPort, kIntPin, true);
+        mcu::gpio_model().drive_input(irq_.port, irq_.number, true);
     });
 }
 

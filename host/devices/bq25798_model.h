@@ -1,11 +1,11 @@
-// The BQ25798 buck-boost charger on I2C1 (7-bit address 0x6B) with the cell
+// The BQ25798 buck-boost charger on an I2C bus (7-bit address 0x6B) with the cell
 // behind it. Host only.
 //
 // The register map the image uses: 8-bit registers with 16-bit ones stored
 // big-endian, auto-incrementing register pointer, the datasheet's clamps on
 // the voltage and current limits, REG_RST restoring the power-on defaults,
 // status computed from the input and the cell, flags that clear on read and
-// masks that gate the interrupt line: a 256 us low pulse on PC6. The charge
+// masks that gate the interrupt line: a 256 us low pulse on its pin. The charge
 // cycle (trickle, pre-charge, fast, taper, termination, re-charge) follows
 // the cell's voltage, brought up to date on every bus access; the ADC
 // reports what flows.
@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "devices/battery_model.h"
+#include "devices/pin.h"
 #include "mcu/i2c_model.h"
 
 namespace board {
@@ -40,7 +41,8 @@ class Bq25798Model : public mcu::I2cDevice {
 
     // Attaches to I2C1 and drives the interrupt line high. One per process
     // (the board's charger).
-    explicit Bq25798Model(BatteryModel* battery);
+    // On i2c at its address, its interrupt line on irq.
+    Bq25798Model(BatteryModel* battery, mcu::I2cModel& i2c, const Pin& irq);
     ~Bq25798Model() override;
 
     // Power-on: registers to their defaults.
@@ -91,6 +93,8 @@ class Bq25798Model : public mcu::I2cDevice {
     void pulse_int();
 
     BatteryModel* battery_;
+    mcu::I2cModel& i2c_;
+    const Pin irq_;
     uint8_t regs_[kRegs] = {};
     uint8_t pointer_ = 0;
     bool first_byte_ = false;

@@ -274,7 +274,6 @@ mcu::SdBusCard::Response CardModel::command(uint8_t index, uint32_t argument, co
 mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app, const Bus& bus) {
     settle();
     const State s = state_;
-    const bool addressed = (arg >> 16) == rca_ && rca_ != 0;
     if (s == State::Inactive) {
         return Response{};
     }
@@ -282,106 +281,192 @@ mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app
     if (app && index != 55) {
         // The answer to an application command carries APP_CMD as well.
         app_cmd_ = true;
-        Response r;
-        switch (index) {
-            case 6:
-                if (s != State::Tran || ((arg & 3u) != 0 && (arg & 3u) != 2)) {
-                    r = illegal();
-                    break;
-                }
-                width_ = (arg & 3u) == 2 ? 4 : 1;
-                r = r1_response(s);
-                break;
-            case 13: {
-                if (s != State::Tran) {
-                    r = illegal();
-                    break;
-                }
-                std::memset(sd_status_, 0, sizeof sd_status_);
-                sd_status_[0] = uint8_t((width_ == 4 ? 2u : 0u) << 6);
-                sd_status_[8] = 0x04;   // speed class 10
-                sd_status_[10] = 0x90;  // AU 4 MB
-                sd_status_[12] = 0x01;  // erase size
-                sd_status_[13] = 0x0A << 2;
-                sd_status_[14] =
-                    uint8_t((config_.uhs_speed_grade & 0xFu) << 4 | (config_.uhs_au_size & 0xFu));
-                op_ = DataOp::SdStatus;
-                state_ = State::Data;
-                r = r1_response(s);
-                break;
-            }
-            case 41: {
-                if (s != State::Idle && s != State::Ready) {
-                    r = illegal();
-                    break;
-                }
-                r.present = true;
-                r.has_crc = false;
-                if ((arg & kOcrVoltages) == 0) {
-                    r.words[0] = kOcrVoltages;  // inquiry
-                    break;
-                }
-                if (!power_up_start_)
-                    power_up_start_ = mcu::now_ns();
-                bool hcs = (arg & (1u << 30)) != 0;
-                ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns &&
-                         (!config_.high_capacity || hcs);
-                r.words[0] = kOcrVoltages | (ready_ ? 1u << 31 : 0) |
-                             (ready_ && config_.high_capacity ? 1u << 30 : 0);
-                if (ready_)
-                    state_ = State::Ready;
-                break;
-            }
-            case 51:
-                if (s != State::Tran) {
-                    r = illegal();
-                    break;
-                }
-                op_ = DataOp::Scr;
-                state_ = State::Data;
-                r = r1_response(s);
-                break;
-            default:
-                unimplemented_command("ACMD", index);
-        }
+        Response r = app_command(index, arg, s);
         app_cmd_ = false;
         return r;
     }
+    (void)bus;
+    return basic_command(index, arg, s);
+}
 
+mcu::SdBusCard::Response CardModel::app_command(uint8_t index, uint32_t arg, State s) {
     switch (index) {
-        case 0:
-            state_ = State::Idle;
-            pending_errors_ = 0;
-            rca_ = 0;
-            ready_ = false;
-            power_up_start_.reset();
-            width_ = 1;
-            ddr_ = hs_timing_ = false;
-            block_len_ = 512;
-            op_ = DataOp::None;
-            busy_until_ = 0;
-            ext_csd_[183] = ext_csd_[185] = ext_csd_[187] = 0;
-            return Response{};
-        case 1: {
-            if (!is_emmc() || (s != State::Idle && s != State::Ready)) {
+        case 6:
+            if (s != State::Tran || ((arg & 3u) != 0 && (arg & 3u) != 2)) {
                 return illegal();
             }
-            if ((arg & kOcrVoltages) == 0) {
-                state_ = State::Inactive;
-                return Response{};
+            width_ = (arg & 3u) == 2 ? 4 : 1;
+            return r1_response(s);
+        case 13:
+            return sd_status(s);
+        case 41:
+            return sd_send_op_cond(arg, s);
+        case 51:
+            if (s != State::Tran) {
+                return illegal();
             }
-            if (!power_up_start_)
-                power_up_start_ = mcu::now_ns();
-            ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns;
-            Response r;
-            r.present = true;
-            r.has_crc = false;
-            r.words[0] =
-                0x00FF8080u | (config_.high_capacity ? 1u << 30 : 0) | (ready_ ? 1u << 31 : 0);
-            if (ready_)
-                state_ = State::Ready;
-            return r;
+            op_ = DataOp::Scr;
+            state_ = State::Data;
+            return r1_response(s);
+        default:
+            unimplemented_command("ACMD", index);
+    }
+}
+
+mcu::SdBusCard::Response CardModel::sd_status(State s) {
+    if (s != State::Tran) {
+        return illegal();
+    }
+    std::memset(sd_status_, 0, sizeof sd_status_);
+    sd_status_[0] = uint8_t((width_ == 4 ? 2u : 0u) << 6);
+    sd_status_[8] = 0x04;   // speed class 10
+    sd_status_[10] = 0x90;  // AU 4 MB
+    sd_status_[12] = 0x01;  // erase size
+    sd_status_[13] = 0x0A << 2;
+    sd_status_[14] = uint8_t((config_.uhs_speed_grade & 0xFu) << 4 | (config_.uhs_au_size & 0xFu));
+    op_ = DataOp::SdStatus;
+    state_ = State::Data;
+    return r1_response(s);
+}
+
+mcu::SdBusCard::Response CardModel::sd_send_op_cond(uint32_t arg, State s) {
+    if (s != State::Idle && s != State::Ready) {
+        return illegal();
+    }
+    Response r;
+    r.present = true;
+    r.has_crc = false;
+    if ((arg & kOcrVoltages) == 0) {
+        r.words[0] = kOcrVoltages;  // inquiry
+        return r;
+    }
+    if (!power_up_start_)
+        power_up_start_ = mcu::now_ns();
+    bool hcs = (arg & (1u << 30)) != 0;
+    ready_ =
+        mcu::now_ns() - *power_up_start_ >= config_.power_up_ns && (!config_.high_capacity || hcs);
+    r.words[0] =
+        kOcrVoltages | (ready_ ? 1u << 31 : 0) | (ready_ && config_.high_capacity ? 1u << 30 : 0);
+    if (ready_)
+        state_ = State::Ready;
+    return r;
+}
+
+mcu::SdBusCard::Response CardModel::go_idle() {
+    state_ = State::Idle;
+    pending_errors_ = 0;
+    rca_ = 0;
+    ready_ = false;
+    power_up_start_.reset();
+    width_ = 1;
+    ddr_ = hs_timing_ = false;
+    block_len_ = 512;
+    op_ = DataOp::None;
+    busy_until_ = 0;
+    ext_csd_[183] = ext_csd_[185] = ext_csd_[187] = 0;
+    read_ahead_ = kNoReadAhead;
+    return Response{};
+}
+
+mcu::SdBusCard::Response CardModel::mmc_send_op_cond(uint32_t arg, State s) {
+    if (!is_emmc() || (s != State::Idle && s != State::Ready)) {
+        return illegal();
+    }
+    if ((arg & kOcrVoltages) == 0) {
+        state_ = State::Inactive;
+        return Response{};
+    }
+    if (!power_up_start_)
+        power_up_start_ = mcu::now_ns();
+    ready_ = mcu::now_ns() - *power_up_start_ >= config_.power_up_ns;
+    Response r;
+    r.present = true;
+    r.has_crc = false;
+    r.words[0] = 0x00FF8080u | (config_.high_capacity ? 1u << 30 : 0) | (ready_ ? 1u << 31 : 0);
+    if (ready_)
+        state_ = State::Ready;
+    return r;
+}
+
+mcu::SdBusCard::Response CardModel::relative_address(uint32_t arg, State s) {
+    if (is_emmc()) {
+        if (s != State::Ident) {
+            return illegal();
         }
+        rca_ = arg >> 16;
+        state_ = State::Stby;
+        return r1_response(s);
+    }
+    if (s != State::Ident && s != State::Stby) {
+        return illegal();
+    }
+    rca_ = rca_ ? rca_ + 1 : 0xB368u;  // a new address each time
+    state_ = State::Stby;
+    uint32_t st = r1(s);
+    Response r;
+    r.present = true;
+    r.words[0] = rca_ << 16 | ((st >> 8) & 0x8000u) | ((st >> 8) & 0x4000u) |
+                 ((st >> 6) & 0x2000u) | (st & 0x1FFFu);
+    return r;
+}
+
+mcu::SdBusCard::Response CardModel::select(bool addressed, State s) {
+    if (addressed) {
+        if (s != State::Stby) {
+            return illegal();
+        }
+        state_ = State::Tran;
+        busy_until_ = mcu::now_ns() + kSelectBusyNs;
+        return r1_response(s, kSelectBusyNs);
+    }
+    if (s == State::Tran || s == State::Data || s == State::Prg) {
+        state_ = s == State::Prg ? State::Dis : State::Stby;
+    }
+    return Response{};
+}
+
+// CMD8: SEND_EXT_CSD on an eMMC, SEND_IF_COND on an SD card.
+mcu::SdBusCard::Response CardModel::cmd8(uint32_t arg, State s) {
+    if (is_emmc()) {
+        if (s != State::Tran) {
+            return illegal();
+        }
+        op_ = DataOp::ExtCsd;
+        first_block_ = true;
+        state_ = State::Data;
+        return r1_response(s);
+    }
+    if (s != State::Idle || !config_.sd_v2 || ((arg >> 8) & 0xFu) != 1u) {
+        return illegal();
+    }
+    Response r;
+    r.present = true;
+    r.words[0] = arg & 0xFFFu;
+    return r;
+}
+
+mcu::SdBusCard::Response CardModel::stop_transmission(State s) {
+    uint64_t busy = 0;
+    if (s == State::Data) {
+        state_ = State::Tran;
+    } else if (s == State::Rcv) {
+        state_ = State::Prg;
+        busy = config_.stop_busy_ns;
+        busy_until_ = std::max(busy_until_, mcu::now_ns()) + busy;
+    } else {
+        return illegal();
+    }
+    op_ = DataOp::None;
+    return r1_response(s, busy);
+}
+
+mcu::SdBusCard::Response CardModel::basic_command(uint8_t index, uint32_t arg, State s) {
+    const bool addressed = (arg >> 16) == rca_ && rca_ != 0;
+    switch (index) {
+        case 0:
+            return go_idle();
+        case 1:
+            return mmc_send_op_cond(arg, s);
         case 2:
             if (s != State::Ready) {
                 return illegal();
@@ -389,26 +474,7 @@ mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app
             state_ = State::Ident;
             return r2(cid_);
         case 3:
-            if (is_emmc()) {
-                if (s != State::Ident) {
-                    return illegal();
-                }
-                rca_ = arg >> 16;
-                state_ = State::Stby;
-                return r1_response(s);
-            } else {
-                if (s != State::Ident && s != State::Stby) {
-                    return illegal();
-                }
-                rca_ = rca_ ? rca_ + 1 : 0xB368u;  // a new address each time
-                state_ = State::Stby;
-                uint32_t st = r1(s);
-                Response r;
-                r.present = true;
-                r.words[0] = rca_ << 16 | ((st >> 8) & 0x8000u) | ((st >> 8) & 0x4000u) |
-                             ((st >> 6) & 0x2000u) | (st & 0x1FFFu);
-                return r;
-            }
+            return relative_address(arg, s);
         case 6:
             if (!is_emmc()) {
                 unimplemented_command("SD switch function CMD", index);
@@ -418,37 +484,9 @@ mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app
             }
             return emmc_switch(arg, s);
         case 7:
-            if (addressed) {
-                if (s != State::Stby) {
-                    return illegal();
-                }
-                state_ = State::Tran;
-                busy_until_ = mcu::now_ns() + kSelectBusyNs;
-                return r1_response(s, kSelectBusyNs);
-            }
-            if (s == State::Tran || s == State::Data || s == State::Prg) {
-                state_ = s == State::Prg ? State::Dis : State::Stby;
-            }
-            return Response{};
+            return select(addressed, s);
         case 8:
-            if (is_emmc()) {
-                if (s != State::Tran) {
-                    return illegal();
-                }
-                op_ = DataOp::ExtCsd;
-                first_block_ = true;
-                state_ = State::Data;
-                return r1_response(s);
-            }
-            if (s != State::Idle || !config_.sd_v2 || ((arg >> 8) & 0xFu) != 1u) {
-                return illegal();
-            }
-            {
-                Response r;
-                r.present = true;
-                r.words[0] = arg & 0xFFFu;
-                return r;
-            }
+            return cmd8(arg, s);
         case 9:
             if (!addressed) {
                 return Response{};
@@ -457,20 +495,8 @@ mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app
                 return illegal();
             }
             return r2(csd_);
-        case 12: {
-            uint64_t busy = 0;
-            if (s == State::Data) {
-                state_ = State::Tran;
-            } else if (s == State::Rcv) {
-                state_ = State::Prg;
-                busy = config_.stop_busy_ns;
-                busy_until_ = std::max(busy_until_, mcu::now_ns()) + busy;
-            } else {
-                return illegal();
-            }
-            op_ = DataOp::None;
-            return r1_response(s, busy);
-        }
+        case 12:
+            return stop_transmission(s);
         case 13:
             if (!addressed) {
                 return Response{};
@@ -509,7 +535,6 @@ mcu::SdBusCard::Response CardModel::handle(uint8_t index, uint32_t arg, bool app
         default:
             unimplemented_command("CMD", index);
     }
-    (void)bus;
 }
 
 mcu::SdBusCard::Response CardModel::start_transfer(uint8_t index, uint32_t arg, State reported) {
@@ -532,7 +557,9 @@ mcu::SdBusCard::Response CardModel::start_transfer(uint8_t index, uint32_t arg, 
     bool read = index == 17 || index == 18;
     next_block_ = block;
     multi_ = index == 18 || index == 25;
-    first_block_ = true;
+    // A read that goes on where the last one ended finds its first block in
+    // the card's read-ahead buffer: no access time beyond the usual gap.
+    first_block_ = !(read && block == read_ahead_);
     op_ = read ? DataOp::ReadBlocks : DataOp::WriteBlocks;
     state_ = read ? State::Data : State::Rcv;
     return r1_response(reported);
@@ -606,7 +633,7 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
                 pending_errors_ |= kOutOfRange;
                 return Block::NoData;
             }
-            ++next_block_;
+            read_ahead_ = ++next_block_;
             break;
         default:
             return Block::NoData;
@@ -623,6 +650,7 @@ mcu::SdBusCard::Block CardModel::read_block(uint8_t* data, size_t len, const Bus
 
 mcu::SdBusCard::Block CardModel::write_block(const uint8_t* data, size_t len, const Bus& bus,
                                              uint64_t* busy_ns) {
+    read_ahead_ = kNoReadAhead;
     settle();
     if (state_ != State::Rcv || op_ != DataOp::WriteBlocks) {
         return Block::NoData;

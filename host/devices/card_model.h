@@ -54,7 +54,9 @@ struct CardConfig {
     // Timing.
     uint64_t power_up_ns = 10000000;   // first CMD1/ACMD41 until ready
     uint64_t read_access_ns = 100000;  // command to first block
-    uint64_t read_next_ns = 4000;      // between blocks of a multi-block read
+    // Between blocks of a multi-block read: a card streams a sequential read
+    // from its buffer, a few bus clocks apart.
+    uint64_t read_next_ns = 250;
     uint64_t write_busy_ns = 25000;    // programming after each block
     uint64_t switch_busy_ns = 300000;  // after a SWITCH
     uint64_t stop_busy_ns = 50000;     // after CMD12 ends a write
@@ -138,6 +140,16 @@ class CardModel : public mcu::SdBusCard {
     Response illegal();
     Response r2(const uint32_t words[4]);
     Response handle(uint8_t index, uint32_t arg, bool app, const Bus& bus);
+    Response app_command(uint8_t index, uint32_t arg, State s);
+    Response basic_command(uint8_t index, uint32_t arg, State s);
+    Response sd_status(State s);
+    Response sd_send_op_cond(uint32_t arg, State s);
+    Response go_idle();
+    Response mmc_send_op_cond(uint32_t arg, State s);
+    Response relative_address(uint32_t arg, State s);
+    Response select(bool addressed, State s);
+    Response cmd8(uint32_t arg, State s);
+    Response stop_transmission(State s);
     Response start_transfer(uint8_t index, uint32_t arg, State reported);
     Response emmc_switch(uint32_t arg, State reported);
     bool bus_ok(const Bus& bus) const;
@@ -166,6 +178,8 @@ class CardModel : public mcu::SdBusCard {
     bool multi_ = false;
     bool first_block_ = false;
     uint64_t next_block_ = 0;
+    static constexpr uint64_t kNoReadAhead = ~0ull;
+    uint64_t read_ahead_ = kNoReadAhead;  // the block after the last one read
 
     bool cut_now();
 

@@ -1,25 +1,18 @@
 #include "devices/card_slot.h"
 
-#include <memory>
-
 #include "mcu/gpio_model.h"
 #include "mcu/rcc_model.h"
 #include "mcu/sdmmc_model.h"
 
 namespace board {
 
-namespace {
-std::unique_ptr<CardModel>& slot() {
-    static std::unique_ptr<CardModel> card;
-    return card;
-}
-}  // namespace
+CardSlot::CardSlot(mcu::SdmmcModel& controller) : controller_(controller) {}
 
-CardModel* card_attach(const std::string& image_path, const CardConfig& config,
-                       std::string* error) {
+CardModel* CardSlot::attach(const std::string& image_path, const CardConfig& config,
+                            std::string* error) {
+    // The controller needs its clock gate and pins on the bus.
     mcu::rcc_model();
     mcu::gpio_model();
-    mcu::SdmmcModel& controller = mcu::sdmmc1_model();
     std::unique_ptr<CardImage> image = CardImage::open(image_path, error);
     if (!image) {
         return nullptr;
@@ -30,18 +23,14 @@ CardModel* card_attach(const std::string& image_path, const CardConfig& config,
             *error = "card image " + image_path + ": too small for this kind of card";
         return nullptr;
     }
-    controller.set_card(card.get());
-    slot() = std::move(card);
-    return slot().get();
+    controller_.set_card(card.get());
+    card_ = std::move(card);
+    return card_.get();
 }
 
-void card_detach() {
-    mcu::sdmmc1_model().set_card(nullptr);
-    slot().reset();
-}
-
-CardModel* card() {
-    return slot().get();
+void CardSlot::detach() {
+    controller_.set_card(nullptr);
+    card_.reset();
 }
 
 }  // namespace board

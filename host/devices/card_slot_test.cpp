@@ -1,5 +1,6 @@
 // The card slot's image files and the loud errors of the SDMMC1 model.
 #include "devices/card_slot.h"
+#include "sim/board.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST_P(CardSlotRejects, AnImageItCannotUseWithAReason) {
     board::CardConfig config;
     config.kind = c.kind;
     std::string error;
-    EXPECT_EQ(board::card_attach(path, config, &error), nullptr);
+    EXPECT_EQ(sim::card_slot().attach(path, config, &error), nullptr);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     unlink(path.c_str());

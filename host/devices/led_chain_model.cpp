@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mcu/gpio_model.h"
 #include "mcu/mcu.h"
@@ -15,8 +17,6 @@ namespace {
 
 constexpr unsigned kCmdDataLatch = 1, kCmdWriteCfg5Dbg = 2, kCmdVsync = 3, kCmdEnOp = 12,
                    kCmdDisOp = 13, kCmdPreactive = 14;
-constexpr unsigned kPortA = 0, kPortB = 1, kPortC = 2;
-constexpr unsigned kAfOctospi = 10, kAfTim5 = 2, kAfTim8 = 3, kAfSpi2Clock = 5, kAfSpi2Data = 3;
 
 std::array<uint16_t, 256> make_gamma() {
     std::array<uint16_t, 256> t{};
@@ -248,18 +248,17 @@ uint8_t LedChainModel::inverse_gamma(uint16_t grey) {
 
 namespace {
 
-bool power_pin_level() {
-    return mcu::gpio_model().level(kPortB, 12);
-}
-
-// The selector's shift register on SPI2 (clock PB13, data PC1).
+// The selector's shift register on its SPI bus.
 class ScanShift : public mcu::SpiDevice {
   public:
-    explicit ScanShift(LedChainModel* chain) : chain_(chain) {}
+    ScanShift(LedChainModel* chain, const LedChainWiring& wiring)
+        : chain_(chain), wiring_(wiring) {}
     uint32_t frame(uint32_t mosi, unsigned bits) override {
         auto& gpio = mcu::gpio_model();
-        if (bits == 8 && gpio.routed(kPortB, 13, kAfSpi2Clock) &&
-            gpio.routed(kPortC, 1, kAfSpi2Data)) {
+        const Pin& clk = wiring_.scan_clk;
+        const Pin& sdi = wiring_.scan_sdi;
+        if (bits == 8 && gpio.routed(clk.port, clk.number, clk.af) &&
+            gpio.routed(sdi.port, sdi.number, sdi.af)) {
             chain_->scan_shift(uint8_t(mosi));
         }
         return 0;
@@ -267,52 +266,64 @@ class ScanShift : public mcu::SpiDevice {
 
   private:
     LedChainModel* chain_;
+    const LedChainWiring& wiring_;
 };
+
+bool routed(const mcu::GpioModel& gpio, const Pin& p) {
+    return gpio.routed(p.port, p.number, p.af);
+}
 
 }  // namespace
 
-LedChainModel& led_chain() {
-    static LedChainModel* model = [] {
-        auto* m = new LedChainModel();
-        auto& gpio = mcu::gpio_model();
-        auto& octo = mcu::octospi1_model();
-        auto& octom = mcu::octospim_model();
-        octo.on_byte([m, &gpio, &octom](uint8_t byte, uint64_t at) {
-            m->set_power(power_pin_level());
-            bool wired = octom.port1_routed() && gpio.routed(kPortB, 1, kAfOctospi) &&
-                         gpio.routed(kPortB, 0, kAfOctospi) && gpio.routed(kPortB, 10, kAfOctospi);
-            if (wired) {
-                m->dclk_byte(byte, at);
-            }
-        });
-        octo.on_idle([m] { m->stream_idle(); });
-        mcu::tim8_model().on_burst([m, &gpio](unsigned pulses, uint64_t) {
-            m->set_power(power_pin_level());
-            if (gpio.routed(kPortB, 2, kAfTim8)) {
-                m->gclk_burst(pulses, mcu::now_ns());
-            }
-        });
-        mcu::tim5_model().on_ch2_rise([m, &gpio] {
-            if (gpio.routed(kPortA, 1, kAfTim5)) {
-                m->scan_latch();
-            }
-        });
-        static ScanShift shift(m);
-        mcu::spi2_model().attach(&shift);
-        gpio.on_output([m](unsigned port, unsigned pin, bool) {
-            if (port == kPortB && pin == 12) {
-                m->set_power(power_pin_level());
-            }
-        });
-        return m;
-    }();
-    return *model;
+bool LedChainModel::power_pin_level() const {
+    return mcu::gpio_model().level(wiring_->power.port, wiring_->power.number);
 }
 
-void front_power_pull_low(bool pulled) {
+LedChainModel::LedChainModel(const LedChainWiring& wiring)
+    : wiring_(std::make_unique<LedChainWiring>(wiring)) {
+    power_cycle();
+    const LedChainWiring& w = *wiring_;
+    auto& gpio = mcu::gpio_model();
+    auto& octom = w.octospim;
+    w.octospi.on_byte([this, &gpio, &octom, &w](uint8_t byte, uint64_t at) {
+        set_power(power_pin_level());
+        bool wired = octom.port1_routed() && routed(gpio, w.sdi) && routed(gpio, w.le) &&
+                     routed(gpio, w.dclk);
+        if (wired) {
+            dclk_byte(byte, at);
+        }
+    });
+    w.octospi.on_idle([this] { stream_idle(); });
+    w.gclk_timer.on_burst([this, &gpio, &w](unsigned pulses, uint64_t) {
+        set_power(power_pin_level());
+        if (routed(gpio, w.gclk)) {
+            gclk_burst(pulses, mcu::now_ns());
+        }
+    });
+    w.latch_timer.on_ch2_rise([this, &gpio, &w] {
+        if (routed(gpio, w.scan_latch)) {
+            scan_latch();
+        }
+    });
+    scan_shift_ = std::make_unique<ScanShift>(this, w);
+    w.scan_spi.attach(scan_shift_.get());
+    gpio.on_output([this, &w](unsigned port, unsigned pin, bool) {
+        if (port == w.power.port && pin == w.power.number) {
+            set_power(power_pin_level());
+        }
+    });
+}
+
+LedChainModel::~LedChainModel() = default;
+
+void LedChainModel::pull_power_low(bool pulled) {
+    if (!wiring_) {
+        std::fprintf(stderr, "led_chain_model: pull_power_low on a chain without wiring\n");
+        std::abort();
+    }
     // The line has a pull-up: letting go leaves it to the MCU's own output.
-    mcu::gpio_model().drive_input(kPortB, 12, !pulled);
-    led_chain().set_power(power_pin_level());
+    mcu::gpio_model().drive_input(wiring_->power.port, wiring_->power.number, !pulled);
+    set_power(power_pin_level());
 }
 
 }  // namespace board

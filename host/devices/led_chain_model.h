@@ -16,9 +16,34 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "devices/pin.h"
+
+namespace mcu {
+class OctospiModel;
+class OctospimModel;
+class SpiDevice;
+class SpiModel;
+class TimModel;
+}  // namespace mcu
+
 namespace board {
+
+// Where the board connects the chain: OCTOSPI1 (through the I/O manager)
+// clocks DCLK with SDI and LE, a timer's channel bursts the grey-scale clock,
+// another's latches the selector, which an SPI bus shifts, and the matrix
+// power line (pulled up) switches it. A line counts only while its pin is
+// routed to its peripheral's alternate function.
+struct LedChainWiring {
+    mcu::OctospiModel& octospi;
+    mcu::OctospimModel& octospim;
+    mcu::TimModel& gclk_timer;   // bursts on its CH4N
+    mcu::TimModel& latch_timer;  // rises on its CH2
+    mcu::SpiModel& scan_spi;
+    Pin dclk, sdi, le, gclk, scan_clk, scan_sdi, scan_latch, power;
+};
 
 class LedChainModel {
   public:
@@ -37,7 +62,14 @@ class LedChainModel {
         uint64_t at_ns;
     };
 
+    // A chain that sees only the wire calls below.
     LedChainModel();
+    // The chain on the board, its wires connected as wiring says; the
+    // peripherals call back into it, so it lives as long as they do.
+    explicit LedChainModel(const LedChainWiring& wiring);
+    ~LedChainModel();
+    LedChainModel(const LedChainModel&) = delete;
+    LedChainModel& operator=(const LedChainModel&) = delete;
     // Power-on state (the chips lose everything without power).
     void power_cycle();
 
@@ -50,6 +82,8 @@ class LedChainModel {
     // The matrix power line's level (high: on).
     void set_power(bool on);
     bool powered() const { return powered_; }
+    // Another party pulls the power line low (or lets it go); wired chains only.
+    void pull_power_low(bool pulled);
 
     // What the chips hold. chip = 3 × group + colour; group 0 drives the
     // right section (x 48..71), group 2 the left (x 0..23).
@@ -90,6 +124,10 @@ class LedChainModel {
     // The point where a whole frame has been loaded and becomes the picture.
     void latch_frame();
     unsigned lines() const;
+    bool power_pin_level() const;
+
+    std::unique_ptr<LedChainWiring> wiring_;
+    std::unique_ptr<mcu::SpiDevice> scan_shift_;
 
     bool powered_ = false;
     std::array<uint16_t, kChips> shift_{};
@@ -110,13 +148,5 @@ class LedChainModel {
     uint64_t data_latches_ = 0, vsyncs_ = 0, bursts_ = 0, frames_loaded_ = 0;
     uint64_t selector_bytes_ = 0, selector_lit_ = 0, bad_commands_ = 0;
 };
-
-// The board's matrix, wired on first use to OCTOSPI1 (through the I/O
-// manager and pins PB0, PB1, PB10 on alternate function 10), TIM8 CH4N on
-// PB2, TIM5 CH2 on PA1, SPI2 (PB13, PC1) for the selector and the power
-// line PB12.
-LedChainModel& led_chain();
-// Another party pulls the matrix power line low (or lets it go).
-void front_power_pull_low(bool pulled);
 
 }  // namespace board

@@ -11,9 +11,6 @@ namespace board {
 
 namespace {
 
-constexpr unsigned kUsart2 = 1;
-constexpr unsigned kPortA = 0, kPinRst = 4;
-constexpr unsigned kPortC = 2, kPinSwo = 7;
 constexpr uint32_t kBootBaud = 115200;
 // From the end of the reset to the bootloader's first line.
 constexpr uint64_t kBootNs = 60'000'000ull;
@@ -71,10 +68,10 @@ enum class State {
 
 class Si917Model::Impl {
   public:
-    Impl() {
-        mcu::usart_model(kUsart2).set_peer([this](uint8_t b, uint32_t baud) { on_byte(b, baud); });
+    Impl(mcu::UsartModel& usart, const Si917Pins& pins) : usart(usart), pins(pins) {
+        usart.set_peer([this](uint8_t b, uint32_t baud) { on_byte(b, baud); });
         mcu::gpio_model().on_output([this](unsigned port, unsigned pin, bool level) {
-            if (port == kPortA && pin == kPinRst) {
+            if (port == this->pins.reset.port && pin == this->pins.reset.number) {
                 on_reset_line(level);
             }
         });
@@ -102,7 +99,7 @@ class Si917Model::Impl {
         }
         generation++;
         // The boot ROM reads the boot-select line as the reset ends.
-        auto swo = mcu::gpio_model().pin(kPortC, kPinSwo);
+        auto swo = mcu::gpio_model().pin(pins.boot_select.port, pins.boot_select.number);
         bool select_low = swo.mode == mcu::GpioModel::Output && !swo.output;
         if (!select_low) {
             to_application++;
@@ -170,7 +167,7 @@ class Si917Model::Impl {
             if (gen != generation) {
                 return;
             }
-            mcu::usart_model(kUsart2).line_receive(b, rate);
+            usart.line_receive(b, rate);
             send_next();
         });
     }
@@ -517,6 +514,8 @@ class Si917Model::Impl {
     std::vector<uint8_t> pkt;
     bool in_packet = false;
     int expected_seq = 0;
+    mcu::UsartModel& usart;
+    const Si917Pins pins;
     std::vector<uint8_t> last_answer;
     unsigned naks_left = 0;
     bool wrong_seq_left = false;
@@ -530,12 +529,8 @@ class Si917Model::Impl {
     unsigned to_application = 0;
 };
 
-Si917Model::Si917Model() : impl_(new Impl()) {}
-
-Si917Model& Si917Model::instance() {
-    static Si917Model* model = new Si917Model();
-    return *model;
-}
+Si917Model::Si917Model(mcu::UsartModel& usart, const Si917Pins& pins)
+    : impl_(new Impl(usart, pins)) {}
 
 void Si917Model::configure(const Si917Config& config) {
     impl_->configure(config);

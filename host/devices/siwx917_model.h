@@ -1,12 +1,12 @@
-// The SiWx917 co-processor as its serial bootloader shows itself on USART2.
+// The SiWx917 co-processor as its serial bootloader shows itself on its UART.
 //
-// Reset line PA4, boot-select line PC7: when the reset ends with the
-// boot-select line low, the bootloader starts at 115200 baud, prints its
-// menu and answers single-character choices. It changes its line speed on
-// request, receives an image with a Kermit receiver of its own (type-1
-// checks, long packets, NAK on every corrupt packet and on silence), then
-// "installs" it and reports the verdict. What it received is kept per image
-// slot. Fault hooks make it misbehave the ways a line and a peer can.
+// When its reset line rises with the boot-select line driven low, the
+// bootloader starts at 115200 baud, prints its menu and answers
+// single-character choices. It changes its line speed on request, receives
+// an image with a Kermit receiver of its own (type-1 checks, long packets,
+// NAK on every corrupt packet and on silence), then "installs" it and
+// reports the verdict. What it received is kept per image slot. Fault hooks
+// make it misbehave the ways a line and a peer can.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "devices/pin.h"
+
+namespace mcu {
+class UsartModel;
+}
+
 namespace board {
+
+struct Si917Pins {
+    Pin reset;        // low holds it in reset
+    Pin boot_select;  // low as the reset ends: the bootloader
+};
 
 struct Si917Faults {
     bool silent = false;                // prints nothing after a reset
@@ -59,8 +70,10 @@ struct Si917Stats {
 
 class Si917Model {
   public:
-    // Attached to USART2 and the reset/boot-select pins on first use.
-    static Si917Model& instance();
+    // The peer of usart, following the reset and boot-select lines.
+    Si917Model(mcu::UsartModel& usart, const Si917Pins& pins);
+    Si917Model(const Si917Model&) = delete;
+    Si917Model& operator=(const Si917Model&) = delete;
 
     // Back to power-on (in reset, nothing received), with this behaviour.
     void configure(const Si917Config& config);
@@ -83,7 +96,6 @@ class Si917Model {
     class Impl;
 
   private:
-    Si917Model();
     Impl* impl_;
 };
 

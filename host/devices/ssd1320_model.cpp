@@ -9,8 +9,6 @@ namespace board {
 
 namespace {
 
-constexpr unsigned kPortA = 0, kPortC = 2;
-constexpr unsigned kCsPin = 6, kDcPin = 4, kVccPin = 0, kFrPin = 5;
 constexpr unsigned kBlankRows = 2;
 constexpr uint8_t kMaxPulse = 0x3F;
 // This panel's 80 lines sit where the driver's offset (0x78) and start line
@@ -69,8 +67,9 @@ const std::array<uint8_t, 15> kLinear = {4, 8, 13, 17, 21, 25, 29, 34, 38, 42, 4
 
 }  // namespace
 
-Ssd1320Model::Ssd1320Model() {
+Ssd1320Model::Ssd1320Model(mcu::SpiModel& spi, const Ssd1320Pins& pins) : spi_(spi), wiring_(pins) {
     power_on_reset();
+    spi_.attach(this);
 }
 
 void Ssd1320Model::power_on_reset() {
@@ -102,7 +101,7 @@ void Ssd1320Model::power_on_reset() {
     transfer_open_ = false;
     clock_running_ = false;
     in_blank_ = false;
-    mcu::gpio_model().drive_input(kPortC, kFrPin, false);
+    mcu::gpio_model().drive_input(wiring_.fr.port, wiring_.fr.number, false);
 }
 
 void Ssd1320Model::keep_clock() {
@@ -113,7 +112,7 @@ void Ssd1320Model::keep_clock() {
 }
 
 bool Ssd1320Model::panel_powered() const {
-    const auto vcc = mcu::gpio_model().pin(kPortC, kVccPin);
+    const auto vcc = mcu::gpio_model().pin(wiring_.vcc.port, wiring_.vcc.number);
     return vcc.mode == mcu::GpioModel::Output && vcc.output;
 }
 
@@ -130,7 +129,7 @@ uint64_t Ssd1320Model::frame_period_ns() const {
 }
 
 void Ssd1320Model::frame_start() {
-    mcu::gpio_model().drive_input(kPortC, kFrPin, false);
+    mcu::gpio_model().drive_input(wiring_.fr.port, wiring_.fr.number, false);
     in_blank_ = false;
     frame_start_ns_ = mcu::now_ns();
     const uint64_t scan = frame_period_ns() * (mux_ + 1u) / (mux_ + 1u + kBlankRows);
@@ -146,13 +145,13 @@ void Ssd1320Model::blank_start() {
     }
     latch_frame();
     in_blank_ = true;
-    mcu::gpio_model().drive_input(kPortC, kFrPin, true);
+    mcu::gpio_model().drive_input(wiring_.fr.port, wiring_.fr.number, true);
     next_event_ns_ = frame_start_ns_ + frame_period_ns();
     event_ = mcu::schedule_background_at(next_event_ns_, [this] { frame_start(); });
 }
 
 void Ssd1320Model::latch_frame() {
-    if (transfer_open_ && !mcu::gpio_model().pin(kPortA, kCsPin).output) {
+    if (transfer_open_ && !mcu::gpio_model().pin(wiring_.cs.port, wiring_.cs.number).output) {
         held_++;
         return;  // a write is running: the picture stays the previous frame
     }
@@ -169,7 +168,7 @@ void Ssd1320Model::latch_frame() {
 
 uint32_t Ssd1320Model::frame(uint32_t mosi, unsigned bits) {
     keep_clock();
-    const auto cs = mcu::gpio_model().pin(kPortA, kCsPin);
+    const auto cs = mcu::gpio_model().pin(wiring_.cs.port, wiring_.cs.number);
     if (cs.mode != mcu::GpioModel::Output || cs.output) {
         transfer_open_ = false;
         return 0;  // not selected
@@ -178,12 +177,12 @@ uint32_t Ssd1320Model::frame(uint32_t mosi, unsigned bits) {
         errors_.push_back(std::to_string(bits) + "-bit SPI frame");
         return 0;
     }
-    const unsigned mode = mcu::spi1_model().clock_mode();
+    const unsigned mode = spi_.clock_mode();
     if (mode != 0 && mode != 3) {
         errors_.push_back("SPI mode " + std::to_string(mode) +
                           " (the controller samples on rising edges)");
     }
-    if (mcu::gpio_model().pin(kPortC, kDcPin).output) {
+    if (mcu::gpio_model().pin(wiring_.dc.port, wiring_.dc.number).output) {
         data_byte(uint8_t(mosi));
     } else {
         command_byte(uint8_t(mosi));
@@ -400,15 +399,6 @@ std::vector<std::string> Ssd1320Model::problems() const {
                       " shift the picture off the panel's lines");
     }
     return out;
-}
-
-Ssd1320Model& ssd1320() {
-    static Ssd1320Model* model = [] {
-        auto* m = new Ssd1320Model();
-        mcu::spi1_model().attach(m);
-        return m;
-    }();
-    return *model;
 }
 
 }  // namespace board

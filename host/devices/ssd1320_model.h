@@ -1,6 +1,7 @@
 // The rear display: an SSD1320 controller with a 160 × 80 grey OLED panel,
-// on SPI1 with chip select PA6, data/command PC4, panel supply enable PC0
-// and the frame-sync output FR on PC5. Host only.
+// on an SPI bus with a chip select, a data/command line, the panel supply
+// enable and the frame-sync output FR, wherever the board puts them. Host
+// only.
 //
 // Bytes clocked in while chip select is low are commands (D/C low; their
 // parameters too) or display data (D/C high). The model executes what the
@@ -26,10 +27,18 @@
 #include <string>
 #include <vector>
 
+#include "devices/pin.h"
 #include "mcu/mcu.h"
 #include "mcu/spi_model.h"
 
 namespace board {
+
+struct Ssd1320Pins {
+    Pin cs;   // chip select, low active
+    Pin dc;   // data/command: low command, high data
+    Pin vcc;  // panel supply enable, high on
+    Pin fr;   // frame-sync output, high during the blanking rows
+};
 
 class Ssd1320Model : public mcu::SpiDevice {
   public:
@@ -38,7 +47,8 @@ class Ssd1320Model : public mcu::SpiDevice {
     static constexpr unsigned kRamRows = 160;
     static constexpr unsigned kRamCols = 80;  // bytes, two pixels each
 
-    Ssd1320Model();
+    // Attached to spi as its device.
+    Ssd1320Model(mcu::SpiModel& spi, const Ssd1320Pins& pins);
     uint32_t frame(uint32_t mosi, unsigned bits) override;
 
     // Power-on reset of the controller: RAM cleared, settings at reset.
@@ -83,6 +93,8 @@ class Ssd1320Model : public mcu::SpiDevice {
     bool scanning(unsigned line, uint64_t now) const;
     uint8_t level_at(unsigned x, unsigned y) const;
 
+    mcu::SpiModel& spi_;
+    const Ssd1320Pins wiring_;
     uint8_t ram_[kRamRows][kRamCols];
     std::array<uint8_t, 15> grey_;
     std::vector<uint8_t> cmd_;
@@ -111,8 +123,5 @@ class Ssd1320Model : public mcu::SpiDevice {
     uint64_t next_event_ns_ = 0;
     void keep_clock();
 };
-
-// The board's rear display, attached to SPI1 on first use.
-Ssd1320Model& ssd1320();
 
 }  // namespace board

@@ -14,6 +14,7 @@
 #include "devices/led_chain_model.h"
 #include "devices/ssd1320_model.h"
 #include "lib/firmware_applications_u5/svc_startup.h"
+#include "sim/board.h"
 
 namespace gui_test {
 
@@ -114,12 +115,12 @@ void build(Gui* gui, const std::function<void()>& body) {
 Frame frame(GuiDisplayId display) {
     Frame f;
     if (display == GuiDisplayIdFront) {
-        const auto picture = board::led_chain().picture();
+        const auto picture = sim::led_chain().picture();
         f.width = board::LedChainModel::kWidth;
         f.height = board::LedChainModel::kHeight;
         f.rgb.assign(picture.begin(), picture.end());
     } else {
-        const std::vector<uint8_t> grey = board::ssd1320().snapshot();
+        const std::vector<uint8_t> grey = sim::ssd1320().snapshot();
         f.width = 160;
         f.height = 80;
         for (uint8_t l : grey) {

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "devices/card_slot.h"
-#include "devices/led_chain_model.h"
-#include "devices/siwx917_model.h"
-#include "devices/ssd1320_model.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "mcu/exti_model.h"
 #include "mcu/flash_model.h"
 #include "mcu/gpdma_model.h"
@@ -13,6 +12,7 @@
 #include "mcu/i2c_model.h"
 #include "mcu/mcu.h"
 #include "mcu/mpu_model.h"
+#include "mcu/octospi_model.h"
 #include "mcu/pwr_model.h"
 #include "mcu/rcc_model.h"
 #include "mcu/rng_model.h"
@@ -20,8 +20,11 @@
 #include "mcu/sai_model.h"
 #include "mcu/spi_model.h"
 #include "mcu/system_models.h"
+#include "mcu/tim_model.h"
 #include "mcu/ucpd_model.h"
+#include "mcu/usart_model.h"
 #include "mcu/usb_otg_model.h"
+#include "sim/wiring.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_nvm.h"
 #include "targets/hal/quor_hal_version.h"
@@ -29,6 +32,73 @@
 namespace sim {
 
 namespace {
+
+// The peripheral models by the register block the wiring table names.
+[[noreturn]] void no_model(const char* kind, uint32_t base) {
+    std::fprintf(stderr, "board: the wiring names %s at 0x%08X, which has no model\n", kind,
+                 unsigned(base));
+    std::abort();
+}
+
+mcu::SpiModel& spi_at(uint32_t base) {
+    switch (base) {
+        case 0x40013000u:
+            return mcu::spi1_model();
+        case 0x40003800u:
+            return mcu::spi2_model();
+    }
+    no_model("an SPI bus", base);
+}
+
+mcu::TimModel& timer_at(uint32_t base) {
+    switch (base) {
+        case 0x40000C00u:
+            return mcu::tim5_model();
+        case 0x40013400u:
+            return mcu::tim8_model();
+    }
+    no_model("a timer", base);
+}
+
+mcu::UsartModel& usart_at(uint32_t base) {
+    static const uint32_t bases[mcu::UsartModel::kPorts] = {0x40013800u, 0x40004400u, 0x40004800u,
+                                                            0x40004C00u, 0x40005000u, 0x40006400u};
+    for (unsigned i = 0; i < mcu::UsartModel::kPorts; ++i) {
+        if (bases[i] == base) {
+            return mcu::usart_model(i);
+        }
+    }
+    no_model("a USART", base);
+}
+
+// A peripheral this board has one of.
+template <class Model>
+Model& the_one_at(uint32_t base, Model& model, const char* kind) {
+    if (base != Model::kBase) {
+        no_model(kind, base);
+    }
+    return model;
+}
+
+mcu::I2cModel& i2c_at(uint32_t base) {
+    return the_one_at(base, mcu::i2c1_model(), "an I2C bus");
+}
+
+mcu::OctospiModel& octospi_at(uint32_t base) {
+    return the_one_at(base, mcu::octospi1_model(), "an OCTOSPI");
+}
+
+mcu::UcpdModel& ucpd_at(uint32_t base) {
+    return the_one_at(base, mcu::ucpd1_model(), "a UCPD");
+}
+
+mcu::SdmmcModel& sdmmc_at(uint32_t base) {
+    return the_one_at(base, mcu::sdmmc1_model(), "an SD/MMC host");
+}
+
+board::Ssd1320Model* rear_display_model = nullptr;
+board::LedChainModel* front_display_model = nullptr;
+board::Si917Model* coprocessor_model = nullptr;
 
 void attach_system_blocks() {
     static bool attached = false;
@@ -55,17 +125,52 @@ void attach_system_blocks() {
     mcu::spi1_model();
     mcu::spi2_model();
     mcu::sai1_model();
-    // The rear display on SPI1.
-    board::ssd1320();
-    // The front matrix: OCTOSPI1, TIM5, TIM8 and the LED driver chain.
-    board::led_chain();
-    // The co-processor on USART2, its reset and boot-select lines.
-    board::Si917Model::instance();
+    const Wiring& w = wiring();
+    const auto& rear = w.rear_display;
+    rear_display_model = new board::Ssd1320Model(
+        spi_at(rear.spi), {.cs = rear.cs, .dc = rear.dc, .vcc = rear.vcc_en, .fr = rear.fr});
+    const auto& front = w.front_display;
+    front_display_model = new board::LedChainModel({.octospi = octospi_at(front.octospi),
+                                                    .octospim = mcu::octospim_model(),
+                                                    .gclk_timer = timer_at(front.gclk_timer),
+                                                    .latch_timer = timer_at(front.latch_timer),
+                                                    .scan_spi = spi_at(front.scan_spi),
+                                                    .dclk = front.dclk,
+                                                    .sdi = front.sdi,
+                                                    .le = front.le,
+                                                    .gclk = front.gclk,
+                                                    .scan_clk = front.scan_clk,
+                                                    .scan_sdi = front.scan_sdi,
+                                                    .scan_latch = front.scan_latch,
+                                                    .power = front.power_en});
+    const auto& coproc = w.coprocessor;
+    coprocessor_model = new board::Si917Model(
+        usart_at(coproc.usart), {.reset = coproc.reset, .boot_select = coproc.boot_select});
     // The core runs at whatever rate the image has set the clock tree to.
     mcu::bind_core_clock(&SystemCoreClock);
 }
 
 }  // namespace
+
+board::Ssd1320Model& ssd1320() {
+    attach_system_blocks();
+    return *rear_display_model;
+}
+
+board::LedChainModel& led_chain() {
+    attach_system_blocks();
+    return *front_display_model;
+}
+
+board::Si917Model& coprocessor() {
+    attach_system_blocks();
+    return *coprocessor_model;
+}
+
+board::CardSlot& card_slot() {
+    static board::CardSlot* slot = new board::CardSlot(sdmmc_at(wiring().card.sdmmc));
+    return *slot;
+}
 
 board::BatteryModel& battery() {
     static board::BatteryModel cell;
@@ -73,13 +178,14 @@ board::BatteryModel& battery() {
 }
 
 board::Bq25798Model& charger() {
-    static board::Bq25798Model* model = new board::Bq25798Model(&battery());
+    static board::Bq25798Model* model =
+        new board::Bq25798Model(&battery(), i2c_at(wiring().charger.i2c), wiring().charger.irq);
     return *model;
 }
 
 board::UsbcSourceModel& usbc_source() {
     static board::UsbcSourceModel* model = new board::UsbcSourceModel(
-        mcu::ucpd1_model(), [](uint32_t mv, uint32_t ma) { charger().set_vbus(mv, ma); });
+        ucpd_at(wiring().usb_c.ucpd), [](uint32_t mv, uint32_t ma) { charger().set_vbus(mv, ma); });
     return *model;
 }
 
@@ -104,11 +210,11 @@ bool board_setup(const BoardConfig& config, std::string* error) {
     }
     source.fault = fault;
     if (config.card_image.empty()) {
-        board::card_detach();
+        card_slot().detach();
     } else {
         board::CardConfig card;
         card.kind = config.card_kind;
-        if (!board::card_attach(config.card_image, card, error)) {
+        if (!card_slot().attach(config.card_image, card, error)) {
             return false;
         }
     }
@@ -118,7 +224,7 @@ bool board_setup(const BoardConfig& config, std::string* error) {
         battery().remove();
     }
     charger().power_on_reset();
-    board::ssd1320().power_on_reset();
+    ssd1320().power_on_reset();
     charger().set_absent(config.charger_absent);
     charger().set_nack_address(false);
     charger().set_nack_data(false);

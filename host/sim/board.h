@@ -1,5 +1,6 @@
 // The virtual board as the simulator and the tests wire it: the MCU's system
-// blocks, clocks and pins, and the card in its slot.
+// blocks, clocks and pins, the device models wired from the board's table
+// (sim/wiring.h), and the card in its slot.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 #include "devices/battery_model.h"
 #include "devices/bq25798_model.h"
 #include "devices/card_model.h"
+#include "devices/card_slot.h"
+#include "devices/led_chain_model.h"
+#include "devices/siwx917_model.h"
+#include "devices/ssd1320_model.h"
 #include "devices/usbc_source_model.h"
 
 namespace sim {
@@ -33,6 +38,14 @@ struct BoardConfig {
     // OTP1 record programmed with this hardware target; -1: the OTP area is blank.
     int otp1_hw_target = -1;
 };
+
+// The rear display, the front matrix and the co-processor (on the register
+// bus from the first of these calls or board_setup on).
+board::Ssd1320Model& ssd1320();
+board::LedChainModel& led_chain();
+board::Si917Model& coprocessor();
+// The card slot behind SDMMC1 (board_setup puts the configured card in it).
+board::CardSlot& card_slot();
 
 // The board's charger and cell (created by board_setup).
 board::Bq25798Model& charger();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,7 @@
 #include "mcu/rtc_model.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/board.h"
+#include "sim/log_output.h"
 #include "sim/options.h"
 #include "sim/power_cuts.h"
 #include "sim/screens.h"
@@ -111,7 +114,7 @@ bool copy_file(const std::string& from, const std::string& to, std::string* erro
 bool write_coproc_images(const std::string& dir, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const auto& [slot, image] : board::Si917Model::instance().images()) {
+    for (const auto& [slot, image] : sim::coprocessor().images()) {
         if (!image.installed) {
             continue;
         }
@@ -123,10 +126,90 @@ bool write_coproc_images(const std::string& dir, std::string* error) {
             ok = false;
         }
         if (!ok) {
-            *error = "cannot write " + path;
+            *error = "cannot write " + path + ": " + std::strerror(errno);
             return false;
         }
     }
+    return true;
+}
+
+// Scratch files (the copy of the demo card, a restart's copies) go on every
+// way out: a normal end, an error, exit() from deep inside, and the signals
+// that end a run. Fixed buffers: the signal handler may only unlink.
+char scratch_paths[4][4096];
+
+void remove_scratch() {
+    for (char* path : scratch_paths) {
+        if (path[0]) {
+            unlink(path);
+            path[0] = 0;
+        }
+    }
+}
+
+void on_fatal_signal(int sig) {
+    for (char* path : scratch_paths) {
+        if (path[0]) {
+            unlink(path);
+        }
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void catch_signals() {
+    static bool caught = false;
+    if (!caught) {
+        caught = true;
+        std::atexit(remove_scratch);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE}) {
+            signal(sig, on_fatal_signal);
+        }
+    }
+}
+
+char* scratch_slot() {
+    for (char* path : scratch_paths) {
+        if (!path[0]) {
+            return path;
+        }
+    }
+    return nullptr;
+}
+
+void add_scratch(const std::string& path) {
+    char* slot = scratch_slot();
+    if (slot && path.size() < sizeof scratch_paths[0]) {
+        catch_signals();
+        std::memcpy(slot, path.c_str(), path.size() + 1);
+    }
+}
+
+// The kept files of a restart: not removed when this process execs the next.
+void forget_scratch() {
+    for (char* path : scratch_paths) {
+        path[0] = 0;
+    }
+}
+
+bool make_scratch(std::string* path, std::string* error) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/quor-sim-demo-XXXXXX.img";
+    char* slot = scratch_slot();
+    if (!slot || name.size() >= sizeof scratch_paths[0]) {
+        *error = "TMPDIR is too long";
+        return false;
+    }
+    catch_signals();
+    std::memcpy(slot, name.c_str(), name.size() + 1);
+    int fd = mkstemps(slot, 4);
+    if (fd < 0) {
+        *error = "scratch card " + name + ": " + std::strerror(errno);
+        slot[0] = 0;
+        return false;
+    }
+    close(fd);
+    *path = slot;
     return true;
 }
 
@@ -196,8 +279,8 @@ int run_once(Options& o) {
     std::string error;
     board::Si917Config coproc;
     coproc.faults = o.faults.coproc;
-    board::Si917Model::instance().configure(coproc);
-    if (board::CardModel* card = board::card()) {
+    sim::coprocessor().configure(coproc);
+    if (board::CardModel* card = sim::card_slot().card()) {
         if (o.faults.card_dead_ns) {
             card->set_fault({board::CardFault::Silent, {}, *o.faults.card_dead_ns});
         }
@@ -211,8 +294,15 @@ int run_once(Options& o) {
     }
     sim::cuts_arm({o.cut_at_write, o.cut_at_flash, o.torn_bytes, o.count_writes}, &o.faults);
 
-    rtos_host::RunResult result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
-    std::fflush(stdout);
+    rtos_host::RunResult result;
+    if (o.faults.power_cut_ns && *o.faults.power_cut_ns == 0) {
+        // No power from the start: the device never runs.
+        result.stop = rtos_host::Stop::TimeLimit;
+    } else {
+        result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
+    }
+    sim::log_output_finish();
+    sim::update_run_progress_finish();
 
     int status = 0;
     if (!sim::screens_finish(&error)) {
@@ -220,7 +310,7 @@ int run_once(Options& o) {
         status = kExitError;
     }
     if (!o.flash_out.empty() && !mcu::flash_model().save(o.flash_out, &error)) {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "quor-sim: %s: %s\n", error.c_str(), std::strerror(errno));
         status = kExitError;
     }
     if (!o.coproc_out.empty() && !write_coproc_images(o.coproc_out, &error)) {
@@ -228,17 +318,17 @@ int run_once(Options& o) {
         status = kExitError;
     }
     if (!o.bkpsram_file.empty() && !save_bkpsram(o.bkpsram_file)) {
-        std::fprintf(stderr, "quor-sim: cannot write %s\n", o.bkpsram_file.c_str());
+        std::fprintf(stderr, "quor-sim: cannot write %s: %s\n", o.bkpsram_file.c_str(),
+                     std::strerror(errno));
         status = kExitError;
     }
-    board::card_detach();
+    sim::card_slot().detach();
 
     Outcome outcome = outcome_of(result, o.faults);
-    double seconds = static_cast<double>(result.end_ns) / 1e9;
-    std::fprintf(stderr, "quor-sim: %s (%s) at %.3f s\n", outcome.name,
-                 rtos_host::stop_name(result.stop), seconds);
+    std::fprintf(stderr, "quor-sim: %s\n", closing_line(outcome, result).c_str());
     std::fprintf(stderr, "quor-sim: real-time clock at %s\n", rtc_text().c_str());
-    if (!result.report.empty()) {
+    // The closing line already says that time ran out (or the power went).
+    if (!result.report.empty() && result.stop != rtos_host::Stop::TimeLimit) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
     std::string summary =
@@ -252,7 +342,8 @@ int run_once(Options& o) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");
         bool ok = file && std::fputs(summary.c_str(), file) >= 0;
         if (!file || std::fclose(file) != 0 || !ok) {
-            std::fprintf(stderr, "quor-sim: cannot write %s\n", o.summary_file.c_str());
+            std::fprintf(stderr, "quor-sim: cannot write %s: %s\n", o.summary_file.c_str(),
+                         std::strerror(errno));
             status = kExitError;
         }
     }
@@ -268,29 +359,33 @@ int main(int argc, char** argv) {
     if (int code = parse_options(argc, argv, &o); code >= 0) {
         return code;
     }
+    for (const std::string& file : o.scratch_files) {
+        add_scratch(file);
+    }
     std::string error;
-    std::string scratch_card;
-    if (o.board.card_image.empty()) {
-        // The bundled demo card stays as built: the o.run works on a copy.
-        if (o.card_out.empty()) {
-            scratch_card = "/tmp/quor-sim-demo-" + std::to_string(getpid()) + ".img";
-            o.card_out = scratch_card;
-        }
-        o.board.card_image = QUOR_DEMO_CARD;
-    }
-    if (!o.card_out.empty()) {
-        if (!copy_file(o.board.card_image, o.card_out, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
-        o.board.card_image = o.card_out;
-    }
-
+    // What is read is checked before anything is made.
     if (!o.bkpsram_file.empty() && !load_bkpsram(o.bkpsram_file)) {
         std::fprintf(stderr,
                      "quor-sim: %s: not a backup domain image (%u bytes of SRAM, then the clock)\n",
                      o.bkpsram_file.c_str(), (unsigned)mcu::kBkpSramSize);
         return kExitUsage;
+    }
+    std::string scratch_card;
+    if (o.demo_card && o.card_out.empty()) {
+        // The bundled demo card stays as built: the run works on a copy.
+        if (!make_scratch(&o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            return kExitError;
+        }
+        scratch_card = o.card_out;
+    }
+    if (!o.card_out.empty()) {
+        if (!copy_file(o.board.card_image, o.card_out, &error)) {
+            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+            unlink(o.card_out.c_str());
+            return kExitError;
+        }
+        o.board.card_image = o.card_out;
     }
     if (o.rtc) {
         // A clock set earlier by this image: it finds its marker and keeps the date.
@@ -302,13 +397,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (!o.flash_in.empty() && access(o.flash_in.c_str(), F_OK) == 0) {
-        if (!mcu::flash_model().load(o.flash_in, &error)) {
-            std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
+    if (!o.flash_in.empty() && !mcu::flash_model().load(o.flash_in, &error)) {
+        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        return kExitUsage;
     }
-    sim::update_run_set_quiet(o.quiet);
+    const bool terminal = isatty(STDOUT_FILENO);
+    const char* no_color = std::getenv("NO_COLOR");
+    const bool color = o.color == Color::Always ||
+                       (o.color == Color::Auto && terminal && !(no_color && *no_color));
+    sim::log_output_start(color, o.raw_log || terminal);
+    sim::update_run_set_progress(o.quiet                 ? ProgressMode::Off
+                                 : o.progress == "every" ? ProgressMode::Every
+                                 : o.progress == "lines" ? ProgressMode::Changes
+                                 : isatty(STDERR_FILENO) ? ProgressMode::Live
+                                                         : ProgressMode::Changes);
     if (o.web) {
         // A person watches: the wall clock's pace unless asked otherwise.
         if (o.run.pace == 0) {
@@ -318,17 +420,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
             return kExitError;
         }
-        mcu::usart6_set_sink([](uint8_t byte) {
-            std::fputc(byte, stdout);
-            if (byte == '\n') {
-                std::fflush(stdout);
-            }
-            sim::web_log_byte(byte);
-        });
+        // The page shows the device's bytes, colours included.
+        sim::log_output_set_tap(sim::web_log_byte);
         sim::screens_set_observer(sim::web_frame);
         o.screens.view = false;
         sim::screens_start(o.screens);
     } else if (!o.screens.dir.empty() || o.screens.view) {
+        sim::screens_set_view_drawn_hook([] { sim::update_run_progress_redraw(true); });
         sim::screens_start(o.screens);
     }
     if (o.web && !sim::web_wait_for_page()) {
@@ -351,17 +449,14 @@ int main(int argc, char** argv) {
             exec_argv.push_back(nullptr);
             std::fflush(stdout);
             std::fflush(stderr);
+            // The next process removes the scratch files when it ends.
+            forget_scratch();
             execv("/proc/self/exe", exec_argv.data());
             std::fprintf(stderr, "quor-sim: cannot restart: %s\n", std::strerror(errno));
         }
         return kExitError;
     }
     sim::web_stop();
-    if (!scratch_card.empty()) {
-        std::remove(scratch_card.c_str());
-    }
-    for (const std::string& file : o.scratch_files) {
-        std::remove(file.c_str());
-    }
+    remove_scratch();
     return status;
 }

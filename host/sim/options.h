@@ -38,6 +38,9 @@ struct Faults {
     board::Si917Faults coproc;
 };
 
+// When the device log keeps its colour codes.
+enum class Color { Auto, Always, Never };
+
 struct Options {
     BoardConfig board;
     rtos_host::RunOptions run;
@@ -45,6 +48,10 @@ struct Options {
     std::optional<CalendarTime> rtc;
     std::string flash_in, flash_out, card_out, coproc_out;
     bool quiet = false;
+    std::string progress = "auto";  // auto, lines or every
+    Color color = Color::Auto;
+    bool raw_log = false;    // the log's CR LF line ends as the device sends them
+    bool demo_card = false;  // no --card: the bundled demo card, which the run never changes
     Faults faults;
     std::string summary_file;
     std::string usb = "none";
@@ -60,9 +67,14 @@ struct Options {
     std::vector<std::string> scratch_files;
 };
 
-// Reads the command line into options. Returns -1 when the run goes ahead,
-// else the exit code (0 after --help, kExitUsage after a bad argument, with
-// the message printed).
+// Reads the command line into options and checks the files it names (inputs
+// readable and of the right kind, outputs creatable). Returns -1 when the run
+// goes ahead, else the exit code (0 after --help, kExitUsage after a bad
+// argument or file, with the message printed).
 int parse_options(int argc, char** argv, Options* options);
+
+// "N ms|s|m" (decimal, whole nanoseconds) into nanoseconds, at most 24 h;
+// false, with what was expected in *error, otherwise.
+bool parse_duration(const std::string& text, uint64_t* ns, std::string* error);
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include "mcu/flash_model.h"
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
+#include "sim/board.h"
 #include "sim/update_run.h"
 
 namespace sim {
@@ -33,7 +34,7 @@ void cuts_arm(const CutPlan& plan, Faults* faults) {
     cut_faults = faults;
     total = {};
     by_stage.clear();
-    if (board::CardModel* card = board::card()) {
+    if (board::CardModel* card = sim::card_slot().card()) {
         if (plan.at_write) {
             // The N-th write is the one that lands after N - 1 whole ones.
             card->set_power_cut({*plan.at_write - 1, {}, plan.torn_bytes});

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "devices/ssd1320_model.h"
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
+#include "sim/board.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -33,6 +35,7 @@ ScreensOptions options;
 bool started = false;
 Screen last_front, last_back;
 FrameObserver observer = nullptr;
+void (*view_drawn_hook)() = nullptr;
 unsigned written = 0;
 
 unsigned terminal_columns() {
@@ -85,6 +88,9 @@ void view_draw(const Screen& front, const Screen& back) {
     std::fflush(stdout);
     std::fputs(out.c_str(), stderr);
     std::fflush(stderr);
+    if (view_drawn_hook) {
+        view_drawn_hook();  // the live progress line sits below the view
+    }
 }
 
 void view_end() {
@@ -97,13 +103,18 @@ void view_end() {
     }
 }
 
+// The first picture that cannot be written ends the pictures, with one message.
+std::string save_error;
+
 void save(const std::string& name, const Screen& s) {
-    std::string error;
+    if (!save_error.empty()) {
+        return;
+    }
     std::string path = options.dir + "/" + name + "-" + stamp(mcu::now_ns()) + ".png";
-    if (write_screen_png(path, s, name == "front", &error)) {
+    if (write_screen_png(path, s, name == "front", &save_error)) {
         written++;
     } else {
-        std::fprintf(stderr, "quor-sim: %s\n", error.c_str());
+        std::fprintf(stderr, "quor-sim: %s; no more pictures\n", save_error.c_str());
     }
 }
 
@@ -266,7 +277,7 @@ Screen front_screen() {
     Screen s;
     s.width = board::LedChainModel::kWidth;
     s.height = board::LedChainModel::kHeight;
-    auto rgb = board::led_chain().picture();
+    auto rgb = sim::led_chain().picture();
     s.rgb.assign(rgb.begin(), rgb.end());
     return s;
 }
@@ -275,7 +286,7 @@ Screen back_screen() {
     Screen s;
     s.width = board::Ssd1320Model::kWidth;
     s.height = board::Ssd1320Model::kHeight;
-    const std::vector<uint8_t>& grey = board::ssd1320().shown();
+    const std::vector<uint8_t>& grey = sim::ssd1320().shown();
     s.rgb.resize(size_t(s.width) * s.height * 3);
     for (size_t i = 0; i < grey.size() && i * 3 < s.rgb.size(); ++i) {
         s.rgb[i * 3] = s.rgb[i * 3 + 1] = s.rgb[i * 3 + 2] = grey[i];
@@ -296,7 +307,7 @@ bool write_back_png(const std::string& path, const Screen& s, std::string* error
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -332,7 +343,7 @@ bool write_front_png(const std::string& path, const Screen& s, std::string* erro
         }
     }
     if (!stbi_write_png(path.c_str(), int(w), int(h), 3, img.data(), int(w * 3))) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -360,8 +371,16 @@ bool screens_finish(std::string* error) {
     if (!started || options.dir.empty()) {
         return true;
     }
+    if (!save_error.empty()) {
+        *error = save_error;
+        return false;
+    }
     return write_front_png(options.dir + "/front.png", front_screen(), error) &&
            write_back_png(options.dir + "/back.png", back_screen(), error);
+}
+
+void screens_set_view_drawn_hook(void (*hook)()) {
+    view_drawn_hook = hook;
 }
 
 void screens_set_observer(FrameObserver o) {

@@ -39,6 +39,9 @@ bool screens_finish(std::string* error);
 // see it; nullptr: nobody.
 using FrameObserver = void (*)(const char* display, const Screen& screen, uint64_t at_ns);
 void screens_set_observer(FrameObserver observer);
+// Called after each drawing of the live view (the progress line goes back
+// below it).
+void screens_set_view_drawn_hook(void (*hook)());
 // Pictures written so far, for the summary.
 unsigned screens_written();
 

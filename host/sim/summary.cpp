@@ -100,6 +100,53 @@ Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults) {
     return {"crashed", kExitError};
 }
 
+std::string closing_line(const Outcome& outcome, const rtos_host::RunResult& result) {
+    const UpdateProgress& p = update_run_progress();
+    std::string status = p.status;
+    for (char& c : status) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    while (!status.empty() && status.back() == ' ') {
+        status.pop_back();
+    }
+    char at[64];
+    std::snprintf(at, sizeof at, "at %.3f s", static_cast<double>(result.end_ns) / 1e9);
+    char where[64];
+    std::snprintf(where, sizeof where, "stage %d, %d %%", p.stage, p.percent);
+    const std::string stood =
+        p.reported ? std::string(" (") + where + ": " + status + ")" : " (before the first report)";
+    const std::string name = outcome.name;
+    if (name == "completed") {
+        return std::string("update completed; the device restarted ") + at;
+    }
+    if (name == "failed") {
+        return std::string("update failed ") + at + ": " + status;
+    }
+    if (name == "power-cut") {
+        return std::string("power cut ") + at + stood;
+    }
+    if (name == "time-limit") {
+        return std::string("time limit reached ") + at + stood;
+    }
+    if (name == "deadlocked") {
+        return std::string(result.stop == rtos_host::Stop::Livelock ? "livelock " : "deadlock ") +
+               at + stood + "; every task and what it waits on below";
+    }
+    switch (result.stop) {
+        case rtos_host::Stop::Reset:
+            return std::string("crashed: the device reset without completing the update ") + at +
+                   stood;
+        case rtos_host::Stop::Halted:
+            return std::string("crashed: the device halted ") + at + stood;
+        case rtos_host::Stop::Finished:
+        case rtos_host::Stop::Error:
+        default:
+            return std::string("simulator error ") + at + stood;
+    }
+}
+
 std::string rtc_text() {
     const uint64_t seconds = mcu::rtc_model().calendar_seconds();
     uint64_t days = seconds / 86400;
@@ -128,7 +175,9 @@ std::string rtc_text() {
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
                          const std::string& usb, const std::string& writes) {
     const UpdateProgress& p = update_run_progress();
-    size_t peak_heap = xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
+    // A run cut off at 0 never set the heap up.
+    size_t peak_heap =
+        result.end_ns == 0 ? 0 : xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
     char head[512];
     std::snprintf(head, sizeof head,
                   "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,"

@@ -15,6 +15,9 @@ struct Outcome {
 
 Outcome outcome_of(const rtos_host::RunResult& result, const Faults& faults);
 
+// The closing line: what happened, when, and where the update stood.
+std::string closing_line(const Outcome& outcome, const rtos_host::RunResult& result);
+
 // The calendar as the RTC holds it, for the closing lines.
 std::string rtc_text();
 

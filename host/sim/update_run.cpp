@@ -1,5 +1,8 @@
 #include "sim/update_run.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -22,9 +25,30 @@ namespace sim {
 
 namespace {
 
-bool quiet = false;
+ProgressMode mode = ProgressMode::Off;
 uint32_t failure_linger_ms = 1000;
 UpdateProgress progress;
+// The last state shown, and the live line as drawn.
+int shown_stage = -1, shown_percent = -1;
+std::string live_line;
+bool live_shown = false;
+// The log shares the terminal: the live line steps aside for each log line.
+bool log_on_same_terminal = false;
+size_t terminal_columns = 80;
+
+std::string progress_line() {
+    std::string shown = progress.status;
+    for (char& c : shown) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    char head[64];
+    std::snprintf(head, sizeof head, "quor-sim: [%9.3f s] stage %2u %3u%%  ",
+                  static_cast<double>(progress.at_ns) / 1e9, unsigned(progress.stage),
+                  unsigned(progress.percent));
+    return head + shown;
+}
 
 // Every report the update executor receives from the worker.
 void on_progress(const char* status, uint8_t stage, uint8_t percent) {
@@ -34,16 +58,17 @@ void on_progress(const char* status, uint8_t stage, uint8_t percent) {
     progress.stage = stage;
     progress.percent = percent;
     progress.at_ns = mcu::now_ns();
-    if (!quiet) {
-        std::string shown = status;
-        for (char& c : shown) {
-            if (c == '\n') {
-                c = ' ';
-            }
-        }
-        std::fprintf(stderr, "quor-sim: [%9.3f s] stage %2u %3u%%  %s\n",
-                     static_cast<double>(progress.at_ns) / 1e9, stage, percent, shown.c_str());
+    const bool changed = stage != shown_stage || percent != shown_percent;
+    if (mode == ProgressMode::Every || (mode == ProgressMode::Changes && changed)) {
+        std::fprintf(stderr, "%s\n", progress_line().c_str());
+    } else if (mode == ProgressMode::Live) {
+        // A line that wraps could not be redrawn in place.
+        live_line = progress_line().substr(0, terminal_columns - 1);
+        live_shown = false;
+        update_run_progress_redraw();
     }
+    shown_stage = stage;
+    shown_percent = percent;
     // After a failure nothing else happens on the device (it stays on its
     // failure screen): the run ends once that screen has been shown.
     if (stage == UpdateExecutorTaskStageError) {
@@ -72,8 +97,39 @@ int32_t init_thread(void*) {
 
 }  // namespace
 
-void update_run_set_quiet(bool value) {
-    quiet = value;
+void update_run_set_progress(ProgressMode value) {
+    mode = value;
+    log_on_same_terminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+    winsize size = {};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 20) {
+        terminal_columns = size.ws_col;
+    }
+}
+
+void update_run_progress_clear() {
+    if (live_shown && log_on_same_terminal) {
+        std::fputs("\r\x1b[K", stderr);
+        live_shown = false;
+    }
+}
+
+void update_run_progress_redraw(bool overwritten) {
+    if (overwritten) {
+        live_shown = false;
+    }
+    if (mode == ProgressMode::Live && !live_shown && !live_line.empty()) {
+        std::fprintf(stderr, "\r\x1b[K%s", live_line.c_str());
+        std::fflush(stderr);
+        live_shown = true;
+    }
+}
+
+void update_run_progress_finish() {
+    if (mode == ProgressMode::Live && live_shown) {
+        std::fputs("\r\x1b[K", stderr);
+        live_shown = false;
+    }
+    live_line.clear();
 }
 
 void update_run_set_failure_linger_ms(uint32_t ms) {
@@ -82,6 +138,7 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
 
 void update_run_boot(void*) {
     progress = UpdateProgress{};
+    shown_stage = shown_percent = -1;
     update_executor_set_observer(on_progress);
     power_set_charge_observer(on_charge);
     screens_arm();

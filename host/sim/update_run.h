@@ -18,8 +18,19 @@ struct UpdateProgress {
     int device_soc_percent = -1;  // the power service's last estimate; -1: none yet
 };
 
-// Progress lines on stderr for a person watching; off when quiet.
-void update_run_set_quiet(bool quiet);
+// Progress on stderr for a person watching: none; a line each time the stage
+// or the whole percentage changes (a pipe or file); one line redrawn in place
+// (a terminal); or a line for every report, repeats included.
+enum class ProgressMode { Off, Changes, Live, Every };
+void update_run_set_progress(ProgressMode mode);
+
+// The live line makes way for a device log line on the same terminal, and
+// comes back after it.
+void update_run_progress_clear();
+// overwritten: something else was drawn over the live line.
+void update_run_progress_redraw(bool overwritten = false);
+// After the run: the live line is cleared for the closing lines.
+void update_run_progress_finish();
 
 // How long the run goes on after the worker reports an error, so that the
 // failure screen is drawn (and captured) before it ends.

@@ -156,21 +156,21 @@ void apply(const std::string& text) {
         note("error", name + ": the run has ended (restart it first)");
     } else if (name == "power-cut") {
         web.options->faults.power_cut_ns = now;
-        if (board::CardModel* card = board::card()) {
+        if (board::CardModel* card = sim::card_slot().card()) {
             card->set_power_cut({{}, now, 256});
         }
         // The run ends here, as --power-cut-at ends it.
         mcu::processor::set_time_limit(now);
         note("notice", "power cut" + at);
     } else if (name == "card-dead") {
-        if (board::CardModel* card = board::card()) {
+        if (board::CardModel* card = sim::card_slot().card()) {
             card->set_fault({board::CardFault::Silent, {}, now});
             note("notice", "the card stops answering" + at);
         } else {
             note("error", "card-dead: there is no card in the slot");
         }
     } else if (name == "coproc") {
-        board::Si917Model& coproc = board::Si917Model::instance();
+        board::Si917Model& coproc = sim::coprocessor();
         board::Si917Faults faults = coproc.faults();
         faults.corrupt_rx_byte = faults.drop_rx_byte = -1;
         const std::string kind = text_of("fault");

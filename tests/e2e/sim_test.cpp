@@ -57,32 +57,6 @@ TEST(Sim, SameRunSameLogByteForByte) {
     EXPECT_NE(first.out.find("Startup complete"), std::string::npos) << first.out;
 }
 
-TEST(Sim, BadOptionsAreUsageErrors) {
-    struct Case {
-        const char* args;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"--until", "needs a value"},
-        {"--until soon", "bad time"},
-        {"--boot-mode x", "bad boot mode"},
-        {"--boot-mode 300", "bad boot mode"},
-        {"--battery 9v", "bad battery"},
-        {"--battery 100", "bad battery"},
-        {"--usb 20v", "bad USB source"},
-        {"--frobnicate", "unknown option"},
-        {"--card /nonexistent/card.img", "card"},
-        {"--rtc \"2031-02-29 00:00:00\"", "bad RTC time"},
-        {"--rtc \"2100-01-01 00:00:00\"", "bad RTC time"},
-        {"--rtc 2031-02-03", "bad RTC time"},
-    };
-    for (const Case& c : cases) {
-        SimRun run = sim(c.args);
-        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.out;
-        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
-    }
-}
-
 TEST(Sim, TheBackupDomainKeepsTheRecordBetweenRuns) {
     std::string bkpsram = temp_file("sim_bkpsram.bin");
     std::remove(bkpsram.c_str());

@@ -13,6 +13,7 @@
 
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/ff_internal.h"
 #include "platform/fatfs/host_disk_host.h"
 #include "tests/interop/fs_tools.h"
 
@@ -389,5 +390,217 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignKind{"MkfsFat32", "mkfs.fat", "-F 32 -s 1 -n FOREIGN", 0x40000,
                                   FS_FAT32}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Volumes other writers made, kept in tests/fixtures/foreign ---------------------
+
+// exfat_names.img.gz: mkfs.exfat -L Foreign on 8 MiB, then written through
+// exfat-fuse: /F holds "dot", "dot.", "only.", "sp " and "del<U+007F>name",
+// /G holds "a", "b<U+007F>" and "c"; each file's text is its name's story.
+// fat32_small.img.gz: mkfs.fat -F 32 -s 8 -n SMALL32 on 32 MiB (8,172 clusters).
+class ForeignFixture : public ::testing::Test {
+  protected:
+    // Unpacks the fixture into partition 1 of a fresh card.
+    bool load(const char* name, LBA_t part1 = 65536) {
+        std::string part = tmp_ / "fixture.img";
+        fs_tools::Result r = run("gzip -dc '" QUOR_FIXTURE_DIR "/foreign/" + std::string(name) +
+                                 "' > '" + part + "'");
+        if (r.status != 0) {
+            ADD_FAILURE() << r.output;
+            return false;
+        }
+        part1_ = part1;
+        card_.reset();  // one card at a time holds drive 0
+        card_.reset(new CardImage(tmp_ / "card.img", part1));
+        return card_->ok() && card_->disk().load(part, kPartStart);
+    }
+    std::string text(const std::string& path) {
+        Bytes b = get(path);
+        return std::string(b.begin(), b.end());
+    }
+    std::vector<std::string> names(const std::string& dir) {
+        FF_DIR d;
+        FILINFO fi;
+        std::vector<std::string> out;
+        EXPECT_EQ(f_opendir(&d, dir.c_str()), FR_OK) << dir;
+        while (f_readdir(&d, &fi) == FR_OK && fi.fname[0]) {
+            out.push_back(fi.fname);
+        }
+        f_closedir(&d);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs_tools::TempDir tmp_;
+    std::unique_ptr<CardImage> card_;
+    LBA_t part1_ = 0;
+};
+
+TEST_F(ForeignFixture, ExfatNamesWithTrailingDotsSpacesAndDelReachTheirOwnFile) {
+    QUOR_REQUIRE_TOOL(fsck, "fsck.exfat");
+    ASSERT_TRUE(load("exfat_names.img.gz", 16384));
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    const struct {
+        const char* path;
+        const char* text;
+    } files[] = {{"0:/F/dot", "plain\n"}, {"0:/F/dot.", "dotted\n"},     {"0:/F/only.", "only\n"},
+                 {"0:/F/sp ", "space\n"}, {"0:/F/del\x7Fname", "del\n"}, {"0:/G/b\x7F", "b\n"}};
+    for (const auto& f : files) {
+        EXPECT_EQ(text(f.path), f.text) << f.path;
+    }
+    // What a listing shows, a path reaches.
+    EXPECT_EQ(names("0:/G"), (std::vector<std::string>{"a", "b\x7F", "c"}));
+    for (const std::string& n : names("0:/G")) {
+        EXPECT_EQ(text("0:/G/" + n), n.substr(0, 1) + "\n") << n;
+    }
+    EXPECT_EQ(f_stat("0:/F/only", nullptr), FR_NO_FILE);
+    // Removing "dot." leaves "dot"; the folder of a DEL name empties.
+    ASSERT_EQ(f_unlink("0:/F/dot."), FR_OK);
+    EXPECT_EQ(text("0:/F/dot"), "plain\n");
+    EXPECT_EQ(f_stat("0:/F/dot.", nullptr), FR_NO_FILE);
+    for (const char* n : {"0:/G/a", "0:/G/b\x7F", "0:/G/c", "0:/G"}) {
+        EXPECT_EQ(f_unlink(n), FR_OK) << n;
+    }
+    // A new exFAT name keeps its trailing dot.
+    put("0:/F/new.", Bytes{'n'});
+    EXPECT_EQ(f_stat("0:/F/new", nullptr), FR_NO_FILE);
+    EXPECT_EQ(names("0:/F"),
+              (std::vector<std::string>{"del\x7Fname", "dot", "new.", "only.", "sp "}));
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    expect_fsck_clean(card_->disk(), part1_, FS_EXFAT, tmp_);
+}
+
+// On FAT a name loses its trailing dots and spaces when it is made, as every
+// FAT writer does; a DEL is kept in the long name and not in the short one.
+TEST_F(ForeignFixture, FatNamesDropTrailingDotsAndKeepDel) {
+    QUOR_REQUIRE_TOOL(fsck, "fsck.fat");
+    ASSERT_TRUE(load("fat32_small.img.gz"));
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    put("0:/made. .", Bytes{'m'});
+    put("0:/del\x7Fname", Bytes{'d'});
+    EXPECT_EQ(text("0:/made"), "m");
+    EXPECT_EQ(names("0:/"), (std::vector<std::string>{"del\x7Fname", "made"}));
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    expect_fsck_clean(card_->disk(), part1_, FS_FAT32, tmp_);
+}
+
+TEST_F(ForeignFixture, ExfatBootRegionWithAWrongChecksumIsRefused) {
+    QUOR_REQUIRE_TOOL(fsck, "fsck.exfat");
+    ASSERT_TRUE(load("exfat_names.img.gz", 16384));
+    // One byte of the boot code: harmless to the layout, counted by the checksum.
+    BYTE sector[512];
+    ASSERT_TRUE(card_->disk().read(kPartStart, sector, 1));
+    sector[200] ^= 0x5A;
+    ASSERT_TRUE(card_->disk().write(kPartStart, sector, 1));
+    std::string part = tmp_ / "part.img";
+    ASSERT_TRUE(card_->disk().save(part, kPartStart, part1_));
+    EXPECT_NE(run(fsck + " -n '" + part + "'").status, 0);  // the referee calls it broken
+    FATFS fs;
+    EXPECT_EQ(f_mount(&fs, "0:", 1), FR_INT_ERR);
+    FIL f;
+    EXPECT_EQ(f_open(&f, "0:/F/dot", FA_READ), FR_INT_ERR);
+    // Restored, it mounts.
+    sector[200] ^= 0x5A;
+    ASSERT_TRUE(card_->disk().write(kPartStart, sector, 1));
+    EXPECT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+}
+
+TEST_F(ForeignFixture, SmallFat32VolumeMountsByItsBpbAndStaysClean) {
+    QUOR_REQUIRE_TOOL(fsck, "fsck.fat");
+    ASSERT_TRUE(load("fat32_small.img.gz"));
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    EXPECT_EQ(fs.fs_type, FS_FAT32);
+    EXPECT_EQ(fs.n_fatent - 2, 8172u);
+    char label[34];
+    ASSERT_EQ(f_getlabel("0:", label, nullptr), FR_OK);
+    EXPECT_STREQ(label, "SMALL32");
+    Model ours;
+    workload(ours, fs.csize * 512u);
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+    expect_fsck_clean(card_->disk(), part1_, FS_FAT32, tmp_);
+}
+
+// Our up-case table is the one mkfs.exfat writes, byte for byte, and FAT long
+// names fold with it too.
+TEST_F(ForeignFixture, UpCaseTableIsMkfsExfatsAndFoldsFatLongNamesAlike) {
+    ASSERT_TRUE(load("exfat_names.img.gz", 16384));
+    FATFS fs;
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    // The up-case entry (0x82) in the root directory: checksum, cluster, length.
+    BYTE root[512];
+    ASSERT_TRUE(card_->disk().read(fs.database + (fs.dirbase - 2) * fs.csize, root, 1));
+    const BYTE* e = nullptr;
+    for (UINT i = 0; i < 512; i += 32) {
+        if (root[i] == 0x82) {
+            e = root + i;
+        }
+    }
+    ASSERT_NE(e, nullptr);
+    DWORD clst = ff::ld32(e + 20);
+    UINT len = (UINT)ff::ld64(e + 24);
+    Bytes theirs(len);
+    for (UINT at = 0; at < len; at += 512) {
+        BYTE s[512];
+        ASSERT_TRUE(card_->disk().read(fs.database + (clst - 2) * fs.csize + at / 512, s, 1));
+        memcpy(theirs.data() + at, s, std::min<UINT>(512, len - at));
+    }
+    ASSERT_EQ(ff::upcase_table(nullptr, 0, 0), len);
+    Bytes ours(len);
+    ff::upcase_table(ours.data(), 0, len);
+    EXPECT_TRUE(ours == theirs);
+    ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+
+    // The pairs a partial table leaves apart are one name on FAT as well
+    // (mkfs.exfat's table folds ǆ to Ǆ and leaves the title case ǅ alone).
+    ASSERT_TRUE(load("fat32_small.img.gz"));
+    ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+    const char* pairs[][2] = {{"\u03C2", "\u03A3"},
+                              {"\u01C6", "\u01C4"},
+                              {"\u0491", "\u0490"},
+                              {"\u03AC", "\u0386"},
+                              {"\u24D0", "\u24B6"}};
+    for (const auto& p : pairs) {
+        put(std::string("0:/") + p[0], Bytes{'x'});
+        EXPECT_EQ(f_stat((std::string("0:/") + p[1]).c_str(), nullptr), FR_OK) << p[1];
+        FIL f;
+        EXPECT_EQ(f_open(&f, (std::string("0:/") + p[1]).c_str(), FA_WRITE | FA_CREATE_NEW),
+                  FR_EXIST)
+            << p[1];
+    }
+}
+
+// A file whose chain loops, or runs off the volume, is removed as far as its
+// chain goes; the volume is synced (FSInfo's count included) and the damage
+// reported.
+TEST_F(ForeignFixture, RemovingABrokenChainFreesWhatItCanAndSyncs) {
+    QUOR_REQUIRE_TOOL(fsck, "fsck.fat");
+    for (DWORD last_link : {0u, 0x0FFFFFF0u}) {  // 0: back to the first cluster
+        SCOPED_TRACE(last_link ? "off the volume" : "looped");
+        ASSERT_TRUE(load("fat32_small.img.gz"));
+        FATFS fs;
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+        const UINT bcs = fs.csize * 512u;
+        put("0:/keep.bin", pattern(bcs, 1));
+        put("0:/broken.bin", pattern(4 * bcs, 2));
+        FILINFO fi;
+        ASSERT_EQ(f_stat("0:/broken.bin", &fi), FR_OK);
+        ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+        // The last cluster's link, in every FAT copy.
+        for (UINT copy = 0; copy < fs.n_fats; copy++) {
+            LBA_t at = fs.fatbase + copy * fs.fsize + (fi.fclust + 3) * 4 / 512;
+            BYTE fat[512];
+            ASSERT_TRUE(card_->disk().read(at, fat, 1));
+            ff::st32(fat + (fi.fclust + 3) * 4 % 512, last_link ? last_link : fi.fclust);
+            ASSERT_TRUE(card_->disk().write(at, fat, 1));
+        }
+        ASSERT_EQ(f_mount(&fs, "0:", 1), FR_OK);
+        EXPECT_EQ(f_unlink("0:/broken.bin"), FR_INT_ERR);
+        EXPECT_EQ(f_stat("0:/broken.bin", nullptr), FR_NO_FILE);
+        EXPECT_EQ(get("0:/keep.bin"), pattern(bcs, 1));
+        ASSERT_EQ(f_mount(nullptr, "0:", 0), FR_OK);
+        expect_fsck_clean(card_->disk(), part1_, FS_FAT32, tmp_);
+    }
+}
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "lib/storage/sd_info.h"
 #include "lib/storage/storage.h"
 #include "mcu/mcu.h"
+#include "sim/board.h"
 #include "tests/interop/fs_tools.h"
 
 namespace {
@@ -119,6 +120,16 @@ std::vector<Step> workload() {
         {K::Open, "/ext/w/e.txt", "", always},
         {K::Write, "/ext/w/e.txt", pattern(9000, 9)},
         {K::Close, "/ext/w/e.txt"},
+        // Overwrites of files made before, on both partitions: the old
+        // content stays until the new one is synced.
+        {K::Open, "/bkp/keep.txt", "", always},
+        {K::Write, "/bkp/keep.txt", pattern(4000, 10)},
+        {K::Sync, "/bkp/keep.txt"},
+        {K::Write, "/bkp/keep.txt", pattern(3000, 11)},
+        {K::Close, "/bkp/keep.txt"},
+        {K::Open, "/ext/keep/stay.bin", "", always},
+        {K::Write, "/ext/keep/stay.bin", pattern(20000, 12)},
+        {K::Close, "/ext/keep/stay.bin"},
     };
 }
 
@@ -132,21 +143,22 @@ Tree baseline() {
     };
 }
 
-// The durable tree and the files an open with truncation may have left
-// empty on the card, before each step (and after the last).
+// The durable tree before each step (and after the last), and the files an
+// open has created that may be absent or empty until their first sync or
+// close. An overwrite changes nothing on the card until then.
 struct Expectations {
     std::vector<Tree> durable;
-    std::vector<std::set<std::string>> may_be_empty;
+    std::vector<std::set<std::string>> new_files;
 };
 
 Expectations expectations(const std::vector<Step>& steps) {
     Expectations e;
+    std::set<std::string> created;
     Tree durable = baseline();
     std::map<std::string, std::string> open;  // the bytes of each open file
     std::map<std::string, uint32_t> pos;
-    std::set<std::string> emptied;
     e.durable.push_back(durable);
-    e.may_be_empty.push_back(emptied);
+    e.new_files.push_back(created);
     for (const Step& s : steps) {
         switch (s.kind) {
             case Kind::Mkdir:
@@ -155,7 +167,9 @@ Expectations expectations(const std::vector<Step>& steps) {
             case Kind::Open:
                 if (s.mode == FSOM_CREATE_ALWAYS) {
                     open[s.path] = "";
-                    emptied.insert(s.path);
+                    if (!durable.count(s.path)) {
+                        created.insert(s.path);
+                    }
                 } else {
                     open[s.path] = durable[s.path].bytes;
                 }
@@ -176,14 +190,14 @@ Expectations expectations(const std::vector<Step>& steps) {
             case Kind::Sync:
             case Kind::Close:
                 durable[s.path] = {State::File, open[s.path]};
-                emptied.erase(s.path);
+                created.erase(s.path);
                 break;
             case Kind::Remove:
                 durable.erase(s.path);
                 break;
         }
         e.durable.push_back(durable);
-        e.may_be_empty.push_back(emptied);
+        e.new_files.push_back(created);
     }
     return e;
 }
@@ -371,7 +385,8 @@ bool read_tree(Storage* storage, const std::string& dir, Tree* out, std::string*
 
 // Clusters the volume has marked in use that no file or folder under its root
 // holds (the root, bitmap and up-case table included): fsck.exfat does not
-// look for these, so the sweep counts them itself.
+// look for these, so the sweep counts them itself (and fsck.fat's count of
+// them on FAT32 must agree).
 int64_t unheld_clusters(Storage* storage, const std::string& root) {
     SDInfo info;
     uint64_t total = 0, free_bytes = 0;
@@ -391,7 +406,11 @@ int64_t unheld_clusters(Storage* storage, const std::string& root) {
         char name[1024];
         if (storage_dir_open(d, dir.c_str())) {
             while (storage_dir_read(d, &fi, name, sizeof name)) {
-                held += (int64_t)((fi.size + bcs - 1) / bcs);
+                // A FAT folder lists with size 0; the sweep's folders hold one
+                // cluster each.
+                held += file_info_is_dir(&fi) && fi.size == 0
+                            ? 1
+                            : (int64_t)((fi.size + bcs - 1) / bcs);
                 if (file_info_is_dir(&fi)) {
                     dirs.push_back(dir + "/" + name);
                 }
@@ -456,9 +475,21 @@ std::string fsck_verdict(const std::string& fsck, const std::string& image, uint
     std::istringstream in(r.output);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("exfatprogs") != std::string::npos ||
-            line.find(scratch) != std::string::npos || line.find("sector size") == 0 ||
-            line.find("cluster size") == 0 || line.find("volume size") == 0 || line.empty()) {
+        // Banners, the volume's figures, and fsck.fat's note that a FAT32 of
+        // few clusters may trouble some systems.
+        static const char* const kNoise[] = {"exfatprogs",
+                                             "fsck.fat ",
+                                             "may lead to problems",
+                                             "less than the required minimum",
+                                             "according to fat_length",
+                                             "Leaving filesystem unchanged"};
+        bool noise = line.find(scratch) != std::string::npos || line.find("sector size") == 0 ||
+                     line.find("cluster size") == 0 || line.find("volume size") == 0 ||
+                     line.empty();
+        for (const char* n : kNoise) {
+            noise = noise || line.find(n) != std::string::npos;
+        }
+        if (noise) {
             continue;
         }
         std::string norm;
@@ -500,13 +531,27 @@ struct Sweep {
     long long unheld_bkp = 0, unheld_ext = 0;  // clusters no entry holds, before
 };
 
-// Makes the base card and measures the uncut workload (once per process).
-const Sweep& sweep() {
-    static Sweep s = [] {
-        Sweep r;
-        r.base = storage_test::temp_file("power_cut_base.img");
+// What "/ext" is formatted with: mkcard's exFAT, or FAT32 by mkfs.fat.
+enum class ExtFs { Exfat, Fat32 };
+
+// Makes the base card and measures the uncut workload (once per process and
+// file system).
+Sweep make_sweep(ExtFs ext_fs) {
+    Sweep r;
+    {
+        const std::string tag = ext_fs == ExtFs::Fat32 ? "fat32" : "exfat";
+        r.base = storage_test::temp_file("power_cut_base_" + tag + ".img");
         std::remove(r.base.c_str());
         storage_test::mkcard("create " + r.base + " 280M");
+        if (ext_fs == ExtFs::Fat32) {
+            // mkfs.fat over partition 2 in place (a FAT32 of fewer clusters
+            // than the count rule wants: its BPB says FAT32).
+            fs_tools::Result f =
+                fs_tools::run(fs_tools::find_tool("mkfs.fat") + " -F 32 -n EXT --offset " +
+                              std::to_string(ext_field(r.base, 8)) + " '" + r.base + "' " +
+                              std::to_string(ext_field(r.base, 12) / 2));
+            EXPECT_EQ(f.status, 0) << f.output;
+        }
         std::string host = storage_test::temp_file("power_cut_put.bin");
         for (const auto& [path, st] : baseline()) {
             if (st.kind == State::File) {
@@ -522,11 +567,11 @@ const Sweep& sweep() {
         std::vector<Step> steps = workload();
         std::string answer = boot(image, [&](Storage* storage) {
             EXPECT_TRUE(storage_backup_set_read_only(storage, false));
-            board::card()->set_power_cut({});
+            sim::card_slot().card()->set_power_cut({});
             long long bkp = unheld_clusters(storage, "/bkp"),
                       ext = unheld_clusters(storage, "/ext");
             size_t done = run_steps(storage, steps);
-            long long writes = (long long)board::card()->blocks_written();
+            long long writes = (long long)sim::card_slot().card()->blocks_written();
             // After the whole workload no cluster may be left unheld.
             EXPECT_EQ(unheld_clusters(storage, "/bkp"), bkp);
             EXPECT_EQ(unheld_clusters(storage, "/ext"), ext);
@@ -536,9 +581,13 @@ const Sweep& sweep() {
         sscanf(answer.c_str(), "%zu %llu %lld %lld", &r.steps, (unsigned long long*)&r.writes,
                &r.unheld_bkp, &r.unheld_ext);
         std::remove(image.c_str());
-        return r;
-    }();
-    return s;
+    }
+    return r;
+}
+
+const Sweep& sweep(ExtFs ext_fs = ExtFs::Exfat) {
+    static Sweep made[2] = {make_sweep(ExtFs::Exfat), make_sweep(ExtFs::Fat32)};
+    return made[(int)ext_fs];
 }
 
 struct Tally {
@@ -547,7 +596,7 @@ struct Tally {
     std::map<std::string, unsigned> lost;  // per partition and lost clusters
 };
 
-class PowerCutSweep : public testing::TestWithParam<unsigned> {};
+class PowerCutSweep : public testing::TestWithParam<std::tuple<ExtFs, unsigned>> {};
 
 TEST(PowerCutWorkload, RunsWholeWithAFewHundredBlockWrites) {
     const Sweep& s = sweep();
@@ -567,11 +616,11 @@ TEST(PowerCut, StopsTheCardAtTheWriteAndTearsTheBlockInFlight) {
         File* f = storage_file_alloc(storage);
         EXPECT_TRUE(storage_file_open(f, "/ext/cut.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS));
         EXPECT_TRUE(storage_file_sync(f));
-        board::card()->set_power_cut({2, std::nullopt, 100});
+        sim::card_slot().card()->set_power_cut({2, std::nullopt, 100});
         // Eight whole blocks go straight to the card: two land, the third tears.
         EXPECT_EQ(storage_file_write(f, data.data(), data.size()), 0u);
-        EXPECT_TRUE(board::card()->power_lost());
-        EXPECT_EQ(board::card()->blocks_written(), 2u);
+        EXPECT_TRUE(sim::card_slot().card()->power_lost());
+        EXPECT_EQ(sim::card_slot().card()->blocks_written(), 2u);
         EXPECT_NE(storage_common_stat(storage, "/ext/cut.bin", nullptr), FSE_OK);
         storage_file_free(f);
         return std::string();
@@ -607,11 +656,11 @@ TEST(PowerCut, AtAVirtualTimeStopsTheCardMidWrite) {
     std::string answer = boot(image, [&](Storage* storage) {
         File* f = storage_file_alloc(storage);
         EXPECT_TRUE(storage_file_open(f, "/ext/timed.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS));
-        board::card()->set_power_cut({std::nullopt, mcu::now_ns() + 20'000'000, 0});
+        sim::card_slot().card()->set_power_cut({std::nullopt, mcu::now_ns() + 20'000'000, 0});
         size_t written = storage_file_write(f, data.data(), data.size());
         EXPECT_LT(written, data.size());
-        EXPECT_TRUE(board::card()->power_lost());
-        uint64_t blocks = board::card()->blocks_written();
+        EXPECT_TRUE(sim::card_slot().card()->power_lost());
+        uint64_t blocks = sim::card_slot().card()->blocks_written();
         EXPECT_GT(blocks, 0u);
         EXPECT_LT(blocks, data.size() / 512);
         storage_file_free(f);
@@ -646,9 +695,12 @@ TEST(PowerCut, AtAVirtualTimeStopsTheCardMidWrite) {
 }
 
 TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
-    const Sweep& s = sweep();
+    const auto [ext_fs, shard] = GetParam();
+    const Sweep& s = sweep(ext_fs);
     ASSERT_EQ(s.steps, workload().size());
     QUOR_REQUIRE_TOOL(fsck, "fsck.exfat");
+    QUOR_REQUIRE_TOOL(fsck_fat, "fsck.fat");
+    const std::string& ext_fsck = ext_fs == ExtFs::Fat32 ? fsck_fat : fsck;
     const std::vector<Step> steps = workload();
     const Expectations exp = expectations(steps);
     const std::string image = storage_test::temp_file("power_cut.img");
@@ -656,16 +708,16 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
     const uint64_t ext_at = ext_field(s.base, 8), ext_n = ext_field(s.base, 12);
     Tally tally;
     unsigned cuts = 0;
-    for (uint64_t k = GetParam(); k < s.writes; k += kShards) {
+    for (uint64_t k = shard; k < s.writes; k += kShards) {
         for (size_t torn : {size_t(0), kTornBytes}) {
             SCOPED_TRACE("cut after " + std::to_string(k) + " block writes" +
                          (torn ? ", torn" : ""));
             ASSERT_TRUE(copy_sparse(s.base, image));
             std::string answer = boot(image, [&](Storage* storage) {
                 storage_backup_set_read_only(storage, false);
-                board::card()->set_power_cut({k, std::nullopt, torn});
+                sim::card_slot().card()->set_power_cut({k, std::nullopt, torn});
                 size_t done = run_steps(storage, steps);
-                EXPECT_TRUE(board::card()->power_lost());
+                EXPECT_TRUE(sim::card_slot().card()->power_lost());
                 return std::to_string(done);
             });
             size_t failed = answer.empty() ? steps.size() : std::stoul(answer);
@@ -710,10 +762,13 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
                 State got = tree.count(p) ? tree.at(p) : State{};
                 State was = before.count(p) ? before.at(p) : State{};
                 State will = after.count(p) ? after.at(p) : State{};
-                bool emptied =
-                    (exp.may_be_empty[failed].count(p) || exp.may_be_empty[failed + 1].count(p)) &&
-                    got == State{State::File, ""};
-                if (got == was || got == will || emptied) {
+                // A file created in the step or before, not yet synced: it
+                // may not be on the card yet, or only empty. An overwritten
+                // file is never empty.
+                bool unsynced_new =
+                    (exp.new_files[failed].count(p) || exp.new_files[failed + 1].count(p)) &&
+                    (got == State{} || got == State{State::File, ""});
+                if (got == was || got == will || unsynced_new) {
                     continue;
                 }
                 // A torn write can spoil the one entry it was rewriting.
@@ -725,18 +780,50 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
                               << "; it was " << describe(was) << " and would be " << describe(will);
             }
             std::string bkp = fsck_verdict(fsck, image, kBackupFirst, kBackupSectors, scratch);
-            std::string ext = fsck_verdict(fsck, image, ext_at, ext_n, scratch);
+            std::string ext = fsck_verdict(ext_fsck, image, ext_at, ext_n, scratch);
             tally.verdicts["/bkp " + bkp]++;
             tally.verdicts["/ext " + ext]++;
-            // The write order leaves nothing for fsck to find, torn block or not.
+            // The write order leaves nothing for fsck to find, torn block or
+            // not, but on FAT32: lost clusters (clusters are allocated before
+            // an entry holds them), which our own count must see as well; the
+            // second FAT copy a sector behind the first (written first); and
+            // FSInfo's count marked unknown while the FAT changes.
             EXPECT_EQ(bkp, "clean");
-            EXPECT_EQ(ext, "clean");
+            if (ext_fs == ExtFs::Fat32 && ext != "clean") {
+                bool reclaimed = false, other = false, summary = false;
+                for (size_t at = ext.find('['); at != std::string::npos;
+                     at = ext.find('[', at + 1)) {
+                    std::string item = ext.substr(at + 1, ext.find(']', at) - at - 1);
+                    item.erase(0, item.find_first_not_of(' '));
+                    // Clusters no entry holds, or a chain longer than its
+                    // file's size: both lost clusters, counted by fsck.fat.
+                    if (item.find("Reclaimed  unused cluster") == 0 ||
+                        item.find("cluster chain length is >") != std::string::npos ||
+                        item.find("Truncating file to") == 0 || item[0] == '/') {
+                        reclaimed = true;
+                    } else if (item.find("Free cluster summary wrong") == 0 ||
+                               item == "Auto-correcting.") {
+                        summary = true;  // fsck counts the clusters it reclaimed as free
+                    } else if (item != "FATs differ but appear to be intact." &&
+                               item != "Using first FAT." &&
+                               item.find("Free cluster summary uninitialized") != 0) {
+                        other = true;
+                    }
+                }
+                EXPECT_FALSE(other) << ext;
+                EXPECT_TRUE(!summary || reclaimed) << ext;
+                EXPECT_EQ(ext.find("exit 1:"), 0u) << ext;
+                EXPECT_TRUE(!reclaimed || lost_ext > 0) << ext;
+            } else {
+                EXPECT_EQ(ext, "clean");
+            }
             cuts++;
         }
     }
     std::remove(image.c_str());
     std::remove(scratch.c_str());
-    printf("shard %u: %u cuts of %llu block writes\n", GetParam(), cuts,
+    printf("%s shard %u: %u cuts of %llu block writes\n",
+           ext_fs == ExtFs::Fat32 ? "FAT32 /ext" : "exFAT /ext", shard, cuts,
            (unsigned long long)s.writes);
     for (const auto& [v, n] : tally.verdicts) {
         printf("  fsck %4u x %s\n", n, v.c_str());
@@ -749,6 +836,12 @@ TEST_P(PowerCutSweep, EveryCutLeavesWhatWasClosedOrSynced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, PowerCutSweep, testing::Range(0u, kShards));
+INSTANTIATE_TEST_SUITE_P(
+    Shards, PowerCutSweep,
+    testing::Combine(testing::Values(ExtFs::Exfat, ExtFs::Fat32), testing::Range(0u, kShards)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == ExtFs::Fat32 ? "Fat32Ext" : "ExfatExt") +
+               std::to_string(std::get<1>(info.param));
+    });
 
 }  // namespace

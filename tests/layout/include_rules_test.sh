@@ -34,5 +34,10 @@ expect_refused image/core/log.cpp '#include "mcu/bus.h"' "image code includes th
 expect_refused image/applications/services/power/power.cpp '#include "devices/card_model.h"' "a service includes a device model"
 expect_refused image/lib/toolbox/path.cpp '#include "harness/harness.h"' "a library includes the harness"
 expect_refused image/core/log.cpp '#include "applications/services/gui/gui.h"' "the runtime climbs into a service"
-expect_refused image/lib/drivers/bq25798/bq25798.cpp '#include "targets/stm32u5/quor_hal_gpio.h"' "a driver includes a chip pin header"
+for driver in lib/drivers/bq25798/bq25798.cpp lib/drivers/ssd1320/ssd1320.cpp lib/drivers/ns4168/ns4168.h \
+    applications/services/back_display/back_display.cpp; do
+    expect_refused "image/$driver" '#include "targets/stm32u5/quor_hal_gpio.h"' "$driver includes a chip pin header"
+    expect_refused "image/$driver" '#include "targets/board/quor_hal_resources.h"' "$driver includes the board's pin map"
+done
+expect_refused image/targets/stm32u5/quor_hal_sai.cpp '#include "lib/drivers/ns4168/ns4168.h"' "a chip driver includes a device driver"
 expect_refused image/core/log.cpp '#if QUOR_HOST' "image code tests its side"

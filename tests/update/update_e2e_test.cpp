@@ -492,14 +492,25 @@ TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     long long write_ms = tick_of(3) + lag_ms;
     ASSERT_LT(dfu_ms + 2, write_ms) << "the CRC pass is too short to cut into";
 
-    SimRun open = sim_showing("dfu open", "--card " + q(card) + " --card-out " +
-                                              q(inputs().dir / "dead-run.img") +
-                                              " --fault card-dead-at=" + std::to_string(dfu_ms));
+    SimRun open = sim_showing(
+        "dfu open", "--card " + q(card) + " --card-out " + q(inputs().dir / "dead-run.img") +
+                        " --fault card-dead-at=" + std::to_string(dfu_ms) + "ms");
     EXPECT_EQ(open.outcome, "failed");
     EXPECT_EQ(open.status_text, "Failed to open DFU file\n#[2-0]");
 
+    // The card reads the file in a few milliseconds of the stage: the first
+    // millisecond after the open at which the card's death is a read error.
+    long long read_ms = dfu_ms + 1;
+    for (; read_ms < write_ms; read_ms++) {
+        SimRun probe =
+            sim("--card " + q(card) + " --fault card-dead-at=" + std::to_string(read_ms) + "ms");
+        if (probe.status_text.rfind("DFU file read error", 0) == 0) {
+            break;
+        }
+    }
+    ASSERT_LT(read_ms, write_ms) << "no cut fell into the read pass";
     SimRun read = sim_showing("dfu read", "--card " + q(card) + " --fault card-dead-at=" +
-                                              std::to_string((dfu_ms + write_ms) / 2));
+                                              std::to_string(read_ms) + "ms");
     EXPECT_EQ(read.outcome, "failed");
     EXPECT_TRUE(std::regex_search(
         read.status_text, std::regex("^DFU file read error\n#\\[2-([1-9]|[1-8]\\d|9[0-7])\\]$")))
@@ -581,7 +592,7 @@ TEST_P(PowerCut, TheRestartedUpdateEndsWhereAnUninterruptedOneDoes) {
     long long at = ref.duration_ms * (k + 1) / 21;
     std::string card = stage("cut");
     std::string flash = inputs().dir / "cut.flash";
-    SimRun cut = sim("--card " + q(card) + " --power-cut-at=" + std::to_string(at) +
+    SimRun cut = sim("--card " + q(card) + " --power-cut-at=" + std::to_string(at) + "ms" +
                      " --flash-out " + q(flash));
     ASSERT_EQ(cut.outcome, "power-cut") << cut.summary;
     EXPECT_EQ(cut.status, 4);

@@ -5,11 +5,11 @@
 #include "tools/assets/anim_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
@@ -296,10 +296,8 @@ bool load_picture(const std::string& path, uint8_t cf, int* w, int* h, Picture* 
     return true;
 }
 
-int usage() {
-    fprintf(stderr,
-            "usage: quor-assets anim DIR OUT.anim [--format BGR888|GRAY4|BGRA8888] [--fps N]\n"
-            "                        [--section NAME:FIRST-LAST]...\n");
+int usage(const std::string& why) {
+    fprintf(stderr, "quor-assets: anim: %s (see quor-assets --help)\n", why.c_str());
     return 2;
 }
 
@@ -307,7 +305,7 @@ int usage() {
 
 int build(int argc, char** argv) {
     if (argc < 2) {
-        return usage();
+        return usage("takes DIR OUT.anim [options]");
     }
     std::string dir = argv[0];
     std::string out_path = argv[1];
@@ -316,8 +314,11 @@ int build(int argc, char** argv) {
     std::vector<Section> sections;
     for (int i = 2; i < argc; i++) {
         std::string opt = argv[i];
+        if (opt != "--format" && opt != "--fps" && opt != "--section") {
+            return usage("unknown option '" + opt + "'");
+        }
         if (i + 1 >= argc) {
-            return usage();
+            return usage(opt + " needs a value");
         }
         std::string val = argv[++i];
         if (opt == "--format") {
@@ -326,14 +327,13 @@ int build(int argc, char** argv) {
                  : val == "BGRA8888" ? kBgra
                                      : 0xFF;
             if (cf == 0xFF) {
-                fprintf(stderr, "unknown format %s\n", val.c_str());
-                return 2;
+                return usage("unknown format " + val + " (BGR888, GRAY4 or BGRA8888)");
             }
         } else if (opt == "--fps") {
-            fps = static_cast<unsigned>(strtoul(val.c_str(), nullptr, 10));
-            if (fps > 255) {
-                fprintf(stderr, "fps above 255\n");
-                return 2;
+            if (val.empty() || val.size() > 3 ||
+                val.find_first_not_of("0123456789") != std::string::npos ||
+                (fps = static_cast<unsigned>(strtoul(val.c_str(), nullptr, 10))) > 255) {
+                return usage("--fps " + val + ": a decimal number, 0-255");
             }
         } else if (opt == "--section") {
             size_t colon = val.rfind(':');
@@ -341,12 +341,9 @@ int build(int argc, char** argv) {
             unsigned last;
             if (colon == std::string::npos || colon == 0 ||
                 sscanf(val.c_str() + colon + 1, "%u-%u", &first, &last) != 2 || first > last) {
-                fprintf(stderr, "bad section %s (NAME:FIRST-LAST)\n", val.c_str());
-                return 2;
+                return usage("bad section " + val + " (NAME:FIRST-LAST)");
             }
             sections.push_back({first, last, val.substr(0, colon)});
-        } else {
-            return usage();
         }
     }
 
@@ -359,8 +356,12 @@ int build(int argc, char** argv) {
             files.push_back(entry.path().string());
         }
     }
-    if (ec || files.empty()) {
-        fprintf(stderr, "no PNG frames in %s\n", dir.c_str());
+    if (ec) {
+        fprintf(stderr, "quor-assets: %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (files.empty()) {
+        fprintf(stderr, "quor-assets: no PNG frames in %s\n", dir.c_str());
         return 1;
     }
     std::sort(files.begin(), files.end());
@@ -371,7 +372,8 @@ int build(int argc, char** argv) {
         int w;
         int h;
         if (!load_picture(files[i], cf, &w, &h, &frames[i])) {
-            fprintf(stderr, "cannot read %s\n", files[i].c_str());
+            fprintf(stderr, "quor-assets: %s: not a PNG the tool can read (%s)\n", files[i].c_str(),
+                    stbi_failure_reason());
             return 1;
         }
         if (i == 0) {
@@ -449,11 +451,13 @@ int build(int argc, char** argv) {
     for (const auto& r : records) {
         file.insert(file.end(), r.begin(), r.end());
     }
-    std::ofstream out(out_path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    if (!out.good()) {
-        fprintf(stderr, "cannot write %s\n", out_path.c_str());
+    FILE* out = fopen(out_path.c_str(), "wb");
+    bool ok = out && fwrite(file.data(), 1, file.size(), out) == file.size();
+    if (!out || fclose(out) != 0 || !ok) {
+        fprintf(stderr, "quor-assets: cannot write %s: %s\n", out_path.c_str(), strerror(errno));
+        if (out) {
+            remove(out_path.c_str());
+        }
         return 1;
     }
     return 0;

@@ -8,11 +8,16 @@
 //   quor-assets anim DIR OUT.anim [--format BGR888|GRAY4|BGRA8888] [--fps N]
 //       [--section NAME:FIRST-LAST]...            PNG frames to an animation
 //   quor-assets info FILE                         what an asset file holds
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,19 +67,61 @@ bool alpha_only(uint8_t cf) {
     return cf >= 0x0B && cf <= 0x0E;
 }
 
-std::vector<uint8_t> read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+// A regular file's bytes; false with the reason printed.
+bool read_file(const char* path, std::vector<uint8_t>* data) {
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+    }
+    FILE* f = S_ISDIR(st.st_mode) ? nullptr : fopen(path, "rb");
+    if (f == nullptr) {
+        fprintf(stderr, "quor-assets: %s: %s\n", path, strerror(errno));
+        return false;
+    }
+    data->clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+        data->insert(data->end(), buf, buf + n);
+    }
+    bool error = ferror(f);
+    fclose(f);
+    if (error) {
+        fprintf(stderr, "quor-assets: %s: %s\n", path, strerror(errno));
+    }
+    return !error;
 }
 
 bool write_file(const char* path, const std::vector<uint8_t>& data) {
     FILE* f = fopen(path, "wb");
     if (f == nullptr) {
+        fprintf(stderr, "quor-assets: cannot write %s: %s\n", path, strerror(errno));
         return false;
     }
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
-    return fclose(f) == 0 && ok;
+    if (fclose(f) != 0 || !ok) {
+        fprintf(stderr, "quor-assets: cannot write %s: %s\n", path, strerror(errno));
+        remove(path);
+        return false;
+    }
+    return true;
+}
+
+int usage_error(const std::string& why) {
+    fprintf(stderr, "quor-assets: %s (see quor-assets --help)\n", why.c_str());
+    return 2;
+}
+
+// stb's reason, or the system's when the file itself cannot be opened.
+std::string png_problem(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        return strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return strerror(EISDIR);
+    }
+    return std::string("not a PNG the tool can read: ") + stbi_failure_reason();
 }
 
 void put16(std::vector<uint8_t>& v, uint32_t x) {
@@ -85,20 +132,29 @@ void put16(std::vector<uint8_t>& v, uint32_t x) {
 int image(const char* in, const char* out, const char* fmt_name) {
     const Format* fmt = by_name(fmt_name);
     if (fmt == nullptr) {
-        fprintf(stderr, "unknown format %s\n", fmt_name);
-        return 2;
+        std::string names;
+        for (const Format& f : kFormats) {
+            names += names.empty() ? f.name : std::string(", ") + f.name;
+        }
+        return usage_error(std::string("unknown format ") + fmt_name + " (" + names + ")");
     }
     int w;
     int h;
     int n;
     unsigned char* px = stbi_load(in, &w, &h, &n, 4);
-    if (px == nullptr || w > 0xFFFF || h > 0xFFFF) {
-        fprintf(stderr, "cannot read %s\n", in);
+    if (px == nullptr) {
+        fprintf(stderr, "quor-assets: %s: %s\n", in, png_problem(in).c_str());
+        return 1;
+    }
+    if (w > 0xFFFF || h > 0xFFFF) {
+        stbi_image_free(px);
+        fprintf(stderr, "quor-assets: %s: larger than 65535 pixels a side\n", in);
         return 1;
     }
     uint32_t stride = (static_cast<uint32_t>(w) * fmt->bpp + 7) / 8;
     if (stride > 0xFFFF) {
-        fprintf(stderr, "image too wide\n");
+        stbi_image_free(px);
+        fprintf(stderr, "quor-assets: %s: too wide for the format's 16-bit stride\n", in);
         return 1;
     }
     std::vector<uint8_t> file = {0x19, fmt->cf, 0, 0};
@@ -117,7 +173,9 @@ int image(const char* in, const char* out, const char* fmt_name) {
             }
         }
         if (palette.size() > (1u << fmt->bpp)) {
-            fprintf(stderr, "%zu colours do not fit %s\n", palette.size(), fmt->name);
+            stbi_image_free(px);
+            fprintf(stderr, "quor-assets: %s: %zu colours do not fit %s\n", in, palette.size(),
+                    fmt->name);
             return 1;
         }
         palette.resize(1u << fmt->bpp, 0);
@@ -176,11 +234,7 @@ int image(const char* in, const char* out, const char* fmt_name) {
         }
     }
     stbi_image_free(px);
-    if (!write_file(out, file)) {
-        fprintf(stderr, "cannot write %s\n", out);
-        return 1;
-    }
-    return 0;
+    return write_file(out, file) ? 0 : 1;
 }
 
 struct Header {
@@ -223,11 +277,14 @@ bool parse_image(const std::vector<uint8_t>& f, Header* hd, std::string* why) {
 }
 
 int to_png(const char* in, const char* out) {
-    std::vector<uint8_t> f = read_file(in);
+    std::vector<uint8_t> f;
+    if (!read_file(in, &f)) {
+        return 1;
+    }
     Header hd;
     std::string why;
     if (!parse_image(f, &hd, &why)) {
-        fprintf(stderr, "%s: %s\n", in, why.c_str());
+        fprintf(stderr, "quor-assets: %s: %s\n", in, why.c_str());
         return 1;
     }
     const Format* fmt = by_cf(hd.cf);
@@ -272,23 +329,64 @@ int to_png(const char* in, const char* out) {
         }
     }
     if (!stbi_write_png(out, hd.w, hd.h, 4, rgba.data(), hd.w * 4)) {
-        fprintf(stderr, "cannot write %s\n", out);
+        fprintf(stderr, "quor-assets: cannot write %s: %s\n", out, strerror(errno));
+        remove(out);
         return 1;
     }
     return 0;
 }
 
+// The converter runs with an argument vector, never through a shell: no
+// argument is ever read as a command.
 int font(const char* in, const char* out, const char* size, const char* bpp, const char* ranges) {
+    const std::string sz = size, depth = bpp, rg = ranges;
+    if (sz.empty() || sz.size() > 3 || sz.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(sz) < 1) {
+        return usage_error("font: SIZE " + sz + ": a decimal number of pixels, 1-999");
+    }
+    if (depth != "1" && depth != "2" && depth != "4" && depth != "8") {
+        return usage_error("font: BPP " + depth + ": 1, 2, 4 or 8");
+    }
+    if (rg.empty() || rg.find_first_not_of("0123456789abcdefABCDEFx,-") != std::string::npos) {
+        return usage_error("font: RANGES " + rg +
+                           ": code points and ranges such as 0x20-0x7E,0x410");
+    }
+    struct stat st;
+    if (stat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fprintf(stderr, "quor-assets: %s: %s\n", in,
+                S_ISDIR(st.st_mode) ? strerror(EISDIR) : strerror(errno));
+        return 1;
+    }
     const char* conv = getenv("LV_FONT_CONV");
     std::string tool = conv != nullptr ? conv : QUOR_LV_FONT_CONV;
-    std::string cmd = "'" + tool + "' --font '" + in + "' -r '" + ranges + "' --size " + size +
-                      " --bpp " + bpp + " --no-compress --no-kerning --format bin -o '" + out + "'";
-    int rc = system(cmd.c_str());
-    return rc == 0 ? 0 : 1;
+    std::vector<std::string> args = {tool,           "--font",   in,      "-r",  rg,
+                                     "--size",       sz,         "--bpp", depth, "--no-compress",
+                                     "--no-kerning", "--format", "bin",   "-o",  out};
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        fprintf(stderr, "quor-assets: cannot run %s: %s\n", tool.c_str(), strerror(rc));
+        return 1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fprintf(stderr, "quor-assets: %s failed on %s\n", tool.c_str(), in);
+        remove(out);
+        return 1;
+    }
+    return 0;
 }
 
 int info(const char* path) {
-    std::vector<uint8_t> f = read_file(path);
+    std::vector<uint8_t> f;
+    if (!read_file(path, &f)) {
+        return 1;
+    }
     if (anim_tool::is_anim(f)) {
         return anim_tool::info(path, f);
     }
@@ -315,10 +413,37 @@ int info(const char* path) {
     return 0;
 }
 
+const char kUsage[] =
+    "usage: quor-assets image IN.png OUT.image [FORMAT]\n"
+    "       quor-assets png IN.image OUT.png\n"
+    "       quor-assets font IN.ttf OUT.font SIZE BPP RANGES\n"
+    "       quor-assets anim DIR OUT.anim [--format BGR888|GRAY4|BGRA8888] [--fps N]\n"
+    "                        [--section NAME:FIRST-LAST]...\n"
+    "       quor-assets info FILE\n";
+
+void help() {
+    printf("%s", kUsage);
+    printf(
+        "Makes the pictures, fonts and animations the device reads from its card.\n"
+        "  image  a PNG to a binary image; FORMAT ARGB8888 (default), XRGB8888, RGB888,\n"
+        "         RGB565, ARGB8565, RGB565A8, A1-A8, I1-I8 (indexed: the PNG's colours\n"
+        "         must fit)\n"
+        "  png    a binary image back to PNG\n"
+        "  font   a TrueType font through lv_font_conv: SIZE in pixels, BPP 1, 2, 4 or\n"
+        "         8, RANGES such as 0x20-0x7E,0x410-0x44F\n"
+        "  anim   a folder of PNG frames (name order) to an animation\n"
+        "  info   what an asset file holds, or why the device would decline it\n"
+        "exit status: 0 done, 1 failed (or info: the device would decline it), 2 usage\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        help();
+        return 0;
+    }
     if (cmd == "image" && (argc == 4 || argc == 5)) {
         return image(argv[2], argv[3], argc == 5 ? argv[4] : "ARGB8888");
     }
@@ -328,15 +453,20 @@ int main(int argc, char** argv) {
     if (cmd == "font" && argc == 7) {
         return font(argv[2], argv[3], argv[4], argv[5], argv[6]);
     }
-    if (cmd == "anim" && argc >= 4) {
+    if (cmd == "anim" && argc >= 2) {
         return anim_tool::build(argc - 2, argv + 2);
     }
     if (cmd == "info" && argc == 3) {
         return info(argv[2]);
     }
-    fprintf(stderr,
-            "usage: quor-assets image IN.png OUT.image [FORMAT] | png IN.image OUT.png |\n"
-            "       font IN.ttf OUT.font SIZE BPP RANGES | anim DIR OUT.anim [OPTIONS] |\n"
-            "       info FILE\n");
-    return 2;
+    const char* shapes[][2] = {{"image", "IN.png OUT.image [FORMAT]"},
+                               {"png", "IN.image OUT.png"},
+                               {"font", "IN.ttf OUT.font SIZE BPP RANGES"},
+                               {"info", "FILE"}};
+    for (const auto& shape : shapes) {
+        if (cmd == shape[0]) {
+            return usage_error(cmd + " takes " + shape[1]);
+        }
+    }
+    return usage_error(cmd.empty() ? "a command is needed" : "unknown command '" + cmd + "'");
 }

@@ -1,22 +1,20 @@
 // mkcard: makes and fills card images with the device's own file system.
-//
-//   mkcard create IMAGE SIZE                  SIZE in bytes, or with K/M/G
-//   mkcard put IMAGE HOST_PATH CARD_PATH      file or folder (recursive)
-//   mkcard ls [-r] IMAGE CARD_PATH            "d|f SIZE PATH" per entry
-//   mkcard get IMAGE CARD_PATH HOST_PATH      file or folder (recursive)
-//   mkcard rm IMAGE CARD_PATH                 file or folder (recursive)
-//
-// Card paths start with /bkp (partition 1) or /ext (partition 2).
+// Run with --help for the commands. A command that changes a card and fails
+// leaves the card as it was (every write goes through an undo journal).
 // The host has its own DIR.
 #define FF_NO_DIR_ALIAS
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,7 +22,9 @@
 
 #include "platform/fatfs/ff.h"
 #include "platform/fatfs/ff_gen_drv.h"
+#include "platform/fatfs/ff_internal.h"
 #include "platform/fatfs/host_disk_host.h"
+#include "tools/mkcard/card_journal.h"
 
 namespace {
 
@@ -40,10 +40,55 @@ const char* fresult_name(FRESULT r) {
     return (unsigned)r < std::size(kNames) ? kNames[r] : "unknown error";
 }
 
+const char kUsage[] =
+    "usage: mkcard create [--force] IMAGE SIZE\n"
+    "       mkcard put [--follow-links] IMAGE HOST_PATH CARD_PATH\n"
+    "       mkcard ls [-r] IMAGE CARD_PATH\n"
+    "       mkcard get IMAGE CARD_PATH HOST_PATH\n"
+    "       mkcard rm IMAGE CARD_PATH\n";
+
+void help() {
+    printf("%s", kUsage);
+    printf(
+        "Makes and fills card images laid out as the device partitions its card (MBR,\n"
+        "/bkp of 524288 sectors, /ext on the rest, both exFAT).\n"
+        "  create   a new card of SIZE bytes (a whole number, or with K, M or G); an\n"
+        "           existing IMAGE is replaced only with --force\n"
+        "  put      copies a file or a folder (recursive) onto the card; symbolic links\n"
+        "           inside a folder are skipped with a warning, or followed with\n"
+        "           --follow-links (a link that loops back is an error)\n"
+        "  ls       \"d|f SIZE PATH\" per entry; -r for the whole tree\n"
+        "  get      copies a file or a folder from the card\n"
+        "  rm       removes a file or a folder (recursive)\n"
+        "Card paths start with /bkp (partition 1) or /ext (partition 2). ls and get open\n"
+        "the image read-only. A put or rm that fails, or is interrupted, leaves the card\n"
+        "as it was.\n"
+        "exit status: 0 done, 1 failed, 2 usage\n");
+}
+
+// The card's undo journal while a command changes it.
+CardJournal* g_journal = nullptr;
+// A card file create made, removed again if create fails.
+std::string g_created;
+
 // The one error line; the exit status says the rest.
 [[noreturn]] void fail(const std::string& msg) {
-    fprintf(stderr, "mkcard: %s\n", msg.c_str());
-    exit(1);
+    const bool interrupted = CardJournal::interrupted();
+    std::string line = interrupted ? "interrupted" : msg;
+    if (g_journal && g_journal->changed()) {
+        line += g_journal->roll_back() ? " (the card is as it was)"
+                                       : " (and the card could not be put back as it was)";
+    }
+    if (!g_created.empty()) {
+        unlink(g_created.c_str());
+    }
+    fprintf(stderr, "mkcard: %s\n", line.c_str());
+    exit(interrupted ? 130 : 1);
+}
+
+[[noreturn]] void usage_error(const std::string& msg) {
+    fprintf(stderr, "mkcard: %s (see mkcard --help)\n", msg.c_str());
+    exit(2);
 }
 
 // Messages name card paths, not volume prefixes.
@@ -63,23 +108,33 @@ void check(FRESULT r, const std::string& what) {
 
 class Card {
   public:
-    Card(const std::string& image, bool create, uint64_t bytes) {
-        disk_.reset(HostDisk::file(image, create, bytes));
+    // Writable cards of an existing image are journalled.
+    Card(const std::string& image, bool create, uint64_t bytes, bool writable = true) {
+        disk_.reset(HostDisk::file(image, create, bytes, writable));
         if (!disk_) {
             fail(image + ": " + strerror(errno));
         }
         // Formats like the device, whose driver answers 512-sector erase blocks.
         disk_->erase_block = 512;
         host_disk_attach(0, disk_.get());
+        const Diskio_drvTypeDef* driver = &host_disk_driver;
+        if (writable && !create) {
+            journal_ = std::make_unique<CardJournal>(disk_.get());
+            if (!journal_->ok()) {
+                fail(std::string("undo journal: ") + strerror(errno));
+            }
+            g_journal = journal_.get();
+            driver = &CardJournal::driver;
+        }
         char p0[4], p1[4];
-        if (FATFS_LinkDriverEx(&host_disk_driver, p0, 0) ||
-            FATFS_LinkDriverEx(&host_disk_driver, p1, 1)) {
+        if (FATFS_LinkDriverEx(driver, p0, 0) || FATFS_LinkDriverEx(driver, p1, 1)) {
             fail("driver registry full");
         }
     }
     ~Card() {
         f_mount(nullptr, "0:", 0);
         f_mount(nullptr, "1:", 0);
+        g_journal = nullptr;
     }
     // Only the volume a command works on: a damaged other one is no concern.
     void mount(int vol) { check(f_mount(&fs_[vol], vol ? "1:" : "0:", 1), vol ? "/ext" : "/bkp"); }
@@ -88,6 +143,7 @@ class Card {
 
   private:
     std::unique_ptr<HostDisk> disk_;
+    std::unique_ptr<CardJournal> journal_;
     FATFS fs_[2];
 };
 
@@ -103,7 +159,7 @@ std::string card_to_fs(const std::string& card) {
         }
     }
     if (vol.empty()) {
-        fail(card + ": card paths start with /ext or /bkp");
+        usage_error(card + ": card paths start with /ext or /bkp");
     }
     while (rest.size() > 1 && rest.back() == '/') {
         rest.pop_back();
@@ -202,8 +258,8 @@ void put_file(const std::string& host, const std::string& fs_path) {
     }
 }
 
-// Folds a name as the card compares names: case and trailing dots and
-// spaces do not count there.
+// The name the card already holds for fs_path (case does not count there,
+// nor, on FAT, trailing dots and spaces), or fs_path when it holds none.
 std::string card_key(const std::string& fs_path) {
     FILINFO fi;
     if (f_stat(fs_path.c_str(), &fi) == FR_OK) {
@@ -212,15 +268,75 @@ std::string card_key(const std::string& fs_path) {
     return fs_path;
 }
 
-void put_tree(const std::string& host, const std::string& fs_path) {
+// A name as the card compares names in the folder fs_path: folded with the
+// volume's up-case table and, on FAT, without trailing dots and spaces.
+// Worked out here, so that telling host names apart costs no look-up on the
+// card.
+std::string folded(const std::string& fs_path, const std::string& name) {
+    const TCHAR* p = fs_path.c_str();
+    int vol = ff::path_volume(&p);
+    const FATFS* fs = vol >= 0 ? ff::volume_object(vol) : nullptr;
+    std::vector<WCHAR> w;
+    for (const char* c = name.c_str(); *c;) {
+        WCHAR u[2];
+        UINT n = 0;
+        UINT used = ff::utf8_decode(c, u, &n);
+        if (!used) {
+            return name;  // the card refuses it anyway
+        }
+        for (UINT i = 0; i < n; i++) {
+            w.push_back(fs && fs->fs_type ? ff::vol_toupper(fs, u[i]) : ff::wtoupper(u[i]));
+        }
+        c += used;
+    }
+    if (!fs || fs->fs_type != FS_EXFAT) {
+        while (!w.empty() && (w.back() == ' ' || w.back() == '.')) {
+            w.pop_back();
+        }
+    }
+    return std::string((const char*)w.data(), w.size() * sizeof(WCHAR));
+}
+
+// The card's file systems keep no links: inside a folder a link is skipped,
+// or with --follow-links copied as what it names.
+bool g_follow_links = false;
+
+struct HostDir {
+    dev_t dev;
+    ino_t ino;
+};
+
+void put_tree(const std::string& host, const std::string& fs_path, std::vector<HostDir>& above,
+              bool named = true) {
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) {
+    if (lstat(host.c_str(), &st) != 0) {
         fail(host + ": " + strerror(errno));
     }
+    if (S_ISLNK(st.st_mode)) {
+        if (!named && !g_follow_links) {
+            fprintf(stderr,
+                    "mkcard: warning: %s: a symbolic link, skipped (the card keeps no links; "
+                    "--follow-links copies what it names)\n",
+                    host.c_str());
+            return;
+        }
+        if (stat(host.c_str(), &st) != 0) {
+            fail(host + ": " + strerror(errno));
+        }
+    }
     if (!S_ISDIR(st.st_mode)) {
+        if (!S_ISREG(st.st_mode)) {
+            fail(host + ": neither a file nor a folder");
+        }
         put_file(host, fs_path);
         return;
     }
+    for (const HostDir& d : above) {
+        if (d.dev == st.st_dev && d.ino == st.st_ino) {
+            fail(host + ": a link loops back to a folder above it");
+        }
+    }
+    above.push_back({st.st_dev, st.st_ino});
     if (!is_root(fs_path)) {
         FRESULT r = f_mkdir(fs_path.c_str());
         if (r != FR_OK && !(r == FR_EXIST && card_kind(fs_path) == 2)) {
@@ -240,19 +356,23 @@ void put_tree(const std::string& host, const std::string& fs_path) {
     closedir(d);
     std::sort(names.begin(), names.end());
     // Host names the card would merge into one are refused, not overwritten.
-    std::set<std::string> made;
+    std::map<std::string, std::string> made;  // folded name -> the card's name for it
     for (const std::string& n : names) {
         if (n.find('\\') != std::string::npos) {
             fail(host + "/" + n + ": a backslash separates folders on the card");
         }
         std::string target = join(fs_path, n);
-        if (made.count(card_key(target))) {
-            fail(host + "/" + n + ": the card holds it under the same name as " + shown(target) +
-                 " (case, trailing dots and spaces do not count)");
+        std::string key = folded(fs_path, n);
+        auto it = made.find(key);
+        if (it != made.end()) {
+            fail(host + "/" + n + ": the card holds it under the same name as " +
+                 shown(it->second) +
+                 " (case does not count; on FAT, trailing dots and spaces neither)");
         }
-        put_tree(host + "/" + n, target);
-        made.insert(card_key(target));
+        put_tree(host + "/" + n, target, above, false);
+        made[key] = card_key(target);
     }
+    above.pop_back();
 }
 
 struct Entry {
@@ -395,30 +515,61 @@ void rm_tree(const std::string& fs_path, Walk& w) {
 }
 
 uint64_t parse_size(const std::string& s) {
+    const std::string expected = "bad size '" + s +
+                                 "': a whole number of bytes, or one with K, M or G "
+                                 "(1024, 1024^2, 1024^3), such as 512M or 1G";
     char* end = nullptr;
     errno = 0;
     unsigned long long v = strtoull(s.c_str(), &end, 10);
     if (s.empty() || !isdigit((unsigned char)s[0]) || errno) {
-        fail("bad size: " + s);
+        usage_error(expected);
     }
     std::string suffix = end;
-    unsigned shift = suffix == ""    ? 0
-                     : suffix == "K" ? 10
-                     : suffix == "M" ? 20
-                     : suffix == "G" ? 30
-                                     : 99;
+    unsigned shift = suffix == ""                     ? 0
+                     : suffix == "K" || suffix == "k" ? 10
+                     : suffix == "M" || suffix == "m" ? 20
+                     : suffix == "G" || suffix == "g" ? 30
+                                                      : 99;
     if (shift == 99 || v > (~0ull >> shift)) {
-        fail("bad size: " + s);
+        usage_error(expected);
     }
     return (uint64_t)v << shift;
 }
 
-void cmd_create(const std::string& image, const std::string& size) {
+const char* g_created_path = nullptr;
+
+void on_signal(int sig) {
+    if (g_created_path) {
+        unlink(g_created_path);  // a card half made is no card
+        _exit(128 + sig);
+    }
+    CardJournal::interrupt();  // the next write fails and the journal puts the card back
+}
+
+void catch_signals() {
+    struct sigaction sa = {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void cmd_create(const std::string& image, const std::string& size, bool force) {
     uint64_t bytes = parse_size(size);
     // The backup partition, the data partition and room for their layout.
-    if (bytes / 512 < 2048 + kBackupSectors + 0x4000 || bytes / 512 > 0xFFFFFFFFull) {
-        fail("size out of range: " + size);
+    const uint64_t min_sectors = 2048 + kBackupSectors + 0x4000;
+    if (bytes / 512 < min_sectors || bytes / 512 > 0xFFFFFFFFull) {
+        usage_error("size out of range: " + size + " (from " +
+                    std::to_string(min_sectors * 512 / 1024 / 1024 + 1) + "M to 2047G)");
     }
+    struct stat st;
+    if (!force && lstat(image.c_str(), &st) == 0) {
+        fail(image + ": already exists; mkcard create --force replaces it (its contents are lost)");
+    }
+    g_created = image;
+    g_created_path = g_created.c_str();
+    catch_signals();
     Card card(image, true, bytes);
     LBA_t total = 0;
     if (disk_ioctl(0, GET_SECTOR_COUNT, &total) != RES_OK) {
@@ -432,41 +583,76 @@ void cmd_create(const std::string& image, const std::string& size) {
     check(f_mkfs("1:", &opt, work.data(), (UINT)work.size()), "formatting /ext");
     card.mount(0);
     card.mount(1);
-}
-
-int usage() {
-    fprintf(stderr,
-            "usage: mkcard create IMAGE SIZE | put IMAGE HOST_PATH CARD_PATH | "
-            "ls [-r] IMAGE CARD_PATH | get IMAGE CARD_PATH HOST_PATH | rm IMAGE CARD_PATH\n");
-    return 2;
+    g_created_path = nullptr;
+    g_created.clear();
 }
 
 int run(std::vector<std::string> args) {
     if (args.empty()) {
-        return usage();
+        usage_error("a command is needed");
     }
     std::string cmd = args[0];
     args.erase(args.begin());
-    bool recursive = false;
-    if (cmd == "ls") {
-        auto it = std::find(args.begin(), args.end(), "-r");
-        if (it != args.end()) {
-            recursive = true;
-            args.erase(it);
-        }
-    }
-    if (cmd == "create" && args.size() == 2) {
-        cmd_create(args[0], args[1]);
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        help();
         return 0;
     }
-    bool known = (cmd == "put" && args.size() == 3) || (cmd == "ls" && args.size() == 2) ||
-                 (cmd == "get" && args.size() == 3) || (cmd == "rm" && args.size() == 2);
-    if (!known) {
-        return usage();
+    // Options of the command, anywhere after it; "--" ends them.
+    bool recursive = false, force = false;
+    std::vector<std::string> operands;
+    bool options_end = false;
+    for (const std::string& a : args) {
+        if (options_end || a.size() < 2 || a[0] != '-') {
+            operands.push_back(a);
+        } else if (a == "--") {
+            options_end = true;
+        } else if (a == "--help" || a == "-h") {
+            help();
+            return 0;
+        } else if (cmd == "ls" && a == "-r") {
+            recursive = true;
+        } else if (cmd == "create" && (a == "--force" || a == "-f")) {
+            force = true;
+        } else if (cmd == "put" && a == "--follow-links") {
+            g_follow_links = true;
+        } else {
+            usage_error("unknown option '" + a + "' for " + cmd);
+        }
+    }
+    args = operands;
+    struct Shape {
+        const char* cmd;
+        size_t operands;
+        const char* names;
+    };
+    static const Shape kShapes[] = {{"create", 2, "IMAGE SIZE"},
+                                    {"put", 3, "IMAGE HOST_PATH CARD_PATH"},
+                                    {"ls", 2, "IMAGE CARD_PATH"},
+                                    {"get", 3, "IMAGE CARD_PATH HOST_PATH"},
+                                    {"rm", 2, "IMAGE CARD_PATH"}};
+    const Shape* shape = nullptr;
+    for (const Shape& s : kShapes) {
+        if (cmd == s.cmd) {
+            shape = &s;
+        }
+    }
+    if (!shape) {
+        usage_error("unknown command '" + cmd + "'");
+    }
+    if (args.size() != shape->operands) {
+        usage_error(cmd + " takes " + shape->names);
+    }
+    if (cmd == "create") {
+        cmd_create(args[0], args[1], force);
+        return 0;
     }
     std::string card_path = cmd == "put" ? args[2] : args[1];
     std::string fs_path = card_to_fs(card_path);
-    Card card(args[0], false, 0);
+    const bool writes = cmd == "put" || cmd == "rm";
+    if (writes) {
+        catch_signals();
+    }
+    Card card(args[0], false, 0, writes);
     card.mount(fs_path[0] - '0');
     g_fat_limit = card.fs(fs_path[0] - '0').fs_type != FS_EXFAT;
     if (cmd == "put") {
@@ -481,7 +667,8 @@ int run(std::vector<std::string> args) {
         } else if (!is_root(fs_path)) {
             mkdirs(fs_path.substr(0, fs_path.rfind('/')));
         }
-        put_tree(host, target);
+        std::vector<HostDir> above;
+        put_tree(host, target, above);
     } else if (cmd == "ls") {
         FILINFO fi;
         int kind = card_kind(fs_path, &fi);
@@ -514,6 +701,13 @@ int run(std::vector<std::string> args) {
         }
         Walk w = walk_from(fs_path);
         rm_tree(fs_path, w);
+    }
+    if (writes) {
+        // Everything reaches the image before the command counts as done.
+        f_mount(nullptr, fs_path[0] == '0' ? "0:" : "1:", 0);
+        if (CardJournal::interrupted()) {
+            fail("interrupted");
+        }
     }
     return 0;
 }

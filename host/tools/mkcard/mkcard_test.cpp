@@ -307,12 +307,30 @@ TEST_P(MkcardNames, ThatWouldMergeAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Host, MkcardNames,
                          testing::Values(NameCase{"Backslash", {"a\\b"}, "backslash"},
-                                         NameCase{"Case", {"A.txt", "a.txt"}, "same name"},
-                                         NameCase{"TrailingDot", {"x", "x."}, "same name"},
-                                         NameCase{"TrailingSpace", {"y", "y "}, "same name"}),
+                                         // The message names the card's name, not the new one.
+                                         NameCase{"Case",
+                                                  {"A.txt", "a.txt"},
+                                                  "a.txt: the card holds it under the same name "
+                                                  "as /ext/in/A.txt"}),
                          [](const testing::TestParamInfo<NameCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// exFAT keeps trailing dots and spaces: such host names stay apart.
+TEST_F(Mkcard, TrailingDotsAndSpacesStayApartOnExfat) {
+    std::string src = tmp_ / "src";
+    ASSERT_EQ(run("mkdir -p '" + src + "'").status, 0);
+    const char* names[] = {"x", "x.", "y", "y "};
+    for (const char* n : names) {
+        write_file(src + "/" + n, std::string("is ") + n);
+    }
+    ASSERT_EQ(mk("put " + img() + "'" + src + "' /ext/in").status, 0);
+    for (const char* n : names) {
+        std::string out = tmp_ / "out";
+        ASSERT_EQ(mk("get " + img() + "'/ext/in/" + n + "' '" + out + "'").status, 0) << n;
+        EXPECT_EQ(read_file(out), std::string("is ") + n);
+    }
+}
 
 // ---- Files with no data, and files that do not fit ---------------------------------------
 

@@ -106,11 +106,19 @@ typedef struct {
     BYTE n_fats;      // number of FATs
     BYTE wflag;       // win[] holds unwritten data
     BYTE fsi_flag;    // FAT32 FSInfo needs writing
+    BYTE fsi_exact;   // FAT32: the FSInfo on the card holds an exact free count
     BYTE free_exact;  // free_clst was counted, not taken from FSInfo
     WORD id;          // mount generation, invalidates objects of an older mount
     WORD csize;       // sectors per cluster
     WORD n_rootdir;   // FAT12/16 root directory entries
     DWORD last_clst;  // last allocated cluster (allocation hint)
+    // Where the last look-ups matched (one slot per folder, for the last few
+    // folders: a path's look-up passes through its parents) and where the
+    // last entries were allocated: folder (its first cluster), offset, and
+    // the mount generation they belong to.
+    WORD find_id, alloc_id;
+    BYTE find_next;
+    DWORD find_dir[4], find_ofs[4], alloc_dir, alloc_ofs;
     DWORD free_clst;  // free clusters, 0xFFFFFFFF when not yet counted
     DWORD n_fatent;   // clusters + 2
     DWORD fsize;      // sectors per FAT
@@ -154,6 +162,11 @@ typedef struct {
     DWORD clust;     // cluster of fptr (the previous one on a boundary)
     LBA_t dir_sect;  // FAT: sector of the directory entry
     UINT dir_ofs;    // FAT: offset of the entry in that sector
+    // The chain an overwrite replaces: the entry keeps naming it until the
+    // new content is synced, then it is freed (old_sclust 0: none).
+    DWORD old_sclust;
+    FSIZE_t old_size;
+    BYTE old_stat;
 } FIL;
 
 typedef struct {
@@ -165,6 +178,10 @@ typedef struct {
     DWORD blk_ofs;  // first entry of the current entry block, 0xFFFFFFFF none
     BYTE grew;      // the directory got a new cluster
     BYTE fn[12];    // short name being looked up, plus name status
+    // exFAT look-up: the name's hash and length (0: any entry set), so sets
+    // of other names are passed over without being loaded.
+    WORD want_hash;
+    BYTE want_len;
 } FF_DIR;
 
 #ifndef FF_NO_DIR_ALIAS

@@ -86,7 +86,7 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
         if (!used) {
             return FR_INVALID_NAME;
         }
-        if (n == 1 && (w[0] < 0x20 || w[0] == 0x7F || (w[0] < 0x80 && strchr("\"*:<>?|", w[0])))) {
+        if (n == 1 && !name_char_ok(w[0])) {
             return FR_INVALID_NAME;
         }
         if (di + n > FF_LFN_BUF) {
@@ -106,8 +106,12 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
     if ((di == 1 && lfn[0] == '.') || (di == 2 && lfn[0] == '.' && lfn[1] == '.')) {
         return FR_INVALID_NAME;
     }
-    while (di && (lfn[di - 1] == ' ' || lfn[di - 1] == '.')) {
-        di--;
+    // FAT drops trailing dots and spaces from a name; exFAT keeps them, so an
+    // exFAT look-up must match them exactly.
+    if (!is_exfat(dp->obj.fs)) {
+        while (di && (lfn[di - 1] == ' ' || lfn[di - 1] == '.')) {
+            di--;
+        }
     }
     if (di == 0) {
         return FR_INVALID_NAME;
@@ -163,7 +167,7 @@ FRESULT create_name(FF_DIR* dp, const TCHAR** path) {
             } else if (i == 0 && c == 0xE5) {
                 c = 0x05;  // 0xE5 first marks a deleted entry
             }
-        } else if (strchr("+,;=[]", w)) {
+        } else if (strchr("+,;=[]\x7F", w)) {
             c = '_';
             cf |= NS_LOSS | NS_LFN;
         } else {
@@ -317,11 +321,15 @@ bool name_is_safe(const char* name) {
         return false;
     }
     for (const char* p = name; *p; p++) {
-        if ((BYTE)*p < 0x20 || strchr("/\\:*?\"<>|", *p)) {
+        if ((BYTE)*p < 0x80 && (!name_char_ok((BYTE)*p) || *p == '/' || *p == '\\')) {
             return false;
         }
     }
     return true;
+}
+
+bool name_char_ok(WCHAR w) {
+    return w >= 0x20 && !(w < 0x80 && strchr("\"*:<>?|", (int)w));
 }
 
 FRESULT dir_sdi(FF_DIR* dp, DWORD ofs) {
@@ -575,6 +583,30 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
             } else if (c == ET_FILE) {
                 DWORD at = dp->dptr;
                 dp->blk_ofs = at;
+                if (dp->want_len) {
+                    // The stream entry that follows holds the name's length
+                    // and hash: another name's set is passed over from there.
+                    res = dir_next(dp, false);
+                    if (res == FR_OK) {
+                        res = move_window(fs, dp->sect);
+                    }
+                    if (res != FR_OK) {
+                        break;
+                    }
+                    const BYTE* st = fs->win + dp->wofs;
+                    if (st[0] != ET_STREAM || st[3] != dp->want_len ||
+                        ld16(st + 4) != dp->want_hash) {
+                        res = dir_next(dp, false);
+                        if (res != FR_OK) {
+                            break;
+                        }
+                        continue;
+                    }
+                    res = dir_sdi(dp, at);
+                    if (res != FR_OK) {
+                        break;
+                    }
+                }
                 res = load_xdir(dp);
                 if (res == FR_OK) {
                     dp->obj.attr = (BYTE)(ld16(fs->dirbuf + 4) & AM_MASK);
@@ -622,47 +654,119 @@ FRESULT dir_read(FF_DIR* dp, bool label) {
     return res;
 }
 
+// Starts dp at the hint when it is for this folder in this mount, else at 0;
+// answers where it started.
+static DWORD start_at(FF_DIR* dp, WORD id, DWORD dir, DWORD ofs, FRESULT* res) {
+    FATFS* fs = dp->obj.fs;
+    if (id == fs->id && dir == dp->obj.sclust && ofs != 0) {
+        *res = dir_sdi(dp, ofs);
+        if (*res == FR_OK) {
+            return ofs;
+        }
+    }
+    *res = dir_sdi(dp, 0);
+    return 0;
+}
+
+static FRESULT find_scan(FF_DIR* dp);
+
 FRESULT dir_find(FF_DIR* dp) {
     FATFS* fs = dp->obj.fs;
-    FRESULT res = dir_sdi(dp, 0);
+    if (is_exfat(fs)) {
+        UINT len = wlen(fs->lfnbuf);
+        dp->want_hash = exfat_name_hash(fs, fs->lfnbuf, len);
+        dp->want_len = (BYTE)len;
+    }
+    FRESULT res = find_scan(dp);
+    dp->want_len = 0;
+    return res;
+}
+
+// Look-ups tend to go through a folder in order (a folder copied out file by
+// file, names written one after another), so the scan starts where the last
+// match was and wraps round to it.
+static FRESULT find_scan(FF_DIR* dp) {
+    FATFS* fs = dp->obj.fs;
+    FRESULT res;
+    UINT slot = 0;
+    while (slot < 4 && fs->find_dir[slot] != dp->obj.sclust) {
+        slot++;
+    }
+    const DWORD hint = slot < 4
+                           ? start_at(dp, fs->find_id, dp->obj.sclust, fs->find_ofs[slot], &res)
+                           : start_at(dp, 0, 0, 0, &res);
     if (res != FR_OK) {
         return res;
     }
     UINT len = wlen(fs->lfnbuf);
     WORD hash = is_exfat(fs) ? exfat_name_hash(fs, fs->lfnbuf, len) : 0;
     BYTE ns = dp->fn[NSFLAG];
+    bool wrapped = hint == 0;
     for (;;) {
         res = dir_read(dp, false);
+        if (res == FR_NO_FILE && !wrapped) {
+            wrapped = true;
+            res = dir_sdi(dp, 0);
+            if (res != FR_OK) {
+                return res;
+            }
+            continue;
+        }
         if (res != FR_OK) {
             return res;
         }
+        // Where the entry's set begins (a FAT entry without a long name is
+        // its own set).
+        DWORD start = is_exfat(fs) || dp->blk_ofs != kNone ? dp->blk_ofs : dp->dptr;
+        if (wrapped && hint && start >= hint) {
+            dp->sect = 0;
+            return FR_NO_FILE;  // the first pass looked from here on
+        }
+        bool match;
         if (is_exfat(fs)) {
-            if (ld16(fs->dirbuf + 36) == hash && fs->dirbuf[35] == len &&
-                wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) {
-                return FR_OK;
-            }
+            match = ld16(fs->dirbuf + 36) == hash && fs->dirbuf[35] == len &&
+                    wcs_ieq(fs, fs->namebuf, fs->lfnbuf);
         } else {
             res = move_window(fs, dp->sect);
             if (res != FR_OK) {
                 return res;
             }
             const BYTE* e = fs->win + dp->wofs;
-            if ((fs->namebuf[0] && wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) ||
-                (!(ns & NS_LOSS) && !memcmp(e, dp->fn, 11))) {
-                return FR_OK;
+            match = (fs->namebuf[0] && wcs_ieq(fs, fs->namebuf, fs->lfnbuf)) ||
+                    (!(ns & NS_LOSS) && !memcmp(e, dp->fn, 11));
+        }
+        if (match) {
+            if (fs->find_id != fs->id) {
+                memset(fs->find_dir, 0xFF, sizeof fs->find_dir);
+                fs->find_id = fs->id;
+                slot = 4;
             }
+            if (slot == 4) {
+                slot = fs->find_next++ % 4;
+                fs->find_dir[slot] = dp->obj.sclust;
+            }
+            fs->find_ofs[slot] = start;
+            return FR_OK;
         }
         res = dir_next(dp, false);
+        if (res == FR_NO_FILE && !wrapped) {
+            wrapped = true;
+            res = dir_sdi(dp, 0);
+        }
         if (res != FR_OK) {
             return res;
         }
     }
 }
 
+// A new entry set goes after the last one made in the folder, as long as
+// nothing in it was removed since: names written one after another do not
+// scan the folder from its start each time.
 FRESULT dir_alloc(FF_DIR* dp, UINT n) {
     FATFS* fs = dp->obj.fs;
     dp->grew = 0;
-    FRESULT res = dir_sdi(dp, 0);
+    FRESULT res;
+    start_at(dp, fs->alloc_id, fs->alloc_dir, fs->alloc_ofs, &res);
     DWORD start = 0;
     UINT count = 0;
     while (res == FR_OK) {
@@ -692,6 +796,11 @@ FRESULT dir_alloc(FF_DIR* dp, UINT n) {
     }
     if (res == FR_OK) {
         res = dir_sdi(dp, start);
+    }
+    if (res == FR_OK) {
+        fs->alloc_id = fs->id;
+        fs->alloc_dir = dp->obj.sclust;
+        fs->alloc_ofs = start + n * kEntry;
     }
     return res;
 }
@@ -788,6 +897,7 @@ FRESULT dir_register(FF_DIR* dp) {
 FRESULT dir_remove(FF_DIR* dp) {
     FATFS* fs = dp->obj.fs;
     FRESULT res;
+    fs->alloc_id = 0;  // free entries before the hint now
     if (is_exfat(fs)) {
         UINT n = fs->dirbuf[1] + 1u;
         res = dir_sdi(dp, dp->blk_ofs);

@@ -74,8 +74,27 @@ FRESULT write_core(FIL* fp, const BYTE* src, UINT btw, UINT* bw) {
         UINT wcnt;
         if (ofs == 0 && btw >= kSS && src) {
             UINT cc = btw / kSS;
+            DWORD last = fp->clust;
             if (csect + cc > fs->csize) {
-                cc = fs->csize - csect;
+                UINT n = fs->csize - csect;
+                // As for reads: the clusters that follow (found or linked on)
+                // join one transfer while they lie next to each other.
+                while (n + fs->csize <= cc) {
+                    DWORD nxt;
+                    res = chain_stretch(&fp->obj, last, &nxt);
+                    if (res == FR_DENIED) {
+                        break;  // the volume is full: the next round ends short
+                    }
+                    if (res != FR_OK) {
+                        return latch(fp, res);
+                    }
+                    if (nxt != last + 1) {
+                        break;  // linked on already: the next round takes it
+                    }
+                    last = nxt;
+                    n += fs->csize;
+                }
+                cc = n;
             }
             if (disk_write(fs->pdrv, src, sect, cc) != RES_OK) {
                 return latch(fp, FR_DISK_ERR);
@@ -84,6 +103,7 @@ FRESULT write_core(FIL* fp, const BYTE* src, UINT btw, UINT* bw) {
                 memcpy(fs->win, src + (fs->winsect - sect) * kSS, kSS);
                 fs->wflag = 0;
             }
+            fp->clust = last;
             wcnt = cc * kSS;
         } else {
             if (ofs == 0 && fp->fptr >= fp->obj.objsize) {
@@ -131,7 +151,7 @@ FRESULT write_entry(FIL* fp) {
         res = load_obj_xdir(&dj, &fp->obj);
         if (res == FR_OK) {
             BYTE* buf = fs->dirbuf;
-            st16(buf + 4, (WORD)(ld16(buf + 4) | AM_ARC));
+            st16(buf + 4, fp->old_sclust ? (WORD)AM_ARC : (WORD)(ld16(buf + 4) | AM_ARC));
             DWORD ts = ((DWORD)kDate << 16) | kTime;
             st32(buf + 12, ts);
             st32(buf + 16, ts);
@@ -143,7 +163,7 @@ FRESULT write_entry(FIL* fp) {
     res = move_window(fs, fp->dir_sect);
     if (res == FR_OK) {
         BYTE* e = fs->win + fp->dir_ofs;
-        e[11] |= AM_ARC;
+        e[11] = fp->old_sclust ? AM_ARC : (BYTE)(e[11] | AM_ARC);
         st_clust(fs, e, fp->obj.sclust);
         st32(e + 28, (DWORD)fp->obj.objsize);
         st16(e + 18, kDate);
@@ -152,6 +172,20 @@ FRESULT write_entry(FIL* fp) {
         fs->wflag = 1;
     }
     return res;
+}
+
+FRESULT free_replaced(FIL* fp, FATFS* fs) {
+    FFOBJID old = fp->obj;
+    old.sclust = fp->old_sclust;
+    old.objsize = fp->old_size;
+    old.stat = fp->old_stat;
+    fp->old_sclust = 0;
+    FRESULT res = chain_remove(&old, old.sclust, 0);
+    if (res == FR_INT_ERR) {
+        res = FR_OK;
+    }
+    FRESULT synced = sync_fs(fs);
+    return res != FR_OK ? res : synced;
 }
 
 FRESULT check_file(FIL* fp, FATFS** fs) {
@@ -194,7 +228,7 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     if (res == FR_OK && (dj.fn[NSFLAG] & NS_NONAME)) {
         res = FR_INVALID_NAME;
     }
-    bool emptied = false;
+    bool emptied = false, replaced = false;
     if (mode & (FA_CREATE_ALWAYS | FA_OPEN_ALWAYS | FA_CREATE_NEW)) {
         bool created = false;
         if (res == FR_NO_FILE) {
@@ -207,14 +241,9 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 res = FR_EXIST;
             }
         }
-        if (res == FR_OK && (created || (mode & FA_CREATE_ALWAYS))) {
-            // A new or emptied file: no clusters, archive bit, fresh time stamps.
-            FFOBJID old;
-            memset(&old, 0, sizeof old);
-            if (!created) {
-                res = obj_from_entry(&dj, &old);
-            }
-            if (res == FR_OK && is_exfat(fs)) {
+        if (res == FR_OK && created) {
+            // A new file: no clusters, archive bit, fresh time stamps.
+            if (is_exfat(fs)) {
                 BYTE* buf = fs->dirbuf;
                 st16(buf + 4, AM_ARC);
                 DWORD ts = ((DWORD)kDate << 16) | kTime;
@@ -224,17 +253,16 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
                 FFOBJID empty;
                 memset(&empty, 0, sizeof empty);
                 xdir_set_alloc(fs, &empty);
-                res = created ? store_xdir_new(&dj) : store_xdir(&dj);
-            } else if (res == FR_OK) {
+                res = store_xdir_new(&dj);
+            } else {
                 res = write_new_sfn(&dj, AM_ARC, 0);
             }
-            if (res == FR_OK && old.sclust) {
-                res = sync_window(fs);
-                if (res == FR_OK) {
-                    res = chain_remove(&old, old.sclust, 0);
-                }
-            }
             dj.obj.attr = AM_ARC;
+            emptied = true;
+        } else if (res == FR_OK && (mode & FA_CREATE_ALWAYS)) {
+            // An overwrite: the entry stays as it is until the new content
+            // is synced (write_entry), so a power cut leaves the old file.
+            replaced = true;
             emptied = true;
         }
     } else if (res == FR_OK) {
@@ -246,6 +274,16 @@ FRESULT f_open(FIL* fp, const TCHAR* path, BYTE mode) {
     }
     if (res == FR_OK) {
         res = obj_from_entry(&dj, &fp->obj);
+    }
+    fp->old_sclust = 0;
+    if (res == FR_OK && replaced) {
+        fp->old_sclust = fp->obj.sclust;
+        fp->old_size = fp->obj.objsize;
+        fp->old_stat = fp->obj.stat;
+        fp->obj.sclust = 0;
+        fp->obj.objsize = 0;
+        fp->obj.stat = 0;
+        fp->obj.attr = AM_ARC;
     }
     if (res == FR_OK) {
         res = chain_check(&fp->obj);
@@ -314,8 +352,24 @@ FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br) {
         UINT rcnt;
         if (ofs == 0 && btr >= kSS) {
             UINT cc = btr / kSS;
+            DWORD last = fp->clust;
             if (csect + cc > fs->csize) {
-                cc = fs->csize - csect;
+                UINT n = fs->csize - csect;
+                // Whole clusters that follow on the card join the transfer:
+                // one command for a run, not one per cluster.
+                while (n + fs->csize <= cc) {
+                    DWORD nxt;
+                    res = chain_next(&fp->obj, last, &nxt);
+                    if (res != FR_OK) {
+                        return latch(fp, res);
+                    }
+                    if (nxt != last + 1 || !valid_clust(fs, nxt)) {
+                        break;
+                    }
+                    last = nxt;
+                    n += fs->csize;
+                }
+                cc = n;
             }
             if (disk_read(fs->pdrv, dst, sect, cc) != RES_OK) {
                 return latch(fp, FR_DISK_ERR);
@@ -323,6 +377,7 @@ FRESULT f_read(FIL* fp, void* buff, UINT btr, UINT* br) {
             if (fs->wflag && fs->winsect - sect < cc) {
                 memcpy(dst + (fs->winsect - sect) * kSS, fs->win, kSS);
             }
+            fp->clust = last;
             rcnt = cc * kSS;
         } else {
             res = move_window(fs, sect);
@@ -479,6 +534,12 @@ FRESULT f_sync(FIL* fp) {
     if (res == FR_OK) {
         res = sync_fs(fs);
     }
+    if (res == FR_OK && fp->old_sclust) {
+        // The entry names the new content now; the old chain goes after it.
+        // A cut in between leaves its clusters lost, never a file without
+        // content. A damaged old chain is freed as far as it goes.
+        res = free_replaced(fp, fs);
+    }
     if (res == FR_OK) {
         fp->flag &= (BYTE)~FA_MODIFIED;
     }
@@ -634,13 +695,16 @@ FRESULT f_unlink(const TCHAR* path) {
     if (res == FR_OK) {
         res = dir_remove(&dj);
     }
-    if (res == FR_OK && obj.sclust) {
+    if (res != FR_OK) {
+        return res;
+    }
+    // A chain that loops or breaks off is freed as far as it goes: the entry
+    // is gone either way, so the volume is synced and the damage reported.
+    if (obj.sclust) {
         res = chain_remove(&obj, obj.sclust, 0);
     }
-    if (res == FR_OK) {
-        res = sync_fs(fs);
-    }
-    return res;
+    FRESULT synced = sync_fs(fs);
+    return res != FR_OK ? res : synced;
 }
 
 FRESULT f_mkdir(const TCHAR* path) {

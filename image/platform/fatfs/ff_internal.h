@@ -83,10 +83,13 @@ bool uprun_add(FATFS* fs, WCHAR c, WCHAR upper);
 // (nothing if buf is null) and answers its whole length.
 UINT upcase_table(BYTE* buf, UINT from, UINT size);
 
-// Volume layer (ff_volume.cpp).
+// Volume layer (ff_volume.cpp) and cluster layer (ff_chain.cpp).
 FRESULT sync_window(FATFS* fs);
 FRESULT move_window(FATFS* fs, LBA_t sect);
 FRESULT sync_fs(FATFS* fs);
+// Marks FAT32's FSInfo count unknown on the card before the FAT changes, so
+// a cut before the next sync_fs cannot leave a wrong count there.
+FRESULT fsinfo_unknown(FATFS* fs);
 LBA_t clst2sect(const FATFS* fs, DWORD clst);  // 0 for an invalid cluster
 inline DWORD cluster_bytes(const FATFS* fs) {
     return (DWORD)fs->csize * kSS;
@@ -131,6 +134,8 @@ FRESULT dir_clear(FATFS* fs, DWORD clst);
 FRESULT follow_path(FF_DIR* dp, const TCHAR* path);
 // Names that must not leave a directory listing: empty, ".", "..", separators.
 bool name_is_safe(const char* name);
+// A character a path may carry in a name (the one rule for paths and listings).
+bool name_char_ok(WCHAR w);
 FRESULT load_xdir(FF_DIR* dp);
 FRESULT store_xdir(FF_DIR* dp);
 // Stores a new entry set built by dir_register so that a torn write cannot

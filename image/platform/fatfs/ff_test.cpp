@@ -590,9 +590,10 @@ TEST_P(ExfatVolume, NamesFoldWithTheVolumesOwnUpCaseTable) {
     FIL f;
     EXPECT_EQ(f_open(&f, "0:/B", FA_READ), FR_NO_FILE);
 
-    // A table whose checksum is wrong leaves names without a sure folding.
+    // A table whose checksum is wrong leaves names without a sure folding:
+    // the volume is damaged.
     set_upcase(*disk_, fs_, odd, 1);
-    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_NO_FILESYSTEM);
+    EXPECT_EQ(f_mount(&fs_, "0:", 1), FR_INT_ERR);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exfat, ExfatVolume, ::testing::Values(kLayouts[3]),
@@ -796,6 +797,39 @@ TEST_P(Volume, SyncMakesWrittenDataDurable) {
     ASSERT_EQ(f_write(&f, later.data(), (UINT)later.size(), &n), FR_OK);
     remount();  // no close
     EXPECT_EQ(get("0:/log.bin"), first);
+}
+
+// An overwrite keeps the old content reachable until the new one is synced:
+// a cut before leaves the old file, after the new one; never an empty file.
+TEST_P(Volume, OverwriteLeavesTheOldOrTheNewFileNeverAnEmptyOne) {
+    const DWORD c = cluster_bytes();
+    const std::vector<BYTE> old = pattern(3 * c + 5, 1), fresh = pattern(2 * c + 7, 2);
+    put("0:/doc.bin", old);
+    const DWORD free_with_old = free_clusters();
+    FIL f;
+    UINT n;
+    ASSERT_EQ(f_open(&f, "0:/doc.bin", FA_WRITE | FA_CREATE_ALWAYS), FR_OK);
+    ASSERT_EQ(f_write(&f, fresh.data(), (UINT)fresh.size(), &n), FR_OK);
+    remount();  // the cut: no sync, no close
+    EXPECT_EQ(get("0:/doc.bin"), old);
+
+    ASSERT_EQ(f_open(&f, "0:/doc.bin", FA_WRITE | FA_CREATE_ALWAYS), FR_OK);
+    ASSERT_EQ(f_write(&f, fresh.data(), (UINT)fresh.size(), &n), FR_OK);
+    ASSERT_EQ(f_sync(&f), FR_OK);
+    remount();
+    EXPECT_EQ(get("0:/doc.bin"), fresh);
+    // The old chain (4 clusters) is free again, the new one (3) in use; what
+    // the cut left allocated is lost space for fsck, at most the 3 it wrote.
+    const long lost = (long)free_with_old + 4 - 3 - (long)free_clusters();
+    EXPECT_GE(lost, 0);
+    EXPECT_LE(lost, 3);
+
+    // Emptied and closed without data: empty, and every cluster free.
+    const DWORD free_now = free_clusters();
+    ASSERT_EQ(f_open(&f, "0:/doc.bin", FA_WRITE | FA_CREATE_ALWAYS), FR_OK);
+    ASSERT_EQ(f_close(&f), FR_OK);
+    EXPECT_EQ(get("0:/doc.bin"), std::vector<BYTE>());
+    EXPECT_EQ(free_clusters(), free_now + 3);
 }
 
 TEST_P(Volume, AFullVolumeEndsWritesShortAndRecovers) {

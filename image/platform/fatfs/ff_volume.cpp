@@ -1,5 +1,5 @@
-// Volume layer: sector window, FAT and allocation bitmap, cluster chains,
-// mounting.
+// Volume layer: sector window, mounting, the volume table.
+// (The FAT, the allocation bitmap and cluster chains are in ff_chain.cpp.)
 #include "platform/fatfs/ff_internal.h"
 
 namespace ff {
@@ -73,6 +73,7 @@ FRESULT sync_fs(FATFS* fs) {
             if (res != FR_OK) {
                 return res;
             }
+            fs->fsi_exact = fs->free_clst != kNone;
         }
     }
     if (disk_ioctl(fs->pdrv, CTRL_SYNC, 0) != RES_OK) {
@@ -81,404 +82,22 @@ FRESULT sync_fs(FATFS* fs) {
     return FR_OK;
 }
 
-LBA_t clst2sect(const FATFS* fs, DWORD clst) {
-    if (!valid_clust(fs, clst)) {
-        return 0;
+FRESULT fsinfo_unknown(FATFS* fs) {
+    if (fs->fs_type != FS_FAT32 || !fs->fsi_exact || fs->fsi_sect == kNone) {
+        return FR_OK;
     }
-    return fs->database + (LBA_t)(clst - 2) * fs->csize;
-}
-
-bool fat_is_eoc(const FATFS* fs, DWORD v) {
-    switch (fs->fs_type) {
-        case FS_FAT12:
-            return v >= 0xFF8;
-        case FS_FAT16:
-            return v >= 0xFFF8;
-        case FS_FAT32:
-            return v >= 0x0FFFFFF8;
-        default:
-            return v >= 0xFFFFFFF8;
+    FRESULT res = move_window(fs, fs->fsi_sect);
+    if (res != FR_OK) {
+        return res;
     }
-}
-
-static DWORD eoc_value(const FATFS* fs) {
-    switch (fs->fs_type) {
-        case FS_FAT12:
-            return 0xFFF;
-        case FS_FAT16:
-            return 0xFFFF;
-        case FS_FAT32:
-            return 0x0FFFFFFF;
-        default:
-            return 0xFFFFFFFF;
-    }
-}
-
-FRESULT fat_get(FATFS* fs, DWORD clst, DWORD* val) {
-    if (!valid_clust(fs, clst)) {
-        return FR_INT_ERR;
-    }
-    FRESULT res;
-    switch (fs->fs_type) {
-        case FS_FAT12: {
-            UINT bc = clst + clst / 2;
-            res = move_window(fs, fs->fatbase + bc / kSS);
-            if (res != FR_OK) {
-                return res;
-            }
-            DWORD w = fs->win[bc % kSS];
-            bc++;
-            res = move_window(fs, fs->fatbase + bc / kSS);
-            if (res != FR_OK) {
-                return res;
-            }
-            w |= (DWORD)fs->win[bc % kSS] << 8;
-            *val = (clst & 1) ? (w >> 4) : (w & 0xFFF);
-            return FR_OK;
-        }
-        case FS_FAT16:
-            res = move_window(fs, fs->fatbase + clst / (kSS / 2));
-            if (res == FR_OK) {
-                *val = ld16(fs->win + clst * 2 % kSS);
-            }
-            return res;
-        case FS_FAT32:
-        case FS_EXFAT:
-            res = move_window(fs, fs->fatbase + clst / (kSS / 4));
-            if (res == FR_OK) {
-                *val = ld32(fs->win + clst * 4 % kSS);
-                if (fs->fs_type == FS_FAT32) {
-                    *val &= 0x0FFFFFFF;
-                }
-            }
-            return res;
-        default:
-            return FR_INT_ERR;
-    }
-}
-
-FRESULT fat_put(FATFS* fs, DWORD clst, DWORD val) {
-    if (!valid_clust(fs, clst)) {
-        return FR_INT_ERR;
-    }
-    FRESULT res;
-    switch (fs->fs_type) {
-        case FS_FAT12: {
-            UINT bc = clst + clst / 2;
-            res = move_window(fs, fs->fatbase + bc / kSS);
-            if (res != FR_OK) {
-                return res;
-            }
-            BYTE* p = fs->win + bc % kSS;
-            *p = (clst & 1) ? (BYTE)((*p & 0x0F) | ((val << 4) & 0xF0)) : (BYTE)val;
-            fs->wflag = 1;
-            bc++;
-            res = move_window(fs, fs->fatbase + bc / kSS);
-            if (res != FR_OK) {
-                return res;
-            }
-            p = fs->win + bc % kSS;
-            *p = (clst & 1) ? (BYTE)(val >> 4) : (BYTE)((*p & 0xF0) | ((val >> 8) & 0x0F));
-            fs->wflag = 1;
-            return FR_OK;
-        }
-        case FS_FAT16:
-            res = move_window(fs, fs->fatbase + clst / (kSS / 2));
-            if (res == FR_OK) {
-                st16(fs->win + clst * 2 % kSS, (WORD)val);
-                fs->wflag = 1;
-            }
-            return res;
-        case FS_FAT32:
-        case FS_EXFAT:
-            res = move_window(fs, fs->fatbase + clst / (kSS / 4));
-            if (res == FR_OK) {
-                BYTE* p = fs->win + clst * 4 % kSS;
-                if (fs->fs_type == FS_FAT32) {
-                    val = (val & 0x0FFFFFFF) | (ld32(p) & 0xF0000000);
-                }
-                st32(p, val);
-                fs->wflag = 1;
-            }
-            return res;
-        default:
-            return FR_INT_ERR;
-    }
-}
-
-// exFAT allocation bitmap.
-static FRESULT bitmap_get(FATFS* fs, DWORD clst, bool* used) {
-    DWORD bit = clst - 2;
-    FRESULT res = move_window(fs, fs->bitbase + bit / (kSS * 8));
+    st32(fs->win + 488, 0xFFFFFFFF);
+    fs->wflag = 1;
+    res = sync_window(fs);
     if (res == FR_OK) {
-        *used = (fs->win[bit / 8 % kSS] >> (bit % 8)) & 1;
+        fs->fsi_exact = 0;
+        fs->fsi_flag = 1;
     }
     return res;
-}
-
-static FRESULT bitmap_set(FATFS* fs, DWORD clst, DWORD count, bool used) {
-    for (DWORD i = 0; i < count; i++) {
-        DWORD c = clst + i;
-        if (!valid_clust(fs, c)) {
-            return FR_INT_ERR;
-        }
-        DWORD bit = c - 2;
-        FRESULT res = move_window(fs, fs->bitbase + bit / (kSS * 8));
-        if (res != FR_OK) {
-            return res;
-        }
-        BYTE* p = fs->win + bit / 8 % kSS;
-        BYTE m = (BYTE)(1 << (bit % 8));
-        *p = used ? (BYTE)(*p | m) : (BYTE)(*p & ~m);
-        fs->wflag = 1;
-    }
-    return FR_OK;
-}
-
-static FRESULT cluster_is_free(FATFS* fs, DWORD c, bool* free_) {
-    if (fs->fs_type == FS_EXFAT) {
-        bool used = true;
-        FRESULT res = bitmap_get(fs, c, &used);
-        *free_ = !used;
-        return res;
-    }
-    DWORD v = 1;
-    FRESULT res = fat_get(fs, c, &v);
-    *free_ = (v == 0);
-    return res;
-}
-
-// Finds a free cluster, scanning from the allocation hint.
-static FRESULT find_free(FATFS* fs, DWORD* out) {
-    DWORD n = fs->n_fatent - 2;
-    DWORD c = fs->last_clst;
-    if (!valid_clust(fs, c)) {
-        c = 1;
-    }
-    for (DWORD i = 0; i < n; i++) {
-        c++;
-        if (c >= fs->n_fatent) {
-            c = 2;
-        }
-        bool free_;
-        FRESULT res = cluster_is_free(fs, c, &free_);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (free_) {
-            *out = c;
-            return FR_OK;
-        }
-    }
-    return FR_DENIED;
-}
-
-static void count_alloc(FATFS* fs, DWORD c, int delta) {
-    fs->last_clst = c;
-    int64_t n = (int64_t)fs->free_clst - delta;
-    if (fs->free_clst <= fs->n_fatent - 2 && n >= 0 && n <= (int64_t)fs->n_fatent - 2) {
-        fs->free_clst = (DWORD)n;
-    } else {
-        fs->free_clst = kNone;  // a stale count: counted afresh when asked
-        fs->free_exact = 0;
-    }
-    fs->fsi_flag = 1;
-}
-
-DWORD contig_clusters(const FFOBJID* obj) {
-    DWORD bcs = cluster_bytes(obj->fs);
-    return (DWORD)((obj->objsize + bcs - 1) / bcs);
-}
-
-FRESULT chain_next(FFOBJID* obj, DWORD clst, DWORD* next) {
-    FATFS* fs = obj->fs;
-    if (obj->stat == 2) {
-        DWORD n = contig_clusters(obj);
-        *next = (clst + 1 - obj->sclust < n) ? clst + 1 : 0;
-        if (*next && !valid_clust(fs, *next)) {
-            return FR_INT_ERR;
-        }
-        return FR_OK;
-    }
-    DWORD v;
-    FRESULT res = fat_get(fs, clst, &v);
-    if (res != FR_OK) {
-        return res;
-    }
-    if (fat_is_eoc(fs, v)) {
-        *next = 0;
-        return FR_OK;
-    }
-    if (!valid_clust(fs, v)) {
-        return FR_INT_ERR;  // free, bad or out-of-range entry inside a chain
-    }
-    *next = v;
-    return FR_OK;
-}
-
-FRESULT chain_check(FFOBJID* obj) {
-    FATFS* fs = obj->fs;
-    if (obj->sclust == 0 || obj->stat == 2) {
-        return FR_OK;  // no chain to follow
-    }
-    if (!valid_clust(fs, obj->sclust)) {
-        return FR_INT_ERR;
-    }
-    // Brent's cycle finding: the hare meets a saved cluster inside any loop,
-    // and no chain is longer than the volume.
-    DWORD c = obj->sclust, saved = c, power = 1, lam = 0;
-    for (DWORD n = 1;; n++) {
-        DWORD nxt;
-        FRESULT res = chain_next(obj, c, &nxt);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (!nxt) {
-            return FR_OK;
-        }
-        if (nxt == saved || n >= fs->n_fatent - 2) {
-            return FR_INT_ERR;
-        }
-        if (++lam == power) {
-            saved = nxt;
-            power <<= 1;
-            lam = 0;
-        }
-        c = nxt;
-    }
-}
-
-FRESULT chain_stretch(FFOBJID* obj, DWORD clst, DWORD* out) {
-    FATFS* fs = obj->fs;
-    FRESULT res;
-    if (clst != 0) {
-        DWORD nxt;
-        res = chain_next(obj, clst, &nxt);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (nxt) {
-            *out = nxt;
-            return FR_OK;
-        }
-    }
-    DWORD ncl = 0;
-    bool have = false;
-    // A contiguous object stays so while the next cluster is free.
-    if (clst != 0 && valid_clust(fs, clst + 1)) {
-        bool free_;
-        res = cluster_is_free(fs, clst + 1, &free_);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (free_) {
-            ncl = clst + 1;
-            have = true;
-        }
-    }
-    if (!have) {
-        if (fs->free_clst == 0 && fs->free_exact) {
-            return FR_DENIED;
-        }
-        res = find_free(fs, &ncl);
-        if (res == FR_DENIED) {
-            fs->free_clst = 0;
-            fs->free_exact = 1;
-        }
-        if (res != FR_OK) {
-            return res;
-        }
-    }
-    if (fs->fs_type == FS_EXFAT) {
-        res = bitmap_set(fs, ncl, 1, true);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (clst == 0) {
-            obj->stat = 2;  // a new object starts contiguous
-        } else if (obj->stat == 2 && ncl != clst + 1) {
-            // Fragmented: give the clusters so far a real chain.
-            for (DWORD c = obj->sclust; c < clst; c++) {
-                res = fat_put(fs, c, c + 1);
-                if (res != FR_OK) {
-                    return res;
-                }
-            }
-            obj->stat = 0;
-        }
-        if (obj->stat != 2) {
-            res = fat_put(fs, ncl, 0xFFFFFFFF);
-            if (res == FR_OK && clst != 0) {
-                res = fat_put(fs, clst, ncl);
-            }
-        }
-    } else {
-        res = fat_put(fs, ncl, eoc_value(fs));
-        if (res == FR_OK && clst != 0) {
-            res = fat_put(fs, clst, ncl);
-        }
-    }
-    if (res != FR_OK) {
-        return res;
-    }
-    count_alloc(fs, ncl, 1);
-    *out = ncl;
-    return FR_OK;
-}
-
-FRESULT chain_remove(FFOBJID* obj, DWORD clst, DWORD pclst) {
-    FATFS* fs = obj->fs;
-    FRESULT res;
-    if (!valid_clust(fs, clst)) {
-        return FR_INT_ERR;
-    }
-    if (obj->stat == 2) {
-        DWORD end = obj->sclust + contig_clusters(obj);
-        if (end > fs->n_fatent || clst < obj->sclust || clst >= end) {
-            return FR_INT_ERR;
-        }
-        res = bitmap_set(fs, clst, end - clst, false);
-        if (res != FR_OK) {
-            return res;
-        }
-        for (DWORD c = clst; c < end; c++) {
-            count_alloc(fs, fs->last_clst, -1);
-        }
-        return FR_OK;
-    }
-    if (pclst != 0) {
-        res = fat_put(fs, pclst, eoc_value(fs));
-        if (res != FR_OK) {
-            return res;
-        }
-    }
-    // Bounded: a looped chain ends when it meets an entry already freed.
-    for (DWORD n = 0; n < fs->n_fatent; n++) {
-        DWORD nxt;
-        res = fat_get(fs, clst, &nxt);
-        if (res != FR_OK) {
-            return res;
-        }
-        if (nxt == 0) {
-            return FR_INT_ERR;
-        }
-        res = fat_put(fs, clst, 0);
-        if (res == FR_OK && fs->fs_type == FS_EXFAT) {
-            res = bitmap_set(fs, clst, 1, false);
-        }
-        if (res != FR_OK) {
-            return res;
-        }
-        count_alloc(fs, fs->last_clst, -1);
-        if (fat_is_eoc(fs, nxt)) {
-            return FR_OK;
-        }
-        if (!valid_clust(fs, nxt)) {
-            return FR_INT_ERR;
-        }
-        clst = nxt;
-    }
-    return FR_INT_ERR;
 }
 
 int path_volume(const TCHAR** path) {
@@ -516,18 +135,18 @@ static int check_boot(const BYTE* b) {
 }
 
 // Loads an exFAT up-case table (compressed or not) into fs->upruns. A table
-// that is damaged or too irregular to hold makes the volume unusable: names
-// folded another way would be created twice or not be found.
+// that is damaged or too irregular to hold makes the volume unusable
+// (FR_INT_ERR): names folded another way would be created twice or not be found.
 static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
     fs->up_own = 0;
     fs->n_upruns = 0;
     if (len < 2 || len > 0x20000 || len % 2) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     // Laid out in one run of clusters, as the allocation bitmap is.
     DWORD bcs = cluster_bytes(fs);
     if ((QWORD)clst + (len + bcs - 1) / bcs > fs->n_fatent) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     LBA_t first = clst2sect(fs, clst);
     DWORD check = 0;
@@ -552,18 +171,47 @@ static FRESULT load_upcase(FATFS* fs, DWORD clst, QWORD len, DWORD sum) {
             skip = true;
         } else if (c < 0x10000) {
             if (!uprun_add(fs, (WCHAR)c, w)) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
             c++;
         }
         if (c > 0x10000) {
-            return FR_NO_FILESYSTEM;
+            return FR_INT_ERR;
         }
     }
     if (check != sum) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     fs->up_own = 1;
+    return FR_OK;
+}
+
+// The main boot region's checksum (sectors 0-10, sector 0's volume flags and
+// percent-in-use left out) against sector 11, which repeats it: a region that
+// fails it is damaged, and writing on its word would spread the damage.
+static FRESULT check_boot_region(FATFS* fs, LBA_t base) {
+    DWORD sum = 0;
+    for (UINT sect = 0; sect < 11; sect++) {
+        FRESULT res = move_window(fs, base + sect);
+        if (res != FR_OK) {
+            return res;
+        }
+        for (UINT i = 0; i < kSS; i++) {
+            if (sect == 0 && (i == 106 || i == 107 || i == 112)) {
+                continue;
+            }
+            sum = ((sum & 1) ? 0x80000000u : 0) + (sum >> 1) + fs->win[i];
+        }
+    }
+    FRESULT res = move_window(fs, base + 11);
+    if (res != FR_OK) {
+        return res;
+    }
+    for (UINT i = 0; i < kSS; i += 4) {
+        if (ld32(fs->win + i) != sum) {
+            return FR_INT_ERR;
+        }
+    }
     return FR_OK;
 }
 
@@ -604,11 +252,15 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
     if (!valid_clust(fs, root)) {
         return FR_NO_FILESYSTEM;
     }
+    FRESULT res = check_boot_region(fs, base);
+    if (res != FR_OK) {
+        return res;
+    }
     FFOBJID rootobj;
     memset(&rootobj, 0, sizeof rootobj);
     rootobj.fs = fs;
     rootobj.sclust = root;
-    FRESULT res = chain_check(&rootobj);
+    res = chain_check(&rootobj);
     if (res != FR_OK) {
         return res == FR_DISK_ERR ? res : FR_NO_FILESYSTEM;
     }
@@ -634,7 +286,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
             QWORD blen = ld64(e + 24);
             QWORD ncl = (blen + cluster_bytes(fs) - 1) / cluster_bytes(fs);
             if (blen < (count + 7) / 8 || !valid_clust(fs, bcl) || bcl + ncl > fs->n_fatent) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
             fs->bitbase = clst2sect(fs, bcl);
             have_bitmap = true;
@@ -643,7 +295,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
             up_clst = ld32(e + 20);
             up_len = ld64(e + 24);
             if (!valid_clust(fs, up_clst)) {
-                return FR_NO_FILESYSTEM;
+                return FR_INT_ERR;
             }
         }
         if (have_bitmap && up_clst) {
@@ -655,7 +307,7 @@ static FRESULT mount_exfat(FATFS* fs, LBA_t base, LBA_t psize) {
         return res;
     }
     if (!have_bitmap) {
-        return FR_NO_FILESYSTEM;
+        return FR_INT_ERR;
     }
     // Names are hashed and compared with the volume's own table, as every
     // other reader of the volume does.
@@ -684,6 +336,11 @@ static FRESULT mount_fat(FATFS* fs, LBA_t base, LBA_t psize) {
         return FR_NO_FILESYSTEM;
     }
     BYTE type = nclst <= 4084 ? FS_FAT12 : nclst <= 65524 ? FS_FAT16 : FS_FAT32;
+    // A FAT32 BPB (no 16-bit FAT size, no fixed root) says FAT32 whatever the
+    // cluster count, as mkfs.fat -F 32 writes it on a small volume.
+    if (ld16(b + 22) == 0 && nroot == 0) {
+        type = FS_FAT32;
+    }
     QWORD need = type == FS_FAT12   ? ((QWORD)(nclst + 2) * 3 + 1) / 2
                  : type == FS_FAT16 ? (QWORD)(nclst + 2) * 2
                                     : (QWORD)(nclst + 2) * 4;
@@ -784,6 +441,7 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
     fs->free_clst = kNone;
     fs->free_exact = 0;
     fs->fsi_flag = 0;
+    fs->fsi_exact = 0;
     if (fs->fs_type == FS_FAT32 && fs->fsi_sect != kNone) {
         // FSInfo's count is a hint; we keep it exact from here on.
         res = move_window(fs, fs->fsi_sect);
@@ -797,12 +455,14 @@ static FRESULT mount(FATFS* fs, BYTE mode) {
             // believes it, and f_getfree counts afresh once.
             if (ld32(w + 488) <= fs->n_fatent - 2) {
                 fs->free_clst = ld32(w + 488);
+                fs->fsi_exact = 1;
             }
             if (valid_clust(fs, ld32(w + 492))) {
                 fs->last_clst = ld32(w + 492);
             }
         }
     }
+    fs->find_id = fs->alloc_id = 0;
     fs->id = ++g_mount_id;
     return FR_OK;
 }

@@ -1,6 +1,7 @@
 #include "platform/fatfs/host_disk_host.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,8 +88,9 @@ HostDisk* HostDisk::ram(uint64_t sectors) {
     return d;
 }
 
-HostDisk* HostDisk::file(const std::string& path, bool create, uint64_t bytes) {
-    int fd = open(path.c_str(), create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR, 0644);
+HostDisk* HostDisk::file(const std::string& path, bool create, uint64_t bytes, bool writable) {
+    int flags = create ? O_RDWR | O_CREAT | O_TRUNC : writable ? O_RDWR : O_RDONLY;
+    int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) {
         return nullptr;
     }
@@ -108,6 +110,15 @@ HostDisk* HostDisk::file(const std::string& path, bool create, uint64_t bytes) {
     HostDisk* d = new HostDisk();
     d->fd_ = fd;
     d->sectors_ = (uint64_t)st.st_size / kSS;
+    // Mapped, a sector costs a copy instead of a system call: a tool that
+    // walks folders of thousands of entries reads each sector many times.
+    if (d->sectors_) {
+        void* m =
+            mmap(nullptr, (size_t)(d->sectors_ * kSS), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (m != MAP_FAILED) {
+            d->map_ = (uint8_t*)m;
+        }
+    }
     return d;
 }
 
@@ -118,6 +129,9 @@ HostDisk::~HostDisk() {
         }
     }
     free(mem_);
+    if (map_) {
+        munmap(map_, (size_t)(sectors_ * kSS));
+    }
     if (fd_ >= 0) {
         close(fd_);
     }
@@ -128,8 +142,8 @@ bool HostDisk::read(uint64_t sector, uint8_t* buf, uint32_t count) {
         return false;
     }
     size_t n = (size_t)count * kSS;
-    if (mem_) {
-        memcpy(buf, mem_ + sector * kSS, n);
+    if (mem_ || map_) {
+        memcpy(buf, (mem_ ? mem_ : map_) + sector * kSS, n);
         return true;
     }
     return pread(fd_, buf, n, (off_t)(sector * kSS)) == (ssize_t)n;
@@ -141,8 +155,8 @@ bool HostDisk::write(uint64_t sector, const uint8_t* buf, uint32_t count) {
     }
     size_t n = (size_t)count * kSS;
     writes += count;
-    if (mem_) {
-        memcpy(mem_ + sector * kSS, buf, n);
+    if (mem_ || map_) {
+        memcpy((mem_ ? mem_ : map_) + sector * kSS, buf, n);
         return true;
     }
     return pwrite(fd_, buf, n, (off_t)(sector * kSS)) == (ssize_t)n;

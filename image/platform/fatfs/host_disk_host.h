@@ -12,8 +12,10 @@ class HostDisk {
     // A zeroed memory disk of the given number of sectors.
     static HostDisk* ram(uint64_t sectors);
     // An image file; with create, a new sparse file of bytes (rounded down
-    // to whole sectors). Null with errno set when it cannot be opened.
-    static HostDisk* file(const std::string& path, bool create, uint64_t bytes = 0);
+    // to whole sectors); without writable, opened read-only and every write
+    // fails. Null with errno set when it cannot be opened.
+    static HostDisk* file(const std::string& path, bool create, uint64_t bytes = 0,
+                          bool writable = true);
     ~HostDisk();
 
     uint64_t sectors() const { return sectors_; }
@@ -34,6 +36,7 @@ class HostDisk {
   private:
     HostDisk() = default;
     uint8_t* mem_ = nullptr;
+    uint8_t* map_ = nullptr;  // a file disk, mapped
     int fd_ = -1;
     uint64_t sectors_ = 0;
 };

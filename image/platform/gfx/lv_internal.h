@@ -33,9 +33,13 @@ void event_list_free(lv_event_list_t* list);
 // `next` is where the following line starts.
 uint32_t text_line(const char* txt, uint32_t start, const lv_font_t* font, int32_t letter_space,
                    int32_t max_w, int32_t* width, uint32_t* next);
-// Pixel blending into a draw buffer of the layer's format.
-void blend_px(lv_layer_t* layer, int32_t x, int32_t y, lv_color_t c, lv_opa_t opa,
-              lv_blend_mode_t mode);
+// Forgets the decoded glyphs of a font (all fonts: null) before it goes.
+void glyph_cache_drop(const lv_font_t* font);
+// Frees the renderer's caches and scratch rows.
+void draw_release();
+// A glyph's coverage bytes from the compiled format, the bitmap bounded by
+// `avail` bytes (compressed bitmaps stop there instead of reading on).
+bool font_fmt_txt_bitmap(const lv_font_glyph_dsc_t* dsc, uint8_t* a8_out, uint32_t avail);
 int32_t clampi(int32_t v, int32_t lo, int32_t hi);
 // Reads one pixel of a decoded image as colour and alpha.
 void image_get_px(const lv_draw_buf_t* buf, const uint32_t* palette, int32_t x, int32_t y,

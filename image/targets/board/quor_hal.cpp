@@ -1,5 +1,6 @@
 #include "targets/hal/quor_hal.h"
 
+#include "lib/drivers/ns4168/ns4168.h"
 #include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
@@ -54,7 +55,11 @@ void quor_hal_init(void) {
     quor_hal_spi_config_init();
     quor_hal_i2c_init();
     quor_hal_usb_init();
-    // Audio is set up and left off; without it start-up goes on.
+    // The audio path: the amplifier held off on its enable line (the audio
+    // entry of the wiring table), then the interface set up and left off;
+    // without it start-up goes on.
+    quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);
+    ns4168_init(quor_hal_sai.ns4168);
     (void)quor_hal_sai_init();
 }
 

@@ -11,13 +11,13 @@ void quor_hal_display_power_pin_init(void) {
     // output set-up after it keeps them, since the line is still masked.
     quor_hal_gpio_init(&gpio_front_display_power_en, GpioModeInterruptRiseFall, GpioPullUp,
                        GpioSpeedLow);
-    quor_hal_gpio_write(&gpio_front_display_power_en, true);
+    quor_hal_gpio_set(&gpio_front_display_power_en, true);
     quor_hal_gpio_init(&gpio_front_display_power_en, GpioModeOutputOpenDrain, GpioPullUp,
                        GpioSpeedLow);
 }
 
 bool quor_hal_display_power_pin_read(void) {
-    return quor_hal_gpio_read(&gpio_front_display_power_en);
+    return quor_hal_gpio_get(&gpio_front_display_power_en);
 }
 
 void quor_hal_display_power_pin_attach_callback(QuorHalDisplayPowerCallback cb, void* context) {
@@ -34,11 +34,11 @@ void quor_hal_display_power_pin_interrupt_disable(void) {
 }
 
 void quor_hal_display_power_enable(void) {
-    quor_hal_gpio_write(&gpio_front_display_power_en, true);
+    quor_hal_gpio_set(&gpio_front_display_power_en, true);
 }
 
 void quor_hal_display_power_disable(void) {
-    quor_hal_gpio_write(&gpio_front_display_power_en, false);
+    quor_hal_gpio_set(&gpio_front_display_power_en, false);
 }
 
 }  // extern "C"

@@ -11,16 +11,16 @@ constexpr uint32_t kBootSelectHoldMs = 150;
 }  // namespace
 
 extern "C" void quor_hal_power_reset_917(bool to_dfu) {
-    quor_hal_gpio_write(&gpio_917_swo, true);
-    quor_hal_gpio_write(&gpio_917_rst, true);
-    quor_hal_gpio_init(&gpio_917_swo, GpioModeOutputPushPull, GpioPullNo, GpioSpeedLow);
-    quor_hal_gpio_init(&gpio_917_rst, GpioModeOutputPushPull, GpioPullNo, GpioSpeedLow);
+    quor_hal_gpio_set(&gpio_917_swo, true);
+    quor_hal_gpio_set(&gpio_917_rst, true);
+    quor_hal_gpio_init_simple(&gpio_917_swo, GpioModeOutputPushPull);
+    quor_hal_gpio_init_simple(&gpio_917_rst, GpioModeOutputPushPull);
     if (to_dfu) {
-        quor_hal_gpio_write(&gpio_917_swo, false);
+        quor_hal_gpio_set(&gpio_917_swo, false);
     }
-    quor_hal_gpio_write(&gpio_917_rst, false);
+    quor_hal_gpio_set(&gpio_917_rst, false);
     quor_delay_ms(kResetPulseMs);
-    quor_hal_gpio_write(&gpio_917_rst, true);
+    quor_hal_gpio_set(&gpio_917_rst, true);
     if (to_dfu) {
         quor_delay_ms(kBootSelectHoldMs);
     }

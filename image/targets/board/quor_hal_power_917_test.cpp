@@ -4,12 +4,13 @@
 #include "devices/siwx917_model.h"
 #include "harness/harness.h"
 #include "mcu/gpio_model.h"
+#include "sim/board.h"
 #include "targets/hal/quor_hal_power.h"
 
 namespace {
 
 TEST(CoprocessorReset, BootSelectDecidesBootloaderOrApplication) {
-    board::Si917Model& model = board::Si917Model::instance();
+    board::Si917Model& model = sim::coprocessor();
     model.configure({});
     harness::run([&] {
         uint32_t start = quor_get_tick();

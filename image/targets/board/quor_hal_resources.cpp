@@ -1,7 +1,5 @@
 #include "targets/board/quor_hal_resources.h"
 
-#include "targets/hal/quor_hal_bus.h"
-
 extern "C" {
 
 const GpioPin gpio_log_usart_tx = {QUOR_GPIOC, 1u << 3};
@@ -45,20 +43,4 @@ const GpioPin gpio_i2s_fs = {QUOR_GPIOA, 1u << 9};
 const GpioPin gpio_i2s_sck = {QUOR_GPIOA, 1u << 8};
 const GpioPin gpio_i2s_sd = {QUOR_GPIOA, 1u << 10};
 const GpioPin gpio_audio_en = {QUOR_GPIOH, 1u << 3};
-
-void quor_hal_resources_init_early(void) {
-    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
-        quor_hal_bus_enable(static_cast<QuorHalBus>(bus));
-    }
-    // Every pin set-up also writes the pin's standby pull in the power
-    // controller; with that block's clock off the chip would drop the write.
-    quor_hal_bus_enable(QuorHalBusPWR);
-    quor_hal_gpio_exti_init_early();
-}
-
-void quor_hal_resources_deinit_early(void) {
-    for (int bus = QuorHalBusGPIOA; bus <= QuorHalBusGPIOJ; bus++) {
-        quor_hal_bus_disable(static_cast<QuorHalBus>(bus));
-    }
-}
 }

@@ -1,6 +1,7 @@
 // Audio: SAI1 block A as the transmitting master of a two-slot, 16-bit,
-// I2S-framed stream near 44.1 kHz, fed by a GPDMA channel, with the NS4168
-// amplifier held off. Configured at start-up and left disabled.
+// I2S-framed stream near 44.1 kHz, fed by a GPDMA channel. Configured at
+// start-up and left disabled; the board's start-up holds the NS4168
+// amplifier behind it off and keeps its driver in ns4168.
 #pragma once
 
 #include <stdbool.h>

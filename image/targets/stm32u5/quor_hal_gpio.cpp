@@ -249,4 +249,12 @@ void quor_hal_gpio_init(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioS
 void quor_hal_gpio_init_simple(const GpioPin* gpio, GpioMode mode) {
     quor_hal_gpio_init(gpio, mode, GpioPullNo, GpioSpeedLow);
 }
+
+void quor_hal_gpio_set(const GpioPin* gpio, bool level) {
+    quor_hal_gpio_write(gpio, level);
+}
+
+bool quor_hal_gpio_get(const GpioPin* gpio) {
+    return quor_hal_gpio_read(gpio);
+}
 }

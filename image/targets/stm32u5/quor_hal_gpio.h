@@ -5,6 +5,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "targets/hal/quor_hal_gpio.h"
 #include "targets/stm32u5/reg.h"
 
 #ifdef __cplusplus
@@ -28,38 +29,10 @@ extern "C" {
 #define QUOR_GPIO_BSRR 0x18u
 
 // One pin: its port's register block and a mask with exactly one bit set.
-typedef struct GpioPin {
+struct GpioPin {
     uint32_t port;
     uint16_t pin;
-} GpioPin;
-
-typedef enum {
-    GpioModeInput = 0,
-    GpioModeOutputPushPull = 1,
-    GpioModeOutputOpenDrain = 2,
-    GpioModeAltFunctionPushPull = 3,
-    GpioModeAltFunctionOpenDrain = 4,
-    GpioModeAnalog = 5,
-    GpioModeInterruptRise = 6,
-    GpioModeInterruptFall = 7,
-    GpioModeInterruptRiseFall = 8,
-    GpioModeEventRise = 9,
-    GpioModeEventFall = 10,
-    GpioModeEventRiseFall = 11,
-} GpioMode;
-
-typedef enum {
-    GpioPullNo = 0,
-    GpioPullUp = 1,
-    GpioPullDown = 2,
-} GpioPull;
-
-typedef enum {
-    GpioSpeedLow = 0,
-    GpioSpeedMedium = 1,
-    GpioSpeedHigh = 2,
-    GpioSpeedVeryHigh = 3,
-} GpioSpeed;
+};
 
 typedef enum {
     GpioAltFn0RTC_50HZ = 0,
@@ -180,21 +153,15 @@ typedef enum {
     GpioAltFnUnused = 16,
 } GpioAltFn;
 
-// Runs in interrupt context, at a priority the kernel's critical sections mask.
-typedef void (*GpioExtiCallback)(void* context);
-
 typedef struct {
     GpioExtiCallback callback;
     void* context;
 } GpioInterrupt;
 
-// Full configuration. Interrupt and event modes route the pin's EXTI line to
-// its port and arm the edges; the line stays masked until a callback is added.
+// Full configuration, alternate functions included (the seam's calls are
+// the rest of the pin interface).
 void quor_hal_gpio_init_ex(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioSpeed speed,
                            GpioAltFn alt_fn);
-// Non-alternate modes only.
-void quor_hal_gpio_init(const GpioPin* gpio, GpioMode mode, GpioPull pull, GpioSpeed speed);
-void quor_hal_gpio_init_simple(const GpioPin* gpio, GpioMode mode);
 // Lowest set bit of the mask (0-15); 16 when it is empty.
 uint8_t quor_hal_gpio_get_pin_num(const GpioPin* gpio);
 
@@ -203,11 +170,6 @@ uint8_t quor_hal_gpio_get_pin_num(const GpioPin* gpio);
 void quor_hal_nvic_enable(int16_t irqn);
 // The sixteen EXTI lines' interrupts on (11 to 26), with quor_hal_nvic_enable.
 void quor_hal_gpio_exti_init_early(void);
-// One callback per pin number (EXTI line), for any port; unmasks the line.
-void quor_hal_gpio_add_int_callback(const GpioPin* gpio, GpioExtiCallback cb, void* ctx);
-void quor_hal_gpio_enable_int_callback(const GpioPin* gpio);
-// Masks the line and drops its pending edges; the callback stays registered.
-void quor_hal_gpio_disable_int_callback(const GpioPin* gpio);
 
 static inline void quor_hal_gpio_write(const GpioPin* gpio, bool state) {
     quor_reg_write32(gpio->port + QUOR_GPIO_BSRR,

@@ -1,5 +1,6 @@
 #include "targets/hal/quor_hal_octospi.h"
 
+#include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_dma.h"
 #include "targets/stm32u5/quor_hal_dma_regs.h"
@@ -26,10 +27,6 @@ constexpr uint32_t kPcr1 = kOctospim + 0x04u;
 constexpr uint32_t kPcrClken = 1u << 0;
 constexpr uint32_t kPcrDqsen = 1u << 4;
 
-const GpioPin pin_sdi = {QUOR_GPIOB, 1u << 1};
-const GpioPin pin_le = {QUOR_GPIOB, 1u << 0};
-const GpioPin pin_dclk = {QUOR_GPIOB, 1u << 10};
-
 }  // namespace
 
 extern "C" {
@@ -37,7 +34,9 @@ extern "C" {
 void quor_hal_octospi_init(uint32_t prescaler) {
     quor_hal_bus_enable(QuorHalBusOCTOSPI1);
     quor_hal_bus_enable(QuorHalBusOCTOSPIM);
-    const GpioPin* const pins[] = {&pin_sdi, &pin_le, &pin_dclk};
+    static const GpioPin* const pins[] = {&gpio_front_display_sdi_ospi_d0,
+                                          &gpio_front_display_le_ospi_d1,
+                                          &gpio_front_display_dclk_ospi_clk};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
                               GpioAltFn10OCTOSPI1);

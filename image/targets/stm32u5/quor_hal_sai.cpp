@@ -3,7 +3,6 @@
 
 #include "core/check.h"
 #include "core/log.h"
-#include "lib/drivers/ns4168/ns4168.h"
 #include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
@@ -93,7 +92,7 @@ extern "C" {
 QuorHalSai quor_hal_sai;
 
 void quor_hal_sai_init_pins(QuorHalSaiPinDriver driver) {
-    const GpioPin* const pins[] = {&gpio_i2s_sd, &gpio_i2s_fs, &gpio_i2s_sck};
+    static const GpioPin* const pins[] = {&gpio_i2s_sd, &gpio_i2s_fs, &gpio_i2s_sck};
     for (const GpioPin* pin : pins) {
         if (driver == QuorHalSaiPinDriverPeripheral) {
             quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,
@@ -121,8 +120,6 @@ bool quor_hal_sai_init(void) {
     quor_hal_bus_enable(QuorHalBusSAI1);
 
     quor_hal_sai_init_pins(QuorHalSaiPinDriverPeripheral);
-    quor_hal_sai.ns4168 = ns4168_alloc(&gpio_audio_en);
-    ns4168_init(quor_hal_sai.ns4168);
 
     if (!quor_hal_sai_disable()) {
         QUOR_LOG_E(TAG, "quor_hal_sai_disable failed");

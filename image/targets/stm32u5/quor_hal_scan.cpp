@@ -2,6 +2,7 @@
 #include "targets/hal/quor_hal_bus.h"
 
 #include "core/check.h"
+#include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_cpu.h"
 #include "targets/hal/quor_hal_dma.h"
@@ -54,11 +55,6 @@ constexpr uint32_t kSpiCfg2Value =
     (1u << QUOR_SPI_CFG2_COMM_SHIFT) | QUOR_SPI_CFG2_MASTER | QUOR_SPI_CFG2_SSM;
 constexpr uint32_t kDmaTriggerScan = 46;
 
-const GpioPin pin_scan_latch = {QUOR_GPIOA, 1u << 1};
-const GpioPin pin_gclk = {QUOR_GPIOB, 1u << 2};
-const GpioPin pin_scan_clock = {QUOR_GPIOB, 1u << 13};
-const GpioPin pin_scan_data = {QUOR_GPIOC, 1u << 1};
-
 QuorHalScanTimerCallback scan_timer_cb;
 void* scan_timer_ctx;
 
@@ -103,8 +99,8 @@ void quor_hal_scan_timer_init(uint32_t prescaler, uint32_t reload, uint32_t cc1,
     quor_reg_write32(kTim5 + kCcer, kCcerCc1e | kCcerCc1p | kCcerCc2e | kCcerCc2p);
     quor_reg_write32(kTim5 + kEgr, kEgrUg);
     quor_reg_write32(kTim5 + kSr, 0);
-    quor_hal_gpio_init_ex(&pin_scan_latch, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,
-                          GpioAltFn2TIM5);
+    quor_hal_gpio_init_ex(&gpio_front_display_scan_latch, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedLow, GpioAltFn2TIM5);
     quor_reg_write8(kNvicIpr + kTim5Irqn, 0);
     quor_reg_write32(kNvicIcpr + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
     quor_reg_write32(kNvicIser + 4u * (kTim5Irqn / 32), 1u << (kTim5Irqn % 32));
@@ -128,7 +124,7 @@ void quor_hal_scan_timer_deinit(void) {
     quor_cpu_dsb();
     quor_cpu_isb();
     quor_hal_bus_disable(QuorHalBusTIM5);
-    pin_off(&pin_scan_latch);
+    pin_off(&gpio_front_display_scan_latch);
     scan_timer_cb = nullptr;
 }
 
@@ -145,13 +141,13 @@ void quor_hal_gclk_timer_init(uint32_t prescaler, uint32_t reload, uint32_t repe
     quor_reg_write32(kTim8 + kCcer, kCcerCc4ne | kCcerCc4np);
     quor_reg_write32(kTim8 + kBdtr, kBdtrMoe);
     quor_reg_write32(kTim8 + kEgr, kEgrUg);
-    quor_hal_gpio_init_ex(&pin_gclk, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedLow,
-                          GpioAltFn3TIM8);
+    quor_hal_gpio_init_ex(&gpio_front_display_gclk, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedLow, GpioAltFn3TIM8);
 }
 
 void quor_hal_gclk_timer_deinit(void) {
     quor_hal_bus_disable(QuorHalBusTIM8);
-    pin_off(&pin_gclk);
+    pin_off(&gpio_front_display_gclk);
 }
 
 void quor_hal_scan_feed_init(uint32_t ch, const uint8_t* table, uint32_t size, uint8_t preload) {
@@ -164,10 +160,10 @@ void quor_hal_scan_feed_init(uint32_t ch, const uint8_t* table, uint32_t size, u
     quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI | QUOR_SPI_CR1_SPE);
     quor_reg_write8(kSpiTxdr, preload);
     quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI | QUOR_SPI_CR1_SPE | QUOR_SPI_CR1_CSTART);
-    quor_hal_gpio_init_ex(&pin_scan_clock, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
-                          GpioAltFn5SPI2);
-    quor_hal_gpio_init_ex(&pin_scan_data, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
-                          GpioAltFn3SPI2);
+    quor_hal_gpio_init_ex(&gpio_front_display_scan_clk, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedMedium, GpioAltFn5SPI2);
+    quor_hal_gpio_init_ex(&gpio_front_display_scan_sdi, GpioModeAltFunctionPushPull, GpioPullNo,
+                          GpioSpeedMedium, GpioAltFn3SPI2);
 
     // The channel: one self-linked item, a byte per trigger.
     const uint32_t node = quor_hal_dma_address(&scan_node);
@@ -203,8 +199,8 @@ void quor_hal_scan_feed_deinit(uint32_t ch) {
     quor_reg_write32(QUOR_GPDMA_CH(ch) + QUOR_GPDMA_CCR, 0);
     quor_reg_write32(kSpiCr1, QUOR_SPI_CR1_SSI);
     quor_hal_bus_disable(QuorHalBusSPI2);
-    pin_off(&pin_scan_clock);
-    pin_off(&pin_scan_data);
+    pin_off(&gpio_front_display_scan_clk);
+    pin_off(&gpio_front_display_scan_sdi);
 }
 
 void quor_hal_scan_feed_tc_clear(uint32_t ch) {

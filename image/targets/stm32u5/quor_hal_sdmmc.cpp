@@ -1,5 +1,6 @@
 #include "targets/hal/quor_hal_sdmmc.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "core/check.h"
@@ -8,6 +9,7 @@
 #include "core/kernel.h"
 #include "core/log.h"
 #include "lib/toolbox/timers.h"
+#include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
 #include "targets/hal/quor_hal_clock.h"
 #include "targets/hal/quor_hal_cortex.h"
@@ -15,171 +17,14 @@
 #include "targets/hal/quor_hal_rcc.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/quor_hal_sdmmc_cmd.h"
+#include "targets/stm32u5/quor_hal_sdmmc_i.h"
 #include "targets/stm32u5/reg.h"
 
-#define TAG "QuorHalSDMMC"
-
-namespace {
-
-// ---- Card state ------------------------------------------------------------------
-
-typedef struct {
-    uint8_t csd_struct;
-    uint8_t sys_spec_version;
-    uint8_t reserved1;
-    uint8_t taac;
-    uint8_t nsac;
-    uint8_t max_bus_clk_frec;
-    uint16_t card_comd_classes;
-    uint8_t rd_block_len;
-    uint8_t part_block_read;
-    uint8_t wr_block_misalign;
-    uint8_t rd_block_misalign;
-    uint8_t dsr_impl;
-    uint8_t reserved2;
-    uint32_t device_size;
-    uint8_t max_rd_current_vdd_min;
-    uint8_t max_rd_current_vdd_max;
-    uint8_t max_wr_current_vdd_min;
-    uint8_t max_wr_current_vdd_max;
-    uint8_t device_size_mul;
-    uint8_t erase_gr_size;
-    uint8_t erase_gr_mul;
-    uint8_t wr_protect_gr_size;
-    uint8_t wr_protect_gr_enable;
-    uint8_t man_defl_ecc;
-    uint8_t wr_speed_fact;
-    uint8_t max_wr_block_len;
-    uint8_t write_block_pa_partial;
-    uint8_t reserved3;
-    uint8_t content_protect_appli;
-    uint8_t file_format_group;
-    uint8_t copy_flag;
-    uint8_t perm_wr_protect;
-    uint8_t temp_wr_protect;
-    uint8_t file_format;
-    uint8_t ecc;
-    uint8_t csd_crc;
-    uint8_t reserved4;
-} CardCSDInfo;
-
-typedef struct {
-    uint8_t data_bus_width;
-    uint8_t secured_mode;
-    uint16_t card_type;
-    uint32_t protected_area_size;
-    uint8_t speed_class;
-    uint8_t performance_move;
-    uint8_t allocation_unit_size;
-    uint16_t erase_size;
-    uint8_t erase_timeout;
-    uint8_t erase_offset;
-    uint8_t uhs_speed_grade;
-    uint8_t uhs_allocation_unit_size;
-    uint8_t video_speed_class;
-} CardStatus;
-
-// The eMMC EXT_CSD image; members sit at their byte index.
-typedef struct QUOR_PACKED {
-    uint8_t reserved0[183];
-    uint8_t bus_width;  // 183
-    uint8_t reserved184;
-    uint8_t hs_timing;  // 185
-    uint8_t reserved186;
-    uint8_t power_class;  // 187
-    uint8_t reserved188[4];
-    uint8_t ext_csd_rev;  // 192
-    uint8_t reserved193[3];
-    uint8_t device_type;  // 196
-    uint8_t reserved197[3];
-    uint8_t pwr_cl_52_195;  // 200
-    uint8_t pwr_cl_26_195;  // 201
-    uint8_t reserved202[10];
-    uint32_t sec_count;  // 212, little endian
-    uint8_t reserved216[22];
-    uint8_t pwr_cl_ddr52_195;  // 238
-    uint8_t reserved239[273];
-} CardExtendedCSDRegister;
-static_assert(sizeof(CardExtendedCSDRegister) == 512, "EXT_CSD is 512 bytes");
-static_assert(offsetof(CardExtendedCSDRegister, sec_count) == 212, "SEC_COUNT at 212");
-static_assert(offsetof(CardExtendedCSDRegister, pwr_cl_ddr52_195) == 238, "at 238");
-static_assert(offsetof(CardExtendedCSDRegister, device_type) == 196, "DEVICE_TYPE at 196");
-static_assert(offsetof(CardExtendedCSDRegister, ext_csd_rev) == 192, "EXT_CSD_REV at 192");
-
-typedef struct {
-    CardCSDInfo csd;
-    CardStatus status;
-    QuorHalSdInfo info;
-    uint32_t card_rca;
-    bool card_alive;
-    CardExtendedCSDRegister ext_csd_reg;
-} SdMmc;
-
-typedef enum {
-    SdMmcDmaStateEnabled = 1,
-    SdMmcDmaStateRxMulti = 2,
-    SdMmcDmaStateRxSingle = 4,
-    SdMmcDmaStateTxMulti = 8,
-    SdMmcDmaStateTxSingle = 16,
-} SdMmcDmaState;
-
-typedef enum {
-    SdMmcDmaEventComplete = 1,
-    SdMmcDmaEventError = 2,
-} SdMmcDmaEvent;
-
-typedef struct {
-    uint8_t* rx_buffer;
-    uint32_t rx_size;
-    const uint8_t* tx_buffer;
-    uint32_t tx_size;
-    volatile uint32_t state;
-    volatile uint32_t hal_error;
-    QuorEventFlag* event;
-    volatile uint32_t event_flags;
-} SdMmcDmaContext;
-
-typedef enum {
-    SdCardStateReady = 1,
-    SdCardStateIdentification = 2,
-    SdCardStateStandby = 3,
-    SdCardStateTransfer = 4,
-    SdCardStateSending = 5,
-    SdCardStateReceiving = 6,
-    SdCardStateProgramming = 7,
-    SdCardStateDisconnected = 8,
-    SdCardStateError = 255,
-} SdCardState;
-
-// Controller state the card facts do not hold.
-typedef struct {
-    uint32_t clk;  // kernel clock, Hz
-    uint32_t cid[4];
-    uint32_t csd[4];
-    unsigned bus_width;  // 1, 4 or 8
-    bool high_speed;
-    bool ddr;
-} SdmmcHost;
+namespace sdmmc_host {
 
 SdMmc sdmmc1;
 SdMmcDmaContext dma_ctx;
 SdmmcHost host;
-
-constexpr uint32_t kBlockSize = 512;
-constexpr uint32_t kDataTimeoutClocks = 5000000u;
-constexpr uint32_t kTransferStateLimitUs = 5000000u;
-constexpr uint32_t kFifoLimitUs = 5000000u;
-constexpr uint32_t kMaxPolls = 65535;
-constexpr uint32_t kDataIrqs = SDMMC_FLAG_DCRCFAIL | SDMMC_FLAG_DTIMEOUT | SDMMC_FLAG_TXUNDERR |
-                               SDMMC_FLAG_RXOVERR | SDMMC_FLAG_DATAEND;
-constexpr int32_t kEventTimeout = -2;
-
-const GpioPin gpio_sd_card_d0 = {QUOR_GPIOC, 1u << 8};
-const GpioPin gpio_sd_card_d1 = {QUOR_GPIOC, 1u << 9};
-const GpioPin gpio_sd_card_d2 = {QUOR_GPIOC, 1u << 10};
-const GpioPin gpio_sd_card_d3 = {QUOR_GPIOC, 1u << 11};
-const GpioPin gpio_sd_card_ck = {QUOR_GPIOC, 1u << 12};
-const GpioPin gpio_sd_card_cmd = {QUOR_GPIOD, 1u << 2};
 
 // ---- Helpers ---------------------------------------------------------------------
 
@@ -449,176 +294,6 @@ void sdmmc_parse_info(void) {
     }
 }
 
-// ---- eMMC ------------------------------------------------------------------------
-
-uint32_t sdmmc_mmc_read_ext_csd(void) {
-    sdmmc_config_data(kDataTimeoutClocks, 512, 9, true);
-    uint32_t err = sdmmc_cmd_send_ext_csd(rca_arg());
-    if (err) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        return err;
-    }
-    uint32_t words[128] = {};
-    bool timed_out;
-    err = read_fifo(words, 128, kFifoLimitUs, &timed_out);
-    if (err) {
-        return err;
-    }
-    bytes_from_words((uint8_t*)&sdmmc1.ext_csd_reg, words, 512);
-    return SdmmcErrNone;
-}
-
-uint32_t sdmm_mmc_pwr_class_update(unsigned width, bool high_speed, bool ddr) {
-    if (width != 4 && width != 8) {
-        return SdmmcErrNone;
-    }
-    const CardExtendedCSDRegister& ext = sdmmc1.ext_csd_reg;
-    uint8_t table = ddr ? ext.pwr_cl_ddr52_195 : high_speed ? ext.pwr_cl_52_195 : ext.pwr_cl_26_195;
-    uint32_t power_class = width == 8 ? (table >> 4) & 0xFu : table & 0xFu;
-    if ((ext.power_class & 0xFu) == power_class) {
-        return SdmmcErrNone;
-    }
-    uint32_t err = sdmmc_cmd_switch(0x03BB0000u | (power_class << 8));
-    if (!err) {
-        bool switch_error;
-        err = poll_ready_for_data(&switch_error);
-    }
-    uint32_t read_err = sdmmc_mmc_read_ext_csd();
-    return err ? err : read_err;
-}
-
-// A bus mode change: the power class for the new mode first, then the
-// EXT_CSD switch; a switch the card refuses answers `refused`.
-uint32_t mmc_switch_mode(unsigned width, bool high_speed, bool ddr, uint32_t arg,
-                         uint32_t refused) {
-    uint32_t err = sdmm_mmc_pwr_class_update(width, high_speed, ddr);
-    if (err) {
-        return err;
-    }
-    err = sdmmc_cmd_switch(arg);
-    if (err) {
-        return err;
-    }
-    bool switch_error;
-    err = poll_ready_for_data(&switch_error);
-    if (err) {
-        return err;
-    }
-    if (switch_error) {
-        return refused;
-    }
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_mmc_wide_bus_mode(unsigned width) {
-    uint32_t arg;
-    switch (width) {
-        case 8:
-            arg = 0x03B70200u;
-            break;
-        case 4:
-            arg = 0x03B70100u;
-            break;
-        case 1:
-            arg = 0x03B70000u;
-            break;
-        default:
-            return SdmmcErrInvalidParameter;
-    }
-    uint32_t err = mmc_switch_mode(width, host.high_speed, host.ddr, arg, SdmmcErrGeneralUnknown);
-    if (err) {
-        return err;
-    }
-    quor_reg_modify(SDMMC_CLKCR, SDMMC_CLKCR_WIDBUS_MASK, widbus(width));
-    host.bus_width = width;
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_mmc_high_speed(void) {
-    if (host.high_speed) {
-        return SdmmcErrNone;
-    }
-    uint32_t err =
-        mmc_switch_mode(host.bus_width, true, false, 0x03B90100u, SdmmcErrUnsupportedFeature);
-    if (err) {
-        return err;
-    }
-    uint32_t div = host.clk > 52000000u ? host.clk / 104000000u + 1u : 0u;
-    set_clock(SDMMC_CLKCR_PWRSAV | widbus(host.bus_width) | SDMMC_CLKCR_HWFC_EN | div);
-    host.high_speed = true;
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_mmc_ddr_mode(void) {
-    if (host.ddr) {
-        return SdmmcErrNone;
-    }
-    uint32_t arg;
-    switch (host.bus_width) {
-        case 4:
-            arg = 0x03B70500u;
-            break;
-        case 8:
-            arg = 0x03B70600u;
-            break;
-        default:
-            return SdmmcErrInvalidParameter;
-    }
-    uint32_t err = mmc_switch_mode(host.bus_width, true, true, arg, SdmmcErrUnsupportedFeature);
-    if (err) {
-        return err;
-    }
-    quor_reg_set(SDMMC_CLKCR, SDMMC_CLKCR_DDR);
-    host.ddr = true;
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_mmc_config_speed_bus_mode(void) {
-    uint8_t device_type = sdmmc1.ext_csd_reg.device_type;
-    uint32_t err = SdmmcErrNone;
-    if ((host.bus_width == 4 || host.bus_width == 8) && (device_type & 0x04u)) {
-        err = sdmmc_mmc_high_speed();
-        // DDR needs a divided clock.
-        if (!err && (quor_reg_read32(SDMMC_CLKCR) & SDMMC_CLKCR_CLKDIV_MASK) != 0) {
-            err = sdmmc_mmc_ddr_mode();
-        }
-    } else if (device_type & 0x02u) {
-        err = sdmmc_mmc_high_speed();
-    }
-    if (!err) {
-        err = sdmmc_wait_for_transfer_state(kTransferStateLimitUs);
-    }
-    return err;
-}
-
-uint32_t sdmmc_mmc_power_on(void) {
-    uint32_t err = sdmmc_cmd_go_idle();
-    if (err) {
-        return err;
-    }
-    uint32_t ocr = 0;
-    for (uint32_t count = 0;; ++count) {
-        if (count == kMaxPolls) {
-            return SdmmcErrInvalidVoltRange;
-        }
-        err = sdmmc_cmd_op_condition(0xC0FF8000u, &ocr);
-        if (err) {
-            return err;
-        }
-        if (ocr & (1u << 31)) {
-            break;
-        }
-    }
-    if ((ocr >> 24) == 0xC0u) {
-        QUOR_LOG_D(TAG, "Found high capacity MMC");
-        sdmmc1.info.type = QuorHalSdTypeMMCHighCapacity;
-    } else {
-        QUOR_LOG_D(TAG, "Found low capacity MMC");
-        sdmmc1.info.type = QuorHalSdTypeMMCLowCapacity;
-    }
-    return SdmmcErrNone;
-}
-
 // Identification needs the bus powered. The raw CID and CSD words stay in
 // `host` for decoding.
 uint32_t read_cid(void) {
@@ -644,286 +319,7 @@ uint32_t read_csd(void) {
     return SdmmcErrNone;
 }
 
-uint32_t sdmmc_mmc_init_card(void) {
-    uint32_t err = read_cid();
-    if (err) {
-        return err;
-    }
-    err = sdmmc_cmd_set_rel_addr_mmc(2);
-    if (err) {
-        return err;
-    }
-    sdmmc1.card_rca = 2;
-    err = read_csd();
-    if (err) {
-        return err;
-    }
-    err = sdmmc_cmd_sel_desel(rca_arg());
-    if (err) {
-        return err;
-    }
-    uint32_t r1;
-    err = sdmmc_cmd_send_status(rca_arg(), &r1);
-    if (err) {
-        return err;
-    }
-    err = sdmmc_mmc_read_ext_csd();
-    if (err) {
-        return err;
-    }
-    sdmmc_get_csd();
-    sdmmc_parse_info();
-    return sdmmc_cmd_send_status(rca_arg(), &r1);
-}
-
-uint32_t sdmmc_init_mmc(void) {
-    low_speed_start();
-    uint32_t err = sdmmc_mmc_power_on();
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_mmc_power_on failed with error 0x%08x", (unsigned)err);
-    } else if ((err = sdmmc_mmc_init_card()) != 0) {
-        QUOR_LOG_E(TAG, "sdmmc_mmc_init_card failed with error 0x%08x", (unsigned)err);
-    } else if ((err = sdmmc_cmd_block_length(kBlockSize)) != 0) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08x", (unsigned)err);
-    }
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_init_mmc failed");
-        return err;
-    }
-    err = sdmmc_mmc_wide_bus_mode(4);
-    if (err) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "sdmmc_mmc_wide_bus_mode failed");
-        return err;
-    }
-    err = sdmmc_mmc_config_speed_bus_mode();
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_mmc_config_speed_bus_mode failed");
-    }
-    return err;
-}
-
-// ---- SD --------------------------------------------------------------------------
-
-uint32_t sdmmc_power_on(void) {
-    uint32_t err = sdmmc_cmd_go_idle();
-    if (err) {
-        return err;
-    }
-    err = sdmmc_cmd_oper_cond();
-    if (err == SdmmcErrCmdRspTimeout) {
-        QUOR_LOG_D(TAG, "No response to CMD8, assume SD card v1.x");
-        sdmmc1.info.version = QuorHalSdVersion1;
-        err = sdmmc_cmd_go_idle();
-        if (err) {
-            return err;
-        }
-    } else if (err) {
-        QUOR_LOG_E(TAG, "Error sending CMD8");
-        return err;
-    } else {
-        QUOR_LOG_D(TAG, "Response to CMD8, assume SD card v2.x");
-        sdmmc1.info.version = QuorHalSdVersion2;
-        if (sdmmc_cmd_app_cmd(0) != SdmmcErrNone) {
-            return SdmmcErrUnsupportedFeature;
-        }
-    }
-    uint32_t ocr = 0;
-    for (uint32_t count = 0;; ++count) {
-        if (count == kMaxPolls) {
-            return SdmmcErrInvalidVoltRange;
-        }
-        err = sdmmc_cmd_app_cmd(0);
-        if (err) {
-            return err;
-        }
-        if (sdmmc_cmd_app_oper_command(0xC1100000u, &ocr) != SdmmcErrNone) {
-            return SdmmcErrUnsupportedFeature;
-        }
-        if (ocr & (1u << 31)) {
-            break;
-        }
-    }
-    sdmmc1.info.type = (ocr & (1u << 30)) ? QuorHalSdTypeHCXC : QuorHalSdTypeSC;
-    return SdmmcErrNone;
-}
-
-uint32_t sdmmc_init_card(void) {
-    uint32_t err = read_cid();
-    if (err) {
-        return err;
-    }
-    PreciseTimer timer = timer_us(5000000u);
-    uint16_t rca = 0;
-    while (rca == 0) {
-        err = sdmmc_cmd_set_rel_addr(&rca);
-        if (err) {
-            return err;
-        }
-        if (rca == 0 && precise_timer_is_expired(timer)) {
-            return SdmmcErrTimeout;
-        }
-    }
-    sdmmc1.card_rca = rca;
-    err = read_csd();
-    if (err) {
-        return err;
-    }
-    sdmmc_get_csd();
-    sdmmc_parse_info();
-    return sdmmc_cmd_sel_desel(rca_arg());
-}
-
-uint32_t sd_mmc_get_card_status(void) {
-    uint32_t err = sdmmc_cmd_block_length(64);
-    if (err) {
-        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
-        return err;
-    }
-    err = sdmmc_cmd_app_cmd(rca_arg());
-    if (!err) {
-        sdmmc_config_data(kDataTimeoutClocks, 64, 6, true);
-        err = sdmmc_cmd_status_register();
-    }
-    uint32_t words[16] = {};
-    if (!err) {
-        bool timed_out;
-        err = read_fifo(words, 16, kFifoLimitUs, &timed_out);
-    }
-    if (err) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "sdmmc_send_status_command failed with error 0x%08x", (unsigned)err);
-        return err;
-    }
-    uint8_t s[64];
-    bytes_from_words(s, words, 64);
-    CardStatus& st = sdmmc1.status;
-    st.data_bus_width = (uint8_t)(s[0] >> 6);
-    st.secured_mode = (uint8_t)((s[0] >> 5) & 1u);
-    st.card_type = (uint16_t)(s[2] << 8 | s[3]);
-    st.protected_area_size =
-        (uint32_t)s[4] << 24 | (uint32_t)s[5] << 16 | (uint32_t)s[6] << 8 | s[7];
-    st.speed_class = s[8];
-    st.performance_move = s[9];
-    st.allocation_unit_size = (uint8_t)(s[10] >> 4);
-    st.erase_size = (uint16_t)(s[11] << 8 | s[12]);
-    st.erase_timeout = (uint8_t)(s[13] >> 2);
-    st.erase_offset = (uint8_t)(s[13] & 3u);
-    st.uhs_speed_grade = (uint8_t)(s[14] >> 4);
-    st.uhs_allocation_unit_size = (uint8_t)(s[14] & 0xFu);
-    st.video_speed_class = s[15];
-    err = sdmmc_cmd_block_length(kBlockSize);
-    if (err) {
-        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
-    }
-    return err;
-}
-
-uint32_t sdmmc_find_scr(uint32_t scr[2]) {
-    uint32_t err = sdmmc_cmd_block_length(8);
-    if (err) {
-        return err;
-    }
-    err = sdmmc_cmd_app_cmd(rca_arg());
-    if (err) {
-        return err;
-    }
-    sdmmc_config_data(kDataTimeoutClocks, 8, 3, true);
-    err = sdmmc_cmd_send_scr();
-    if (err) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        return err;
-    }
-    bool timed_out;
-    err = read_fifo(scr, 2, kFifoLimitUs, &timed_out);
-    if (timed_out) {
-        QUOR_LOG_E(TAG, "SDMMC_ReadFIFO failed with timeout");
-    } else if (err == SdmmcErrDataTimeout) {
-        QUOR_LOG_E(TAG, "SDTIMEOUT");
-    } else if (err == SdmmcErrDataCrcFail) {
-        QUOR_LOG_E(TAG, "SDCRCFAIL");
-    } else if (err == SdmmcErrRxOverrun) {
-        QUOR_LOG_E(TAG, "SDRXOVERR");
-    }
-    return err;
-}
-
-uint32_t sdmmc_wide_bus_enable(void) {
-    uint32_t scr[2] = {};
-    uint32_t err = sdmmc_find_scr(scr);
-    if (err) {
-        return err;
-    }
-    // SD_BUS_WIDTHS sits in the second byte on the wire.
-    uint8_t bus_widths = (uint8_t)((scr[0] >> 8) & 0xFu);
-    if (!(bus_widths & 0x4u)) {
-        return SdmmcErrRequestNotApplicable;
-    }
-    err = sdmmc_cmd_app_cmd(rca_arg());
-    if (err) {
-        return err;
-    }
-    return sdmmc_cmd_bus_width(2);
-}
-
-uint32_t sdmmc_config_wide_bus_operation(void) {
-    if (quor_reg_read32(SDMMC_RESP1R) & SDMMC_R1_CARD_LOCKED) {
-        QUOR_LOG_E(TAG, "SD Card unlock failed");
-        return SdmmcErrLockUnlockFailed;
-    }
-    uint32_t result = sdmmc_wide_bus_enable();
-    if (result) {
-        QUOR_LOG_E(TAG, "sdmmc_wide_bus_enable failed with error 0x%08x", (unsigned)result);
-    }
-    // No bus-speed switch is made, so every SD card stays in default speed
-    // and gets at most 25 MHz.
-    uint32_t div = host.clk <= 25000000u ? 0u : (host.clk + 49999999u) / 50000000u;
-    set_clock(SDMMC_CLKCR_PWRSAV | SDMMC_CLKCR_WIDBUS_4 | SDMMC_CLKCR_HWFC_EN | div);
-    host.bus_width = 4;
-    uint32_t err = sdmmc_cmd_block_length(kBlockSize);
-    return result ? result : err;
-}
-
-uint32_t sdmmc_init_sdcard(void) {
-    low_speed_start();
-    uint32_t err = sdmmc_power_on();
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_power_on failed with error 0x%08x", (unsigned)err);
-    } else if ((err = sdmmc_init_card()) != 0) {
-        QUOR_LOG_E(TAG, "sdmmc_init_card failed with error 0x%08x", (unsigned)err);
-    } else if ((err = sdmmc_cmd_block_length(kBlockSize)) != 0) {
-        sdmmc_clear_flags(SDMMC_STATIC_FLAGS);
-        QUOR_LOG_E(TAG, "SDMMC_CmdBlockLength failed with error 0x%08lx", (unsigned long)err);
-    }
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_init_card failed");
-        return err;
-    }
-    err = sd_mmc_get_card_status();
-    if (err) {
-        QUOR_LOG_E(TAG, "sd_mmc_get_card_status failed");
-        return err;
-    }
-    if (sdmmc1.info.type == QuorHalSdTypeHCXC) {
-        sdmmc1.info.speed =
-            (sdmmc1.status.uhs_speed_grade || sdmmc1.status.uhs_allocation_unit_size)
-                ? QuorHalSdSpeedUltraHigh
-                : QuorHalSdSpeedHigh;
-    } else {
-        sdmmc1.info.speed = QuorHalSdSpeedNormal;
-    }
-    err = sdmmc_config_wide_bus_operation();
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_config_wide_bus_operation failed");
-        return err;
-    }
-    err = sdmmc_wait_for_transfer_state(kTransferStateLimitUs);
-    if (err) {
-        QUOR_LOG_E(TAG, "sdmmc_wait_for_transfer_state failed");
-    }
-    return err;
-}
+namespace {
 
 // ---- Transfers -------------------------------------------------------------------
 
@@ -1072,6 +468,8 @@ void stop_data_path(void) {
     dma_ctx.state = 0;
 }
 
+}  // namespace
+
 QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t address, uint32_t count,
                         size_t timeout_ms) {
     if (count == 0) {
@@ -1093,12 +491,17 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
 
     const uint32_t wait_ticks = timeout_ms > 0xFFFFFFFEu ? 0xFFFFFFFEu : (uint32_t)timeout_ms;
     QuorHalSdError result = QuorHalSdErrorNone;
+    // The internal DMA moves words: a buffer at an odd address goes through a
+    // bounce buffer, many blocks at a time so it keeps the multi-block rate.
+    const bool aligned = (((uintptr_t)(read ? (const void*)rx : (const void*)tx)) & 3u) == 0;
+    uint8_t* bounce = nullptr;
+    if (!aligned) {
+        bounce = (uint8_t*)malloc((count < kBounceBlocks ? count : kBounceBlocks) * kBlockSize);
+    }
     while (count > 0) {
-        const bool aligned = (((uintptr_t)(read ? (const void*)rx : (const void*)tx)) & 3u) == 0;
-        const uint32_t blocks = aligned ? count : 1u;
-        alignas(4) uint8_t bounce[kBlockSize];
+        const uint32_t blocks = aligned ? count : count < kBounceBlocks ? count : kBounceBlocks;
         if (!read && !aligned) {
-            memcpy(bounce, tx, kBlockSize);
+            memcpy(bounce, tx, blocks * kBlockSize);
         }
         clear_events();
         uint32_t err = sdmmc_blocks_dma(read, aligned ? (read ? rx : tx) : bounce, address, blocks);
@@ -1129,7 +532,7 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
             break;
         }
         if (read && !aligned) {
-            memcpy(rx, bounce, kBlockSize);
+            memcpy(rx, bounce, blocks * kBlockSize);
         }
         // Counted in milliseconds, like the DMA wait: a card may program a
         // block for longer than the same number of microseconds.
@@ -1157,15 +560,18 @@ QuorHalSdError transfer(bool read, uint8_t* rx, const uint8_t* tx, uint32_t addr
     }
     if (result != QuorHalSdErrorNone) {
         stop_data_path();
-        quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
-        sdmmc1.card_alive = false;
-        return result;
     }
+    free(bounce);
     quor_hal_interrupt_set_isr(QuorHalInterruptIdSdMmc1, NULL, NULL);
-    return QuorHalSdErrorNone;
+    if (result != QuorHalSdErrorNone) {
+        sdmmc1.card_alive = false;
+    }
+    return result;
 }
 
-}  // namespace
+}  // namespace sdmmc_host
+
+using namespace sdmmc_host;
 
 extern "C" {
 
@@ -1181,8 +587,8 @@ void quor_hal_sdmmc_init(bool have_rtos) {
 
 QuorHalSdError quor_hal_sdmmc_init_card(void) {
     sdmmc1.card_alive = false;
-    const GpioPin* pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
-                             &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
+    static const GpioPin* const pins[] = {&gpio_sd_card_d0, &gpio_sd_card_d1, &gpio_sd_card_d2,
+                                          &gpio_sd_card_d3, &gpio_sd_card_ck, &gpio_sd_card_cmd};
     for (const GpioPin* pin : pins) {
         quor_hal_gpio_init_ex(pin, GpioModeAltFunctionPushPull, GpioPullNo, GpioSpeedMedium,
                               GpioAltFn12SDMMC1);

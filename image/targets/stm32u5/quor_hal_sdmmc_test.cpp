@@ -19,6 +19,7 @@
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
 #include "mcu/sdmmc_model.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void start_host(bool have_rtos) {
 board::CardModel* insert(const std::string& path, const board::CardConfig& config) {
     mcu::processor::HostScope host;
     std::string error;
-    board::CardModel* card = board::card_attach(path, config, &error);
+    board::CardModel* card = sim::card_slot().attach(path, config, &error);
     EXPECT_NE(card, nullptr) << error;
     return card;
 }
@@ -352,7 +353,7 @@ TEST_P(SdmmcFailedBringUp, AnswersTheErrorLeavesTheCardDeadAndRefusesTransfers) 
                 ASSERT_NE(insert(path, c.config), nullptr);
             } else {
                 mcu::processor::HostScope host;
-                board::card_detach();
+                sim::card_slot().detach();
             }
             EXPECT_EQ(quor_hal_sdmmc_init_card(), c.error);
             EXPECT_FALSE(quor_hal_sd_alive());
@@ -432,7 +433,7 @@ TEST_P(SdmmcTransfer, RoundTripThroughASparseImage) {
     unlink(path.c_str());
 }
 
-TEST_P(SdmmcTransfer, MisalignedBuffersGoBlockByBlockThroughTheBounceBuffer) {
+TEST_P(SdmmcTransfer, MisalignedBuffersGoThroughTheBounceBufferManyBlocksAtATime) {
     std::string path = make_image("misaligned", 65536);
     std::vector<std::string> commands;
     harness::run(
@@ -450,26 +451,27 @@ TEST_P(SdmmcTransfer, MisalignedBuffersGoBlockByBlockThroughTheBounceBuffer) {
                         }
                     });
             }
-            std::vector<uint8_t> out = pattern(500, 3, 0x11);
-            std::vector<uint8_t> storage(3 * kBlock + 8);
+            // 70 blocks: one bounce buffer full (64) and the rest.
+            std::vector<uint8_t> out = pattern(500, 70, 0x11);
+            std::vector<uint8_t> storage(70 * kBlock + 8);
             uint8_t* odd = storage.data() + 1;
             std::memcpy(odd, out.data(), out.size());
-            EXPECT_EQ(quor_hal_sdmmc_write_blocks(odd, 500, 3, kTimeoutMs), QuorHalSdErrorNone);
+            EXPECT_EQ(quor_hal_sdmmc_write_blocks(odd, 500, 70, kTimeoutMs), QuorHalSdErrorNone);
             std::memset(odd, 0, out.size());
-            EXPECT_EQ(quor_hal_sdmmc_read_blocks(odd, 500, 3, kTimeoutMs), QuorHalSdErrorNone);
+            EXPECT_EQ(quor_hal_sdmmc_read_blocks(odd, 500, 70, kTimeoutMs), QuorHalSdErrorNone);
             EXPECT_EQ(std::vector<uint8_t>(odd, odd + out.size()), out);
             // The neighbours of the caller's buffer stay untouched.
             EXPECT_EQ(storage[0], 0);
-            EXPECT_EQ(storage[3 * kBlock + 1], 0);
-            std::vector<uint8_t> aligned(3 * kBlock);
-            EXPECT_EQ(quor_hal_sdmmc_read_blocks(aligned.data(), 500, 3, kTimeoutMs),
+            EXPECT_EQ(storage[70 * kBlock + 1], 0);
+            std::vector<uint8_t> aligned(70 * kBlock);
+            EXPECT_EQ(quor_hal_sdmmc_read_blocks(aligned.data(), 500, 70, kTimeoutMs),
                       QuorHalSdErrorNone);
             EXPECT_EQ(aligned, out);
             mcu::processor::HostScope host;
             card->set_response_hook(nullptr);
         },
         options());
-    EXPECT_EQ(commands, (std::vector<std::string>{"24", "24", "24", "17", "17", "17", "18"}));
+    EXPECT_EQ(commands, (std::vector<std::string>{"25", "25", "18", "18", "18"}));
     unlink(path.c_str());
 }
 

@@ -7,8 +7,8 @@
 #include "core/check.h"
 #include "core/record.h"
 #include "core/thread.h"
-#include "targets/board/quor_hal_resources.h"
-#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/hal/quor_hal_gpio.h"
+#include "targets/hal/quor_hal_wiring.h"
 
 namespace {
 
@@ -72,8 +72,9 @@ BackDisplaySrv* back_display_alloc(void) {
                                               instance);
     ssd1320_init();
     ssd1320_set_contrast(instance->sensor_contrast);
-    quor_hal_gpio_init(&gpio_back_display_fr, GpioModeInterruptRise, GpioPullNo, GpioSpeedLow);
-    quor_hal_gpio_add_int_callback(&gpio_back_display_fr, back_display_tearing_callback, instance);
+    const GpioPin* const fr = quor_hal_wiring_rear_display.fr;
+    quor_hal_gpio_init_simple(fr, GpioModeInterruptRise);
+    quor_hal_gpio_add_int_callback(fr, back_display_tearing_callback, instance);
     quor_thread_set_current_priority(QuorThreadPriorityHigh);
     quor_record_create(RECORD_BACK_DISPLAY, instance);
     return instance;

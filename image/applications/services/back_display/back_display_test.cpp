@@ -13,6 +13,7 @@
 #include "core/record.h"
 #include "devices/ssd1320_model.h"
 #include "harness/harness.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr unsigned W = 160, H = 80;
 
 board::Ssd1320Model& panel() {
-    return board::ssd1320();
+    return sim::ssd1320();
 }
 
 harness::Options with_service() {

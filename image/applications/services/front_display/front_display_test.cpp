@@ -28,7 +28,7 @@ using front_display_test::Frame;
 using front_display_test::pattern;
 
 board::LedChainModel& chain() {
-    return board::led_chain();
+    return sim::led_chain();
 }
 
 harness::Options options() {
@@ -265,12 +265,12 @@ TEST(FrontDisplayPower, LinePulledLowStopsAndReleaseRestartsManyTimes) {
             // More cycles than the DMA has channels: each start must free its own.
             for (int cycle = 0; cycle < 14; ++cycle) {
                 SCOPED_TRACE(cycle);
-                harness::at(1, [] { board::front_power_pull_low(true); });
+                harness::at(1, [] { sim::led_chain().pull_power_low(true); });
                 quor_delay_ms(20);
                 EXPECT_FALSE(mcu::tim5_model().running());
                 EXPECT_FALSE(chain().powered());
                 uint64_t lit = chain().selector_bytes_lit();
-                harness::at(1, [] { board::front_power_pull_low(false); });
+                harness::at(1, [] { sim::led_chain().pull_power_low(false); });
                 quor_delay_ms(300);
                 EXPECT_GT(chain().selector_bytes_lit(), lit);
                 EXPECT_TRUE(shows(f));
@@ -290,7 +290,7 @@ TEST(FrontDisplayPower, BouncingLineCoalescesInsteadOfCrashing) {
             // matrix (5 ms waits) the interrupt finds the queue full.
             static int edges = 0;
             static std::function<void()> toggle = [] {
-                board::front_power_pull_low(++edges % 2 == 1);
+                sim::led_chain().pull_power_low(++edges % 2 == 1);
                 if (edges < 600) {
                     mcu::schedule_in(500'000, toggle);
                 }
@@ -344,9 +344,9 @@ TEST(FrontDisplayPower, TransfersThatNeverCompleteLeaveTheMatrixOffAndDrawsRetur
             EXPECT_EQ(chain().selector_bytes_lit(), 0u);
             // Once the scan works again, a power-line cycle brings the matrix up.
             mcu::spi2_model().set_stalled(false);
-            harness::at(1, [] { board::front_power_pull_low(true); });
+            harness::at(1, [] { sim::led_chain().pull_power_low(true); });
             quor_delay_ms(20);
-            harness::at(1, [] { board::front_power_pull_low(false); });
+            harness::at(1, [] { sim::led_chain().pull_power_low(false); });
             ASSERT_TRUE(wait_lit(1000));
             show(d, pattern(2));
             EXPECT_TRUE(shows(pattern(2)));

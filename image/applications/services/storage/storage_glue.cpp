@@ -36,6 +36,8 @@ const char* storage_data_status_text(StorageData* storage) {
             return "not accessible";
         case StorageStatusErrorInternal:
             return "internal";
+        case StorageStatusDamaged:
+            return "file system damaged";
     }
     return "unknown";
 }

@@ -30,6 +30,7 @@ typedef enum : uint8_t {
     StorageStatusNoFS = 3,
     StorageStatusNotAccessible = 4,
     StorageStatusErrorInternal = 5,
+    StorageStatusDamaged = 6,  // the volume is there but its structures are broken
 } StorageStatus;
 
 typedef struct StorageData StorageData;

@@ -17,6 +17,7 @@
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
 #include "lib/storage/storage_message.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -430,7 +431,7 @@ TEST_F(StorageTest, CardThatStopsAnsweringFailsCleanly) {
         ASSERT_TRUE(write_file(storage, "/ext/before.txt", "ok"));
         board::CardFaultTrigger fault;
         fault.kind = board::CardFault::Silent;
-        board::card()->set_fault(fault);
+        sim::card_slot().card()->set_fault(fault);
         File* file = storage_file_alloc(storage);
         std::string data(200000, 'x');
         bool opened = storage_file_open(file, "/ext/during.bin", FSAM_WRITE, FSOM_CREATE_ALWAYS);
@@ -529,6 +530,40 @@ void make_tool_card(const std::string& image, uint64_t bkp_clusters, bool format
     std::remove(ext.c_str());
 }
 
+// Flips one byte of the up-case table of the exFAT volume of partition 2.
+void damage_ext_upcase(const std::string& image) {
+    std::fstream io(image, std::ios::binary | std::ios::in | std::ios::out);
+    auto le = [](const unsigned char* p, int n) {
+        uint64_t v = 0;
+        for (int i = n; i-- > 0;) {
+            v = v << 8 | p[i];
+        }
+        return v;
+    };
+    unsigned char b[512];
+    io.seekg(0);
+    io.read((char*)b, 512);
+    const uint64_t base = le(b + 446 + 16 + 8, 4) * 512;
+    io.seekg((std::streamoff)base);
+    io.read((char*)b, 512);
+    const uint64_t heap = base + le(b + 88, 4) * 512, cluster = (512ull << b[109]);
+    const uint64_t root = le(b + 96, 4);
+    io.seekg((std::streamoff)(heap + (root - 2) * cluster));
+    io.read((char*)b, 512);
+    for (int i = 0; i < 512; i += 32) {
+        if (b[i] == 0x82) {
+            uint64_t at = heap + (le(b + i + 20, 4) - 2) * cluster + 10;
+            char c;
+            io.seekg((std::streamoff)at);
+            io.get(c);
+            io.seekp((std::streamoff)at);
+            io.put((char)(c ^ 0x20));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no up-case table on " << image;
+}
+
 struct MountCase {
     const char* name;
     uint64_t bkp_clusters;
@@ -536,6 +571,7 @@ struct MountCase {
     const char* log_line;  // the one error line expected, or null
     FS_Error bkp;
     FS_Error ext;
+    bool damage_upcase = false;  // of /ext, after mkfs.exfat
 };
 
 void PrintTo(const MountCase& c, std::ostream* os) {
@@ -553,6 +589,8 @@ const MountCase kMountCases[] = {
      FSE_NOT_READY},
     {"BlankDataPartition", 131327, false, "External mount failed: not ready", FSE_OK,
      FSE_NOT_READY},
+    {"DamagedUpCaseTable", 131327, true, "External mount failed: file system damaged", FSE_OK,
+     FSE_NOT_READY, true},
 };
 
 TEST_P(StorageMountTest, BackupSizeDecidesWhetherTheCardIsUsed) {
@@ -563,6 +601,9 @@ TEST_P(StorageMountTest, BackupSizeDecidesWhetherTheCardIsUsed) {
     }
     const MountCase& c = GetParam();
     make_tool_card(image_, c.bkp_clusters, c.format_ext);
+    if (c.damage_upcase) {
+        damage_ext_upcase(image_);
+    }
     harness::Result result = run([&](Storage* storage) {
         uint64_t total = 0;
         EXPECT_EQ(storage_common_fs_info(storage, "/bkp", &total, nullptr), c.bkp);

@@ -15,7 +15,7 @@ NS4168* ns4168_alloc(const GpioPin* gpio_pin) {
 
 void ns4168_init(NS4168* instance) {
     quor_check(instance);
-    quor_hal_gpio_write(instance->gpio_pin, false);
-    quor_hal_gpio_init(instance->gpio_pin, GpioModeOutputPushPull, GpioPullNo, GpioSpeedLow);
+    quor_hal_gpio_set(instance->gpio_pin, false);
+    quor_hal_gpio_init_simple(instance->gpio_pin, GpioModeOutputPushPull);
 }
 }

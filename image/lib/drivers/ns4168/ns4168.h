@@ -1,7 +1,8 @@
-// The NS4168 class-D amplifier's enable line (high: amplifier on).
+// The NS4168 class-D amplifier's enable line (high: amplifier on), the pin
+// the board's wiring table names for it.
 #pragma once
 
-#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/hal/quor_hal_gpio.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,9 +4,8 @@
 
 #include "core/check.h"
 #include "core/kernel.h"
-#include "targets/board/quor_hal_resources.h"
-#include "targets/hal/quor_hal_spi_config.h"
-#include "targets/stm32u5/quor_hal_gpio.h"
+#include "targets/hal/quor_hal_gpio.h"
+#include "targets/hal/quor_hal_wiring.h"
 
 namespace {
 
@@ -90,13 +89,19 @@ static_assert(sizeof(display_init_table_ssd1320) == 66);
 // Columns 0..79 (two pixels each), rows 0..159.
 const uint8_t window[] = {Cmd1320_ColumnAddress, 0x00, 0x4F, Cmd1320_PageAddress, 0x00, 0x9F};
 
-QuorHalSpiBusHandle* const bus = &quor_hal_spi_bus_handle_back_display;
+// The controller's bus and lines, from the board's wiring table.
+const QuorHalWiringRearDisplay& wiring() {
+    return quor_hal_wiring_rear_display;
+}
+QuorHalSpiBusHandle* bus() {
+    return wiring().spi_device;
+}
 
 void send_command(const uint8_t* bytes, size_t size) {
-    quor_hal_gpio_write(&gpio_back_display_dc, false);
-    quor_hal_spi_acquire(bus);
-    (void)quor_hal_spi_bus_tx(bus, bytes, size, kTimeoutMs);
-    quor_hal_spi_release(bus);
+    quor_hal_gpio_set(wiring().dc, false);
+    quor_hal_spi_acquire(bus());
+    (void)quor_hal_spi_bus_tx(bus(), bytes, size, kTimeoutMs);
+    quor_hal_spi_release(bus());
 }
 
 void send_table(const uint8_t* table) {
@@ -113,16 +118,22 @@ void send_table(const uint8_t* table) {
     }
 }
 
+// A frame's start: the bus taken, the window sent as a command, D/C left
+// high for the pixels.
+void open_frame() {
+    quor_hal_spi_acquire(bus());
+    quor_hal_gpio_set(wiring().dc, false);
+    (void)quor_hal_spi_bus_tx(bus(), window, sizeof window, kTimeoutMs);
+    quor_hal_gpio_set(wiring().dc, true);
+}
+
 void clear() {
     static const uint8_t zeros[kClearBlock] = {};
-    quor_hal_spi_acquire(bus);
-    quor_hal_gpio_write(&gpio_back_display_dc, false);
-    (void)quor_hal_spi_bus_tx(bus, window, sizeof window, kTimeoutMs);
-    quor_hal_gpio_write(&gpio_back_display_dc, true);
+    open_frame();
     for (size_t sent = 0; sent < SSD1320_FRAME_BYTES; sent += kClearBlock) {
-        (void)quor_hal_spi_bus_tx(bus, zeros, kClearBlock, kTimeoutMs);
+        (void)quor_hal_spi_bus_tx(bus(), zeros, kClearBlock, kTimeoutMs);
     }
-    quor_hal_spi_release(bus);
+    quor_hal_spi_release(bus());
 }
 
 }  // namespace
@@ -130,15 +141,14 @@ void clear() {
 extern "C" {
 
 void ssd1320_init(void) {
-    quor_hal_gpio_write(&gpio_back_display_vcc_en, false);
-    quor_hal_gpio_init(&gpio_back_display_vcc_en, GpioModeOutputPushPull, GpioPullNo,
-                       GpioSpeedMedium);
-    quor_hal_gpio_write(&gpio_back_display_dc, true);
-    quor_hal_gpio_init(&gpio_back_display_dc, GpioModeOutputPushPull, GpioPullUp, GpioSpeedMedium);
+    quor_hal_gpio_set(wiring().vcc_en, false);
+    quor_hal_gpio_init(wiring().vcc_en, GpioModeOutputPushPull, GpioPullNo, GpioSpeedMedium);
+    quor_hal_gpio_set(wiring().dc, true);
+    quor_hal_gpio_init(wiring().dc, GpioModeOutputPushPull, GpioPullUp, GpioSpeedMedium);
     quor_delay_ms(1);
     send_table(display_init_table_ssd1320);
     clear();
-    quor_hal_gpio_write(&gpio_back_display_vcc_en, true);
+    quor_hal_gpio_set(wiring().vcc_en, true);
     quor_delay_ms(5);
     ssd1320_sleep_mode(false);
     quor_delay_ms(10);
@@ -146,12 +156,9 @@ void ssd1320_init(void) {
 
 void ssd1320_draw(const uint8_t* buf) {
     quor_check(buf);
-    quor_hal_spi_acquire(bus);
-    quor_hal_gpio_write(&gpio_back_display_dc, false);
-    (void)quor_hal_spi_bus_tx(bus, window, sizeof window, kTimeoutMs);
-    quor_hal_gpio_write(&gpio_back_display_dc, true);
-    (void)quor_hal_spi_bus_tx(bus, buf, SSD1320_FRAME_BYTES, kTimeoutMs);
-    quor_hal_spi_release(bus);
+    open_frame();
+    (void)quor_hal_spi_bus_tx(bus(), buf, SSD1320_FRAME_BYTES, kTimeoutMs);
+    quor_hal_spi_release(bus());
 }
 
 void ssd1320_set_contrast(uint8_t contrast) {
@@ -169,7 +176,7 @@ void ssd1320_set_grayscale_table(const SSD1320GrayscaleTable* table) {
 }
 
 void ssd1320_sleep_mode(bool sleep) {
-    quor_hal_gpio_write(&gpio_back_display_vcc_en, !sleep);
+    quor_hal_gpio_set(wiring().vcc_en, !sleep);
     const uint8_t cmd = sleep ? Cmd1320_DisplayOff : Cmd1320_DisplayOn;
     send_command(&cmd, 1);
 }

@@ -14,6 +14,7 @@
 #include "mcu/gpio_model.h"
 #include "mcu/mcu.h"
 #include "mcu/processor.h"
+#include "sim/board.h"
 #include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_spi_config.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
@@ -23,7 +24,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 board::Ssd1320Model& panel() {
-    return board::ssd1320();
+    return sim::ssd1320();
 }
 
 TEST(Ssd1320, InitialisationSendsTheTableClearsTheRamAndTurnsThePanelOn) {

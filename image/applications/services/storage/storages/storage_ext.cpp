@@ -424,11 +424,13 @@ FS_Error storage_ext_init_bsp(void) {
 
 FS_Error storage_ext_mount(StorageData* storage) {
     SDData* sd = (SDData*)storage->data;
-    FS_Error result = storage_ext_parse_error(f_mount(sd->fs, sd->path, 1));
-    if (result == FSE_OK) {
+    FRESULT fr = f_mount(sd->fs, sd->path, 1);
+    if (fr == FR_OK) {
         storage->status = StorageStatusOK;
+    } else if (fr == FR_INT_ERR) {
+        storage->status = StorageStatusDamaged;
     }
-    return result;
+    return storage_ext_parse_error(fr);
 }
 
 FS_Error storage_ext_unmount(StorageData* storage) {

@@ -11,6 +11,7 @@
 #include "harness/harness.h"
 #include "harness/storage_test_support.h"
 #include "mcu/mcu.h"
+#include "sim/board.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class SlUpdaterTest : public testing::Test {
     // attempt (the storage service runs once per process).
     Outcome run(const std::vector<board::Si917Config>& configs,
                 const std::vector<Attempt>& attempts) {
-        board::Si917Model::instance().configure(configs[0]);
+        sim::coprocessor().configure(configs[0]);
         harness::Options options;
         options.card_image = card_;
         options.services = harness::services({"StorageSrv", "PowerSrv"});
@@ -83,7 +84,7 @@ class SlUpdaterTest : public testing::Test {
                 for (size_t i = 0; i < attempts.size(); i++) {
                     const Attempt& a = attempts[i];
                     if (configs.size() > 1) {
-                        board::Si917Model::instance().configure(configs[i]);
+                        sim::coprocessor().configure(configs[i]);
                     }
                     size_t log_start = mcu::usart6_captured().size();
                     uint64_t start = harness::now_ms();
@@ -100,7 +101,7 @@ class SlUpdaterTest : public testing::Test {
         return out;
     }
 
-    const board::Si917Model& model() { return board::Si917Model::instance(); }
+    const board::Si917Model& model() { return sim::coprocessor(); }
 
     bool received_intact(const char* key) {
         auto it = model().images().find(key);
