@@ -90,7 +90,7 @@ int clock_seconds(const std::string& out) {
 TEST(Sim, TheSummaryIsALineOfItsOwnAfterALineCutOff) {
     int cut_inside = 0;
     for (int ms = 204; ms <= 252; ms += 4) {
-        SimRun r = sim("--quiet --power-cut-at=" + std::to_string(ms), true);
+        SimRun r = sim("--quiet --power-cut-at=" + std::to_string(ms) + "ms", true);
         ASSERT_EQ(r.status, 4) << r.out;
         ASSERT_FALSE(r.out.empty());
         ASSERT_EQ(r.out.back(), '\n');
