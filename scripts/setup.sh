@@ -11,6 +11,7 @@ packages=(
     binutils-arm-none-eabi qemu-system-arm
     exfatprogs dosfstools mtools exfat-fuse fdisk dfu-util
     valgrind python3
+    libunicorn-dev pkg-config gdb-multiarch
     gkermit ckermit socat tar gzip sigrok-cli
     fonts-dejavu-core fonts-droid-fallback xfonts-base pcf2bdf python3-fonttools
     libcivetweb-dev chromium parallel

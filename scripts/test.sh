@@ -31,9 +31,11 @@ build() { # preset
     cmake --build --preset "$1" -j "$jobs"
 }
 
+# The image for the chip first: the host build's chip-mode tests run it
+# (build-arm/quor_updater.elf, the host build's QUOR_CHIP_ELF).
+build arm
 build host
 build asan
-build arm
 # Fuzz targets (clang, libFuzzer): only they are built there.
 have_fuzz=0
 if command -v clang++ >/dev/null; then

@@ -17,6 +17,10 @@ constexpr unsigned kWindows = 64;
 const uint8_t* windows[kWindows];
 unsigned next_window = 0;
 
+uint32_t chip_base = 0;
+uint8_t* chip_bytes = nullptr;
+size_t chip_size = 0;
+
 }  // namespace
 
 uint32_t dma_address(const void* buffer) {
@@ -35,7 +39,20 @@ uint32_t dma_address(const void* buffer) {
     return kBase + (slot << kWindowBits);
 }
 
+void set_chip_memory(uint32_t base, uint8_t* bytes, size_t size) {
+    chip_base = base;
+    chip_bytes = bytes;
+    chip_size = bytes != nullptr ? size : 0;
+}
+
 uint8_t* dma_pointer(uint32_t address, size_t len) {
+    if (chip_bytes != nullptr) {
+        const uint64_t off = uint64_t(address) - chip_base;
+        if (address < chip_base || off + len > chip_size) {
+            return nullptr;
+        }
+        return chip_bytes + off;
+    }
     if (address < kBase || address - kBase >= (kWindows << kWindowBits)) {
         return nullptr;
     }

@@ -255,6 +255,10 @@ void take_interrupts() {
     if (s.pending_count == 0 || !s.running) {
         return;
     }
+    if (s.hooks.deliver) {
+        s.hooks.deliver();
+        return;
+    }
     for (;;) {
         int n = best_pending(false);
         if (n == 0) {
@@ -266,6 +270,24 @@ void take_interrupts() {
 
 bool interrupt_ready() {
     return best_pending(false) != 0;
+}
+
+int pending_exception(bool ignore_primask) {
+    return best_pending(ignore_primask);
+}
+
+uint32_t vtor() {
+    return st().vtor;
+}
+
+bool exceptions_pending() {
+    return st().pending_count > 0;
+}
+
+void load_masks(uint32_t primask_value, uint32_t basepri_value) {
+    State& s = st();
+    s.primask = primask_value & 1u;
+    s.basepri = basepri_value & 0xF0u;
 }
 
 void wfi() {
@@ -354,10 +376,13 @@ void declare_kernel_tick_vector(Vector handler) {
     st().kernel_tick_vector = handler;
 }
 
-void raise_fault(Fault kind, uint32_t status, uint32_t address) {
+namespace processor {
+
+int fault_exception(int kind_number, uint32_t status, uint32_t address) {
     namespace fs = fault_status;
+    const Fault kind = static_cast<Fault>(kind_number);
     internal::State& s = st();
-    int n = processor::kHardFault;
+    int n = kHardFault;
     uint32_t enable = 0;
     switch (kind) {
         case Fault::MemManage:
@@ -375,7 +400,7 @@ void raise_fault(Fault kind, uint32_t status, uint32_t address) {
         case Fault::HardFault:
             break;
     }
-    if (n == processor::kHardFault) {
+    if (n == kHardFault) {
         s.hfsr |= status;
     } else {
         s.cfsr |= status;
@@ -385,18 +410,24 @@ void raise_fault(Fault kind, uint32_t status, uint32_t address) {
         if (kind == Fault::BusFault && (status & fs::kBfarValid)) {
             s.bfar = address;
         }
-        if (!(s.shcsr & enable) || internal::priority_of(n) >= processor::execution_priority()) {
+        if (!(s.shcsr & enable) || internal::priority_of(n) >= execution_priority()) {
             s.hfsr |= fs::kHardForced;
-            n = processor::kHardFault;
+            n = kHardFault;
         }
     }
-    if (n == processor::kHardFault && processor::execution_priority() <= -1) {
-        processor::HostScope host_scope;
+    if (n == kHardFault && execution_priority() <= -1) {
+        HostScope host_scope;
         internal::fail(
-            processor::Stop::Error,
+            Stop::Error,
             "lockup: a fault while the hard fault or NMI handler runs, in " + internal::who());
     }
-    internal::run_exception(n);
+    return n;
+}
+
+}  // namespace processor
+
+void raise_fault(Fault kind, uint32_t status, uint32_t address) {
+    internal::run_exception(processor::fault_exception(static_cast<int>(kind), status, address));
 }
 
 }  // namespace mcu

@@ -104,8 +104,13 @@ std::vector<BusAccess> bus_trace_stop();
 // round-robin, so an address stays valid for the few most recent buffers.
 uint32_t dma_address(const void* buffer);
 // The host bytes behind a DMA address, valid for len bytes; nullptr when the
-// address was never given out or the span leaves its window.
+// address was never given out or the span leaves its window. This is the
+// board's one memory interface for the models that move memory (GPDMA,
+// SDMMC's internal DMA, OCTOSPI): in chip mode the chip's own SRAM answers.
 uint8_t* dma_pointer(uint32_t address, size_t len);
+// Chip mode: the simulated chip's SRAM, where its DMA addresses point (the
+// image hands its engines plain addresses). bytes nullptr: none (host build).
+void set_chip_memory(uint32_t base, uint8_t* bytes, size_t size);
 
 // ---- Virtual time -----------------------------------------------------------------
 

@@ -26,6 +26,11 @@ struct Hooks {
     void (*stop)(Stop why, const std::string& report) = nullptr;
     // Who runs now, for reports ("task 'X'", "boot code").
     std::string (*who)() = nullptr;
+    // Chip mode: the instruction-set simulator takes exceptions itself, at
+    // its next instruction boundary, so the core's delivery points only tell
+    // it to look, and busy-waits cost the instructions they run, not time
+    // of their own. nullptr in the host build.
+    void (*deliver)() = nullptr;
 };
 void set_hooks(const Hooks& hooks);
 const Hooks& hooks();
@@ -70,6 +75,19 @@ bool interrupt_ready();
 // Exception bookkeeping for the port's own switch paths (PendSV).
 void exception_enter(int exception_number);
 void exception_return(int exception_number);
+
+// For chip mode, which stacks and unstacks frames itself: the exception
+// that would be taken now under the masks (0: none; ignore_primask for a
+// wait-for-interrupt wake-up), the vector table base, and the fault a
+// faulting instruction takes (status recorded as raise_fault does, with the
+// same escalation to HardFault; a lockup ends the run).
+int pending_exception(bool ignore_primask);
+// Whether any exception is pending at all (a cheap test before the above).
+bool exceptions_pending();
+// The masks as the instruction-set simulator's registers hold them.
+void load_masks(uint32_t primask, uint32_t basepri);
+uint32_t vtor();
+int fault_exception(int kind, uint32_t status, uint32_t address);
 
 // ---- Virtual time ---------------------------------------------------------------
 // Runs the events due up to t (in order) and moves the clock to t.

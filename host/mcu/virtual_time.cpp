@@ -50,6 +50,9 @@ void advance_to(uint64_t t) {
 
 void spin_step() {
     State& s = st();
+    if (s.hooks.deliver) {
+        return;  // chip mode: the poll's instructions cost its time
+    }
     unsigned shift = s.spin_count < 6 ? s.spin_count : 6;
     s.spin_count++;
     uint64_t step = 20ull << shift;

@@ -18,6 +18,7 @@
 
 #include "devices/card_slot.h"
 #include "devices/siwx917_model.h"
+#include "iss/chip.h"
 #include "mcu/flash_model.h"
 #include "mcu/mcu.h"
 #include "mcu/rtc_model.h"
@@ -295,9 +296,24 @@ int run_once(Options& o) {
     sim::cuts_arm({o.cut_at_write, o.cut_at_flash, o.torn_bytes, o.count_writes}, &o.faults);
 
     rtos_host::RunResult result;
+    iss::ChipStats chip_stats;
     if (o.faults.power_cut_ns && *o.faults.power_cut_ns == 0) {
         // No power from the start: the device never runs.
         result.stop = rtos_host::Stop::TimeLimit;
+    } else if (o.chip) {
+        // The ARM image's own start-up does what update_run_boot does here.
+        sim::update_run_reset_progress();
+        iss::ChipOptions chip;
+        chip.on_start = sim::update_run_arm_observers;
+        chip.elf = o.chip_elf.empty() ? iss::default_elf() : o.chip_elf;
+        chip.run = o.run;
+        chip.on_progress = sim::update_run_note_progress;
+        chip.gdb_port = o.gdb_port;
+        chip.bad_pointer_in = o.chip_bad_pointer_in;
+        chip.shrink_stack_of = o.chip_shrink_stack_of;
+        chip.shrink_stack_bytes = o.chip_shrink_stack_bytes;
+        chip.profile = o.chip_profile;
+        result = iss::run(chip, &chip_stats);
     } else {
         result = rtos_host::run(sim::update_run_boot, nullptr, o.run);
     }
@@ -332,7 +348,8 @@ int run_once(Options& o) {
         std::fprintf(stderr, "%s\n", result.report.c_str());
     }
     std::string summary =
-        summary_json(outcome, result, o.usb, o.count_writes ? sim::cuts_json() : "");
+        summary_json(outcome, result, o.usb, o.count_writes ? sim::cuts_json() : "",
+                     o.chip ? &chip_stats : nullptr);
     // The summary is the last line on its own, after a line cut off too.
     if (mcu::usart6_console_line_open()) {
         std::fputc('\n', stdout);

@@ -85,6 +85,13 @@ void usage(FILE* out) {
         "                       back at the end\n"
         "  --rtc \"YYYY-MM-DD hh:mm:ss\"  the real-time clock runs from this date and\n"
         "                       time at the start (years 2000-2099)\n"
+        "  --chip [ELF]         run the ARM image (default: the ARM build's\n"
+        "                       quor_updater.elf) instruction by instruction on the board\n"
+        "  --gdb PORT           chip mode: serve the GDB remote protocol on\n"
+        "                       127.0.0.1:PORT (0: a free one, named on stderr) and wait\n"
+        "                       for the debugger before starting\n"
+        "  --chip-profile FUNCTION  chip mode: time each call of the image's FUNCTION\n"
+        "                       (cycles, in the summary's \"chip\" part; repeatable)\n"
         "  -h, --help           this text\n"
         "The last stdout line is a JSON summary: outcome, status, stage, percent,\n"
         "virtual_ms, peak_heap, power.\n"
@@ -362,6 +369,7 @@ bool parse_duration(const std::string& text, uint64_t* ns, std::string* error) {
 int parse_options(int argc, char** argv, Options* options) {
     Options& o = *options;
     o.run.until_ns = 600'000'000'000ull;
+    bool display_test = false;
     bool usb_fault_given = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -444,6 +452,7 @@ int parse_options(int argc, char** argv, Options* options) {
         } else if (arg == "--view") {
             o.screens.view = true;
         } else if (arg == "--display-test") {
+            display_test = true;
             sim::display_test_enable();
         } else if (arg == "--quiet") {
             o.quiet = true;
@@ -544,6 +553,44 @@ int parse_options(int argc, char** argv, Options* options) {
                 return kExitUsage;
             }
             o.faults.power_cut_ns = ns;
+        } else if (arg == "--chip") {
+            o.chip = true;
+            if (has_inline) {
+                o.chip_elf = inline_value;
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                o.chip_elf = argv[++i];
+            }
+        } else if (arg == "--chip-bad-pointer") {
+            // Test only: a wild pointer into the named function of the image.
+            o.chip_bad_pointer_in = text_of("--chip-bad-pointer");
+        } else if (arg == "--chip-profile") {
+            o.chip_profile.push_back(text_of("--chip-profile"));
+        } else if (arg == "--chip-stack") {
+            // Test only: NAME=BYTES, a task's stack shrunk inside its buffer.
+            std::string text = text_of("--chip-stack");
+            if (missing) {
+                return usage_error(arg + " needs a value");
+            }
+            size_t eq = text.find('=');
+            char* end = nullptr;
+            unsigned long bytes =
+                eq == std::string::npos ? 0 : std::strtoul(text.c_str() + eq + 1, &end, 10);
+            if (eq == std::string::npos || eq == 0 || *end != '\0' || bytes < 64 || bytes > 65536) {
+                return usage_error("bad --chip-stack '" + text + "' (NAME=BYTES)");
+            }
+            o.chip_shrink_stack_of = text.substr(0, eq);
+            o.chip_shrink_stack_bytes = static_cast<uint32_t>(bytes);
+        } else if (arg == "--gdb") {
+            std::string text = text_of("--gdb");
+            if (missing) {
+                return usage_error(arg + " needs a value");
+            }
+            char* end = nullptr;
+            long port = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || port < 0 || port > 65535) {
+                return usage_error("bad debugger port '" + text + "'");
+            }
+            o.gdb_port = static_cast<int>(port);
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -553,6 +600,18 @@ int parse_options(int argc, char** argv, Options* options) {
         if (missing) {
             return usage_error(arg + " needs a value");
         }
+    }
+    if ((o.gdb_port >= 0 || !o.chip_bad_pointer_in.empty() || !o.chip_shrink_stack_of.empty() ||
+         !o.chip_profile.empty()) &&
+        !o.chip) {
+        return usage_error("--gdb and the --chip-... options need --chip");
+    }
+    if (!o.chip_elf.empty() && access(o.chip_elf.c_str(), R_OK) != 0) {
+        return usage_error("cannot read the chip image " + o.chip_elf);
+    }
+    if (display_test && o.chip) {
+        // The pattern comes from a thread of the host build's image only.
+        return usage_error("--display-test runs in the host build, not with --chip");
     }
     const int cuts = int(o.faults.power_cut_ns.has_value()) + int(o.cut_at_write.has_value()) +
                      int(o.cut_at_flash.has_value());

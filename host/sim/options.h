@@ -56,6 +56,14 @@ struct Options {
     std::string summary_file;
     std::string usb = "none";
     ScreensOptions screens;
+    // Chip mode: the ARM image at this path, instruction by instruction.
+    bool chip = false;
+    std::string chip_elf;
+    int gdb_port = -1;                      // chip mode's debugger port (0: any free one); -1: none
+    std::string chip_bad_pointer_in;        // test only (iss::ChipOptions)
+    std::vector<std::string> chip_profile;  // functions whose calls chip mode times
+    std::string chip_shrink_stack_of;
+    uint32_t chip_shrink_stack_bytes = 0;
     // Cuts by index, and the count of the writes they can fall on.
     std::optional<uint64_t> cut_at_write, cut_at_flash;
     size_t torn_bytes = 0;

@@ -172,19 +172,59 @@ std::string rtc_text() {
     return text;
 }
 
+// Chip mode's figures: each stack's peak against its size, and the share of
+// virtual cycles of each task, handler and idle.
+std::string chip_json(const iss::ChipStats& chip) {
+    std::string out = ",\"chip\":{\"instructions\":" + std::to_string(chip.instructions) +
+                      ",\"cycles\":" + std::to_string(chip.cycles) + ",\"stacks\":[";
+    for (size_t i = 0; i < chip.stacks.size(); i++) {
+        const iss::StackUse& s = chip.stacks[i];
+        out += (i ? "," : "") + std::string("{\"name\":") + json_string(s.name.c_str()) +
+               ",\"size\":" + std::to_string(s.size_bytes) +
+               ",\"peak\":" + std::to_string(s.peak_bytes) + "}";
+    }
+    out += "],\"load\":[";
+    for (size_t i = 0; i < chip.load.size(); i++) {
+        const iss::CpuShare& l = chip.load[i];
+        char share[32];
+        std::snprintf(share, sizeof share, "%.2f",
+                      chip.cycles ? 100.0 * double(l.cycles) / double(chip.cycles) : 0.0);
+        out += (i ? "," : "") + std::string("{\"who\":") + json_string(l.who.c_str()) +
+               ",\"cycles\":" + std::to_string(l.cycles) + ",\"percent\":" + share + "}";
+    }
+    out += "]";
+    if (!chip.calls.empty()) {
+        out += ",\"calls\":[";
+        for (size_t i = 0; i < chip.calls.size(); i++) {
+            const iss::CallProfile& c = chip.calls[i];
+            out += (i ? "," : "") + std::string("{\"function\":") +
+                   json_string(c.function.c_str()) + ",\"key\":" + std::to_string(c.key) +
+                   ",\"calls\":" + std::to_string(c.calls) +
+                   ",\"cycles\":" + std::to_string(c.cycles) +
+                   ",\"max_cycles\":" + std::to_string(c.max_cycles) + "}";
+        }
+        out += "]";
+    }
+    return out + "}";
+}
+
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb, const std::string& writes) {
+                         const std::string& usb, const std::string& writes,
+                         const iss::ChipStats* chip) {
     const UpdateProgress& p = update_run_progress();
     // A run cut off at 0 never set the heap up.
-    size_t peak_heap =
-        result.end_ns == 0 ? 0 : xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
+    size_t peak_heap = chip != nullptr ? chip->peak_heap
+                       : result.end_ns == 0
+                           ? 0
+                           : xPortGetTotalHeapSize() - xPortGetMinimumEverFreeHeapSize();
     char head[512];
     std::snprintf(head, sizeof head,
                   "{\"outcome\":\"%s\",\"status\":%s,\"stage\":%d,\"percent\":%d,"
                   "\"virtual_ms\":%llu,\"peak_heap\":%zu,\"power\":",
                   outcome.name, json_string(p.status).c_str(), p.stage, p.percent,
                   static_cast<unsigned long long>(result.end_ns / 1'000'000ull), peak_heap);
-    return head + power_json(usb) + (writes.empty() ? "" : ",\"writes\":" + writes) + "}\n";
+    return head + power_json(usb) + (writes.empty() ? "" : ",\"writes\":" + writes) +
+           (chip != nullptr ? chip_json(*chip) : std::string()) + "}\n";
 }
 
 }  // namespace sim

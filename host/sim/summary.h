@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "iss/chip.h"
 #include "platform/rtos/port_host/host.h"
 #include "sim/options.h"
 
@@ -22,8 +23,10 @@ std::string closing_line(const Outcome& outcome, const rtos_host::RunResult& res
 std::string rtc_text();
 
 // The summary line (with its newline) for a run that ended with outcome;
-// writes, when not empty, is its "writes" member.
+// chip mode adds its stacks and CPU load; writes, when not empty, is its
+// "writes" member.
 std::string summary_json(const Outcome& outcome, const rtos_host::RunResult& result,
-                         const std::string& usb, const std::string& writes = "");
+                         const std::string& usb, const std::string& writes = "",
+                         const iss::ChipStats* chip = nullptr);
 
 }  // namespace sim

@@ -50,8 +50,21 @@ std::string progress_line() {
     return head + shown;
 }
 
+// The image's Init thread, with the display test pattern when asked for.
+int32_t init_thread(void*) {
+    quor_hal_init();
+    orvinex_init();
+    if (display_test_enabled()) {
+        display_test_start();
+    }
+    quor_thread_set_current_priority(QuorThreadPriorityHighest);
+    quor_background();
+}
+
+}  // namespace
+
 // Every report the update executor receives from the worker.
-void on_progress(const char* status, uint8_t stage, uint8_t percent) {
+void update_run_note_progress(const char* status, uint8_t stage, uint8_t percent) {
     mcu::processor::HostScope host;
     progress.reported = true;
     std::snprintf(progress.status, sizeof progress.status, "%s", status);
@@ -74,25 +87,17 @@ void on_progress(const char* status, uint8_t stage, uint8_t percent) {
     if (stage == UpdateExecutorTaskStageError) {
         mcu::schedule_in(uint64_t(failure_linger_ms) * 1'000'000ull, [] {
             progress.worker_ended = true;
-            rtos_host::finish();
+            // Whoever runs the image (the host port, chip mode) ends the run.
+            mcu::processor::hooks().stop(mcu::processor::Stop::Finished, "");
         });
     }
 }
 
+namespace {
+
 // The state of charge the power service shows, at each of its updates.
 void on_charge(uint8_t charge) {
     progress.device_soc_percent = charge;
-}
-
-// The image's Init thread, with the display test pattern when asked for.
-int32_t init_thread(void*) {
-    quor_hal_init();
-    orvinex_init();
-    if (display_test_enabled()) {
-        display_test_start();
-    }
-    quor_thread_set_current_priority(QuorThreadPriorityHighest);
-    quor_background();
 }
 
 }  // namespace
@@ -136,13 +141,21 @@ void update_run_set_failure_linger_ms(uint32_t ms) {
     failure_linger_ms = ms;
 }
 
-void update_run_boot(void*) {
+void update_run_reset_progress() {
     progress = UpdateProgress{};
     shown_stage = shown_percent = -1;
-    update_executor_set_observer(on_progress);
-    power_set_charge_observer(on_charge);
+}
+
+void update_run_arm_observers() {
     screens_arm();
     web_arm();
+}
+
+void update_run_boot(void*) {
+    update_run_reset_progress();
+    update_executor_set_observer(update_run_note_progress);
+    power_set_charge_observer(on_charge);
+    update_run_arm_observers();
     // As the reset handler and main do.
     SystemInit();
     quor_init();

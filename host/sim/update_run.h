@@ -36,6 +36,15 @@ void update_run_progress_finish();
 // failure screen is drawn (and captured) before it ends.
 void update_run_set_failure_linger_ms(uint32_t ms);
 
+// A report the update executor received from the worker (chip mode hands
+// them over as the image makes them; the host build observes them itself).
+// Forgets earlier reports when called with reset first.
+void update_run_note_progress(const char* status, uint8_t stage, uint8_t percent);
+void update_run_reset_progress();
+// The simulator's own observers of a run (pictures, the web page): armed
+// once the run's virtual time has begun.
+void update_run_arm_observers();
+
 // The boot function for rtos_host::run.
 void update_run_boot(void*);
 

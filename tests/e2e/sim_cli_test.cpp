@@ -122,6 +122,13 @@ const BadCase kBadCases[] = {
     {"--rtc \"2031-02-29 00:00:00\"", 2, "bad RTC time"},
     {"--rtc \"2100-01-01 00:00:00\"", 2, "bad RTC time"},
     {"--rtc 2031-02-03", 2, "bad RTC time"},
+    // Chip mode's own options.
+    {"--chip /nonexistent/image.elf", 2, "cannot read the chip image"},
+    {"--chip --gdb 70000", 2, "bad debugger port"},
+    {"--chip --gdb -1", 2, "bad debugger port"},
+    {"--gdb 3333", 2, "need --chip"},
+    {"--chip --chip-stack Gui", 2, "bad --chip-stack"},
+    {"--chip --display-test", 2, "not with --chip"},
     // Outputs that could not be written are found before the run, with the reason.
     {"--summary IN/small.bin/summary.json", 2, "Not a directory"},
     {"--summary IN", 2, "a folder is in the way"},

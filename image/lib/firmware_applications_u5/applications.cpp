@@ -20,7 +20,7 @@ const OrvinexInternalApplication ORVINEX_SERVICES[] = {
     {front_display_srv, "FrontDisplaySrv", "front_display", 4096,
      OrvinexInternalApplicationFlagDefault},
     {gui_srv, "Gui", "gui", 8192, OrvinexInternalApplicationFlagDefault},
-    {update_executor_srv, "UpdateExecutorSvc", "update_executor", 2048,
+    {update_executor_srv, "UpdateExecutorSvc", "update_executor", 4096,
      OrvinexInternalApplicationFlagDefault},
 };
 const size_t ORVINEX_SERVICES_COUNT = 6;

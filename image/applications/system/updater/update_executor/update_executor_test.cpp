@@ -305,7 +305,7 @@ class UpdateExecutorService : public gui_test::GuiTest {
         harness::Result result = run_gui(
             [&](Gui*) {
                 static const OrvinexInternalApplication row = {
-                    update_executor_srv, "UpdateExecutorSvc", "update_executor", 2048,
+                    update_executor_srv, "UpdateExecutorSvc", "update_executor", 4096,
                     OrvinexInternalApplicationFlagDefault};
                 ::run_service(&row);
                 body();
