@@ -172,6 +172,12 @@ void Bq25798Model::raise_fault(unsigned byte, unsigned bit) {
     set_flags(uint8_t(0x26 + byte), uint8_t(1u << bit));
 }
 
+void Bq25798Model::set_ts_status(uint8_t bits) {
+    const uint8_t changed = uint8_t((regs_[0x1F] ^ bits) & 0x0Fu);
+    regs_[0x1F] = uint8_t((regs_[0x1F] & ~0x0Fu) | (bits & 0x0Fu));
+    set_flags(0x25, changed);
+}
+
 void Bq25798Model::clear_faults() {
     regs_[kFault0] = regs_[kFault0 + 1] = 0;
 }

@@ -64,6 +64,9 @@ class Bq25798Model : public mcu::I2cDevice {
     void set_stretch_ns(uint64_t ns) { stretch_ns_ = ns; }
     // Sets fault bit `bit` of REG20 (byte 0) or REG21 (byte 1) and its flag.
     void raise_fault(unsigned byte, unsigned bit);
+    // The thermistor's state, REG1F bits (0 TS_HOT, 1 TS_WARM, 2 TS_COOL,
+    // 3 TS_COLD), with the flags of those that changed (REG25).
+    void set_ts_status(uint8_t bits);
     void clear_faults();
 
     Phase phase() const { return phase_; }

@@ -62,11 +62,13 @@ struct LogOutput {
     std::function<void(uint8_t)> sink;
     bool capturing = false;
     std::string captured;
+    bool line_open = false;  // the last byte ended no line
 
     void deliver(uint8_t byte) {
         if (capturing) {
             captured.push_back(static_cast<char>(byte));
         }
+        line_open = byte != '\n';
         if (sink) {
             sink(byte);
         } else {
@@ -104,6 +106,10 @@ void usart6_capture_start() {
     log_output().captured.clear();
 }
 
+bool usart6_console_line_open() {
+    return log_output().line_open;
+}
+
 std::string usart6_captured() {
     return log_output().captured;
 }
@@ -121,6 +127,14 @@ std::vector<std::function<void()>>& backup_domain_listeners() {
 
 void on_backup_domain_loss(std::function<void()> fn) {
     backup_domain_listeners().push_back(std::move(fn));
+}
+
+void bkpsram_power_down() {
+    if (!pwr_model().backup_retention()) {
+        for (auto& b : bkp().bytes) {
+            b = 0;
+        }
+    }
 }
 
 void bkpsram_clear() {

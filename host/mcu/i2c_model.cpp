@@ -180,6 +180,11 @@ void I2cModel::begin() {
     if (cr2_ & kCr2Add10) {
         bus_unimplemented("I2C1 (10-bit addressing)", kBase + CR2, true);
     }
+    if (timingr_ == 0) {
+        // No SCL low or high time, no set-up or hold time: the chip's bus
+        // timing comes from TIMINGR alone.
+        model_error("I2C1: START with TIMINGR 0 (the bus timing was never set)");
+    }
     isr_ &= ~(kIsrTc | kIsrTcr);
     isr_ |= kIsrBusy;
     active_ = true;

@@ -257,11 +257,17 @@ uint8_t* bkpsram();
 void bkpsram_clear();
 // Models of the rest of the backup domain (the RTC, say) forget it there too.
 void on_backup_domain_loss(std::function<void()> fn);
+// A power-down with the battery keeping the backup domain: the backup SRAM
+// keeps its content only if its retention is on (PWR BDCR1.BREN); without,
+// it is lost (all zero). The RTC and its registers live on either way.
+void bkpsram_power_down();
 
 // USART6, the log port. Every byte the image writes to TDR goes to the sink;
 // the default sink writes to stdout. A capture keeps the bytes as well.
 void usart6_set_sink(std::function<void(uint8_t)> sink);  // nullptr: console
 void usart6_capture_start();                              // clears earlier capture
+// The console's last byte ended no line (a cut or a stop mid-line).
+bool usart6_console_line_open();
 std::string usart6_captured();
 
 }  // namespace mcu

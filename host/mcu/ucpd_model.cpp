@@ -1,5 +1,6 @@
 #include "mcu/ucpd_model.h"
 
+#include "mcu/gpdma_model.h"
 #include "mcu/rcc_model.h"
 
 namespace mcu {
@@ -30,6 +31,9 @@ constexpr uint32_t kIcrMask = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1
                               (1u << 14) | (1u << 15);
 
 constexpr uint32_t kApb1Enr2Ucpd1 = 1u << 23;
+// GPDMA1 request lines.
+constexpr unsigned kDmaReqTx = 90;
+constexpr unsigned kDmaReqRx = 91;
 
 // Preamble and ordered set, in bits: what precedes the first payload byte.
 constexpr uint64_t kHeadBits = 64 + 20;
@@ -195,6 +199,9 @@ void UcpdModel::update_irq() {
     } else {
         irq_clear(kIrqn);
     }
+    // A byte to take or room for one asks the DMA while its request is on.
+    gpdma_model().set_request(kDmaReqRx, (cfg1_ & kCfg1RxDmaEn) && (sr_ & kSrRxne));
+    gpdma_model().set_request(kDmaReqTx, (cfg1_ & kCfg1TxDmaEn) && (sr_ & kSrTxis));
 }
 
 void UcpdModel::attach_partner(PdPartner* partner, unsigned line) {
@@ -227,7 +234,7 @@ void UcpdModel::detector_event(unsigned line) {
 }
 
 uint32_t UcpdModel::read(uint32_t offset, unsigned size) {
-    if (size != 4) {
+    if (size != 4 && !(size == 1 && offset == RXDR)) {
         bus_unimplemented("UCPD1", kBase + offset, false);
     }
     switch (offset) {
@@ -260,15 +267,13 @@ uint32_t UcpdModel::read(uint32_t offset, unsigned size) {
 }
 
 void UcpdModel::write(uint32_t offset, uint32_t value, unsigned size) {
-    if (size != 4) {
+    if (size != 4 && !(size == 1 && offset == TXDR)) {
         bus_unimplemented("UCPD1", kBase + offset, true);
     }
     switch (offset) {
         case CFG1:
-            if (value & (kCfg1TxDmaEn | kCfg1RxDmaEn)) {
-                bus_unimplemented("UCPD1 (DMA requests)", kBase + offset, true);
-            }
-            if (enabled() && ((value ^ cfg1_) & ~kCfg1UcpdEn)) {
+            // The DMA requests may change while the peripheral runs.
+            if (enabled() && ((value ^ cfg1_) & ~(kCfg1UcpdEn | kCfg1TxDmaEn | kCfg1RxDmaEn))) {
                 bus_unimplemented("UCPD1 (CFG1 written while enabled)", kBase + offset, true);
             }
             if (enabled() && !(value & kCfg1UcpdEn)) {
@@ -277,6 +282,7 @@ void UcpdModel::write(uint32_t offset, uint32_t value, unsigned size) {
                 cfg1_ = keep;
             }
             cfg1_ = value;
+            update_irq();
             break;
         case CFG2:
             cfg2_ = value;

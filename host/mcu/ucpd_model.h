@@ -6,7 +6,8 @@
 // changes while that line's detector is on (CR.CCxTCDIS = 0).
 //
 // PD physical layer: ordered sets (SOP and friends, Hard Reset and Cable
-// Reset as K-codes), payload bytes through TXDR / RXDR with TXIS / RXNE,
+// Reset as K-codes), payload bytes through TXDR / RXDR with TXIS / RXNE (and
+// the GPDMA1 requests 90 and 91 they raise with CFG1.TXDMAEN / RXDMAEN),
 // the CRC-32 appended on transmit and checked on receive (RXERR), receive
 // overrun (RXOVR), transmit underrun, and a transmission asked for while
 // the line is busy discarded (TXMSGDISC). Bits move at the BMC rate that

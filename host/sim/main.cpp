@@ -68,6 +68,9 @@ bool save_bkpsram(const std::string& path) {
     if (!file) {
         return false;
     }
+    // The run ends as the device loses its supply, the battery keeping the
+    // backup domain.
+    mcu::bkpsram_power_down();
     const std::vector<uint8_t> rtc = mcu::rtc_model().save_state();
     size_t n = std::fwrite(mcu::bkpsram(), 1, mcu::kBkpSramSize, file);
     size_t m = std::fwrite(rtc.data(), 1, rtc.size(), file);
@@ -347,6 +350,10 @@ int run_once(Options& o) {
     std::string summary =
         summary_json(outcome, result, o.usb, o.count_writes ? sim::cuts_json() : "",
                      o.chip ? &chip_stats : nullptr);
+    // The summary is the last line on its own, after a line cut off too.
+    if (mcu::usart6_console_line_open()) {
+        std::fputc('\n', stdout);
+    }
     std::fputs(summary.c_str(), stdout);
     if (!o.summary_file.empty()) {
         FILE* file = std::fopen(o.summary_file.c_str(), "w");

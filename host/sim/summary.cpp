@@ -52,14 +52,19 @@ std::string power_json(const std::string& usb) {
     board::BatteryModel& cell = sim::battery();
     charger.update();
     const std::string contract = contract_text();
+    // Two estimates: the device's (what the power service shows), and the
+    // cell model's own, which the device can only approach.
+    const int device_soc = update_run_progress().device_soc_percent;
+    const std::string device = device_soc < 0 ? "null" : std::to_string(device_soc);
     char text[640];
     std::snprintf(
         text, sizeof text,
-        "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"soc_percent\":%.1f},"
+        "{\"battery\":{\"present\":%s,\"voltage_mv\":%u,\"device_soc_percent\":%s,"
+        "\"cell_soc_percent\":%.1f},"
         "\"charging\":{\"state\":\"%s\",\"current_ma\":%d},"
         "\"usb\":{\"source\":\"%s\",\"vbus_mv\":%u,\"contract\":\"%s\",\"input_limit_ma\":%u}}",
         cell.present() ? "true" : "false", cell.terminal_mv(charger.battery_current_ma()),
-        cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
+        device.c_str(), cell.present() ? double(cell.soc() < 0 ? 0 : cell.soc()) * 100.0 : 0.0,
         phase_name(charger.phase()), charger.battery_current_ma(), usb.c_str(), charger.vbus_mv(),
         contract.c_str(), charger.input_limit_ma());
     return text;

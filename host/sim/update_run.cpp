@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "applications/services/power/power_service/power.h"
 #include "applications/system/updater/update_executor/update_executor.h"
 #include "applications/system/updater/update_executor/worker/update_task.h"
 #include "core/core_init.h"
@@ -92,6 +93,15 @@ void update_run_note_progress(const char* status, uint8_t stage, uint8_t percent
     }
 }
 
+namespace {
+
+// The state of charge the power service shows, at each of its updates.
+void on_charge(uint8_t charge) {
+    progress.device_soc_percent = charge;
+}
+
+}  // namespace
+
 void update_run_set_progress(ProgressMode value) {
     mode = value;
     log_on_same_terminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
@@ -144,6 +154,7 @@ void update_run_arm_observers() {
 void update_run_boot(void*) {
     update_run_reset_progress();
     update_executor_set_observer(update_run_note_progress);
+    power_set_charge_observer(on_charge);
     update_run_arm_observers();
     // As the reset handler and main do.
     SystemInit();

@@ -14,7 +14,8 @@ struct UpdateProgress {
     int stage = 0;
     int percent = 0;
     uint64_t at_ns = 0;
-    bool worker_ended = false;  // the worker failed and the run was ended after it
+    bool worker_ended = false;    // the worker failed and the run was ended after it
+    int device_soc_percent = -1;  // the power service's last estimate; -1: none yet
 };
 
 // Progress on stderr for a person watching: none; a line each time the stage

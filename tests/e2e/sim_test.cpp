@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,11 @@ struct SimRun {
     std::string out;
 };
 
-SimRun sim(const std::string& args) {
+// stdout, and stderr too unless only_stdout.
+SimRun sim(const std::string& args, bool only_stdout = false) {
     SimRun run;
-    std::string command = std::string(QUOR_SIM_PATH) + " " + args + " 2>&1";
+    std::string command =
+        std::string(QUOR_SIM_PATH) + " " + args + (only_stdout ? " 2>/dev/null" : " 2>&1");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         ADD_FAILURE() << "cannot start " << command;
@@ -81,9 +84,29 @@ int clock_seconds(const std::string& out) {
     return std::stoi(out.substr(at + head.size(), 2));
 }
 
+// A power cut in the middle of a log line: the summary still comes as the
+// last line on its own. Cuts 4 ms apart while the start-up lines go out;
+// most land inside a line (one without its "\r").
+TEST(Sim, TheSummaryIsALineOfItsOwnAfterALineCutOff) {
+    int cut_inside = 0;
+    for (int ms = 204; ms <= 252; ms += 4) {
+        SimRun r = sim("--quiet --power-cut-at=" + std::to_string(ms) + "ms", true);
+        ASSERT_EQ(r.status, 4) << r.out;
+        ASSERT_FALSE(r.out.empty());
+        ASSERT_EQ(r.out.back(), '\n');
+        size_t start = r.out.rfind('\n', r.out.size() - 2);
+        ASSERT_NE(start, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.compare(start + 1, 22, "{\"outcome\":\"power-cut\""), 0)
+            << ms << " ms:\n"
+            << r.out.substr(start);
+        cut_inside += start > 0 && r.out[start - 1] != '\r';
+    }
+    EXPECT_GT(cut_inside, 0) << "no cut landed inside a line";
+}
+
 // The clock keeps running from run to run with the backup domain, from
-// where the last run left it (less what the image's set-up of the clock
-// costs: it restarts the sub-second counter).
+// where the last run left it: the image's start leaves a calendar it set
+// up before running, so no part of a second is lost per run.
 TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
     std::string bkpsram = temp_file("sim_rtc_bkpsram.bin");
     std::remove(bkpsram.c_str());
@@ -93,8 +116,13 @@ TEST(Sim, TheClockKeepsTheDateBetweenRuns) {
     EXPECT_LE(after_first, 8) << first.out;
     SimRun second = sim("--quiet --until 3s --bkpsram " + bkpsram);
     const int after_second = clock_seconds(second.out);
-    EXPECT_GE(after_second, after_first + 2) << second.out;
-    EXPECT_LE(after_second, after_first + 3) << second.out;
+    EXPECT_EQ(after_second, after_first + 3) << second.out;
+    // Five more runs of 5 s: 25 s on, not 20.
+    for (int run = 0; run < 5; run++) {
+        sim("--quiet --until 5s --bkpsram " + bkpsram);
+    }
+    SimRun last = sim("--quiet --until 1s --bkpsram " + bkpsram);
+    EXPECT_EQ(clock_seconds(last.out), after_second + 26) << last.out;
     // A file of the backup SRAM alone is a domain whose clock was never set.
     ASSERT_EQ(truncate(bkpsram.c_str(), 0x800), 0);
     SimRun third = sim("--quiet --until 1s --bkpsram " + bkpsram);
@@ -179,12 +207,17 @@ TEST(Sim, SummaryCarriesThePowerState) {
     EXPECT_NE(json.find("\"vbus_mv\":5000"), std::string::npos) << json;
     EXPECT_NE(json.find("\"contract\":\"fixed 5000mV 3000mA\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"input_limit_ma\":3000"), std::string::npos) << json;
+    // The device's estimate and the cell model's, each named.
+    EXPECT_TRUE(std::regex_search(
+        json, std::regex("\"device_soc_percent\":[0-9]+,\"cell_soc_percent\":[0-9]+\\.[0-9]")))
+        << json;
 
     SimRun bare = sim("--until 3s --battery none --summary " + summary);
     EXPECT_EQ(bare.status, 5) << bare.out;
     EXPECT_NE(bare.out.find("Battery is not present"), std::string::npos) << bare.out;
     json = read_file(summary);
     EXPECT_NE(json.find("\"present\":false"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"device_soc_percent\":null"), std::string::npos) << json;
     EXPECT_NE(json.find("\"state\":\"not charging\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"vbus_mv\":0"), std::string::npos) << json;
     std::remove(summary.c_str());

@@ -123,6 +123,11 @@ bool storage_file_open(File* file, const char* path, FS_AccessMode access, FS_Op
         file->error_id = FSE_NOT_EXIST;
         return false;
     }
+    // As the file system refuses it: a folder is not opened as a file.
+    if (g_dirs.count(p)) {
+        file->error_id = FSE_DENIED;
+        return false;
+    }
     if ((mode & FSOM_CREATE_NEW) && exists) {
         file->error_id = FSE_EXIST;
         return false;

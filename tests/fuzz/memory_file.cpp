@@ -97,6 +97,10 @@ size_t storage_file_write(File* file, const void* buff, size_t to_write) {
     return 0;
 }
 
+FS_Error storage_common_remove(Storage* storage, const char* path) {
+    return FSE_NOT_EXIST;
+}
+
 void quor_log_print_format(QuorLogLevel level, const char* tag, const char* format, ...) {
     char line[512];
     va_list args;

@@ -240,6 +240,59 @@ TEST(Update, ASecondReleaseCleansUpWhatTheFirstListed) {
     EXPECT_TRUE(card_has(card, "/ext/fonts/small.font"));
 }
 
+// An old resource manifest and a resource archive that name the pointer
+// file, the session file and the package being installed (in other
+// spellings, and the archive itself): both leave them alone and go on.
+TEST(Update, TheCleanupAndTheUnpackLeaveTheUpdateItselfAlone) {
+    std::string card = stage("keep");
+    const std::string f = "F:00112233445566778899aabbccddeeff:1:";
+    std::string manifest = inputs().dir / "hostile-manifest";
+    write(manifest, "V:1\n" + f + ".sys_update.txt\n" + f + "update/firmware.dfu\n" + f +
+                        "UPDATE/./coproc.rps\n" + f + ".update_session.json\n");
+    mkcard("put " + q(card) + " " + q(manifest) + " /ext/Manifest");
+    // The archive: GNU tar's, with the package's names in it.
+    fs_tools::TempDir tree;
+    mkdir((tree / "update").c_str(), 0755);
+    write(tree / ".sys_update.txt", "/ext/elsewhere/update.json");
+    write(tree / "update/update.json", "{}");
+    write(tree / "update/resources.tar", "not the archive");
+    write(tree / "update/RADIO.RPS", "not the radio image");
+    write(tree / "kept.txt", "an ordinary resource");
+    std::string tar = inputs().dir / "hostile.tar";
+    fs_tools::Result made = run("tar --format=ustar -cf " + q(tar) + " -C " + q(tree.path()) +
+                                " .sys_update.txt update kept.txt");
+    ASSERT_EQ(made.status, 0) << made.output;
+    auto pointer_of = [&] {
+        std::string host = inputs().dir / "pointer.txt";
+        mkcard("get " + q(card) + " /ext/.sys_update.txt " + q(host));
+        return read(host);
+    };
+    const std::string pointer = pointer_of();
+    ASSERT_EQ(pointer, "/ext/update/update.json");
+    const std::string dfu_before = read(inputs().dir / "keep-pkg/firmware.dfu");
+    mkcard("put " + q(card) + " " + q(tar) + " /ext/update/resources.tar");
+
+    SimRun r = sim("--card " + q(card));
+    EXPECT_EQ(r.outcome, "completed") << r.log;
+    for (const char* kept :
+         {"/ext/.sys_update.txt not removed", "/ext/update/firmware.dfu not removed",
+          "/ext/UPDATE/./coproc.rps not removed", "/ext/.sys_update.txt not unpacked",
+          "/ext/update/resources.tar not unpacked", "/ext/update/update.json not unpacked",
+          "/ext/update/RADIO.RPS not unpacked"}) {
+        EXPECT_NE(r.log.find(kept), std::string::npos) << kept << "\n" << r.log;
+    }
+    EXPECT_EQ(pointer_of(), pointer);
+    std::string files = inputs().dir / "keep-after";
+    run("rm -rf " + q(files));
+    mkcard("get " + q(card) + " /ext " + q(files));
+    EXPECT_EQ(read(files + "/update/firmware.dfu"), dfu_before);
+    EXPECT_EQ(read(files + "/update/resources.tar"), read(tar));
+    EXPECT_EQ(read(files + "/update/radio.rps"), inputs().radio);
+    EXPECT_EQ(read(files + "/update/coproc.rps"), inputs().coproc);
+    EXPECT_EQ(read(files + "/kept.txt"), "an ordinary resource");
+    run("rm -rf " + q(files));
+}
+
 // ---- The session file's four flags -------------------------------------------------------
 
 // One case per combination (bit set: the part is updated), so the runs spread
@@ -326,7 +379,7 @@ const ErrorCase kErrorCases[] = {
     {"dfu crc", "--broken dfu-crc", "", "", "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
     {"dfu vendor", "--broken dfu-vendor", "", "", "^DFU file CRC mismatch\n#\\[2-(98|99|100)\\]$"},
     {"misaligned", "--broken dfu-misaligned", "", "", "Flash write error\n#[3-0]"},
-    {"overlap", "--broken dfu-overlap", "", "", "^Flash compare error\n#\\[4-\\d+\\]$"},
+    {"overlap", "--broken dfu-overlap", "", "", "Flash write error\n#[3-0]"},
     {"nwp silent", "", "", "--fault coproc=silence", "NWP write error\n#[5-0]"},
     {"nwp verdict", "", "", "--fault coproc=no-verdict", "^NWP install error\n#\\[6-\\d+\\]$"},
     {"917 silent", "--skip radio", "", "--fault coproc=silence", "917 FW write error\n#[7-0]"},
@@ -370,6 +423,57 @@ INSTANTIATE_TEST_SUITE_P(EveryReachableRow, ErrorRow, testing::ValuesIn(kErrorCa
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// ---- A DfuSe file that can never succeed writes nothing ------------------------------
+
+// A good first element (pages 0 and 1), then one of each kind the writer
+// cannot take; the installed firmware must survive every try.
+struct BadElement {
+    const char* name;
+    uint32_t address;
+    size_t size;
+    bool cut;  // its size field claims more than the file holds
+    const char* log;
+};
+
+void PrintTo(const BadElement& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class RefusedDfu : public testing::TestWithParam<BadElement> {};
+
+TEST_P(RefusedDfu, LeavesTheFlashByteForByte) {
+    const BadElement& c = GetParam();
+    constexpr uint32_t kBase = 0x08000000u, kPage = 8192u;
+    std::string card = stage(std::string("refused-") + c.name);
+    const std::string first = dfu_test::pattern(2 * kPage, 21);
+    std::string dfu =
+        dfu_test::build({{{kBase, first}, {c.address, dfu_test::pattern(c.size, 22)}}});
+    if (c.cut) {
+        dfu_test::set_le(dfu, 11 + 274 + 8 + first.size() + 4, uint32_t(c.size + 3 * kPage), 4);
+        dfu_test::seal(dfu);
+    }
+    std::string file = inputs().dir / (std::string("refused-") + c.name + ".dfu");
+    write(file, dfu);
+    mkcard("put " + q(card) + " " + q(file) + " /ext/update/firmware.dfu");
+    std::string before = inputs().dir / "installed.bin", after = inputs().dir / "after.bin";
+    write(before, dfu_test::pattern(4u << 20, 23));
+    SimRun r = sim("--card " + q(card) + " --flash-in " + q(before) + " --flash-out " + q(after));
+    EXPECT_EQ(r.outcome, "failed") << r.log;
+    EXPECT_EQ(r.status_text, "Flash write error\n#[3-0]");
+    EXPECT_NE(r.log.find(c.log), std::string::npos) << r.log;
+    EXPECT_TRUE(read(after) == read(before)) << "the flash changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedDfu,
+    testing::Values(
+        BadElement{"misaligned", 0x08000000u + 5 * 8192 + 4096, 300, false, "is not page aligned"},
+        BadElement{"overlapping", 0x08000000u + 8192, 300, false, "overlaps page 1"},
+        BadElement{"short", 0x08000000u + 5 * 8192, 300, true, "is longer than the file"},
+        BadElement{"out_of_flash", 0x08000000u + 256 * 8192, 300, false, "beyond page 255"},
+        BadElement{"page_255", 0x08000000u + 255 * 8192, 8193, false, "beyond page 255"}),
+    [](const testing::TestParamInfo<BadElement>& i) { return std::string(i.param.name); });
 
 TEST(Update, DfuReadErrorAndFailedOpenWhenTheCardDies) {
     // Only the firmware: nothing touches the card between the manifest checks

@@ -28,6 +28,8 @@ void json_helper_init(void) {
 // A configuration file is a handful of members; anything far larger is not
 // one of ours, and reading it whole could exhaust the heap.
 #define JSON_CONFIG_MAX_SIZE 10240u
+// The new text, written beside the file before it goes over it.
+#define JSON_CONFIG_BESIDE_SUFFIX ".new"
 
 struct JsonConfig {
     char* file_path;
@@ -68,6 +70,41 @@ static JsonConfigStatus json_config_read_file(JsonConfig* inst, File* file) {
     return status;
 }
 
+// The new text goes beside the file first, then over it, then the copy
+// beside goes: a cut while the file is rewritten leaves the whole new text
+// beside it, which the next open takes. A JSON object cut short never
+// parses, so a copy beside that parses is whole.
+static char* json_config_beside_path(const char* file_path) {
+    const size_t length = strlen(file_path);
+    char* beside = (char*)malloc(length + sizeof JSON_CONFIG_BESIDE_SUFFIX);
+    memcpy(beside, file_path, length);
+    memcpy(beside + length, JSON_CONFIG_BESIDE_SUFFIX, sizeof JSON_CONFIG_BESIDE_SUFFIX);
+    return beside;
+}
+
+// True when a whole copy beside the file was taken (it still has to be
+// written over the file); a damaged one is removed.
+static bool json_config_take_beside(JsonConfig* inst, Storage* storage) {
+    char* beside = json_config_beside_path(inst->file_path);
+    File* file = storage_file_alloc(storage);
+    bool taken = false;
+    if (storage_file_open(file, beside, FSAM_READ, FSOM_OPEN_EXISTING)) {
+        taken = json_config_read_file(inst, file) == JsonConfigStatusOk;
+        storage_file_close(file);
+        if (taken) {
+            inst->write_pending = true;
+        } else {
+            cJSON_Delete(inst->root);
+            inst->root = NULL;
+            inst->write_pending = false;
+            storage_common_remove(storage, beside);
+        }
+    }
+    storage_file_free(file);
+    free(beside);
+    return taken;
+}
+
 JsonConfigStatus json_config_open(JsonConfig* inst, const char* file_path) {
     quor_assert(inst);
     quor_assert(file_path);
@@ -77,13 +114,16 @@ JsonConfigStatus json_config_open(JsonConfig* inst, const char* file_path) {
     memcpy(inst->file_path, file_path, length);
 
     Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
-    File* file = storage_file_alloc(storage);
-    JsonConfigStatus status = JsonConfigStatusError;
-    if (storage_file_open(file, file_path, FSAM_READ_WRITE, FSOM_OPEN_ALWAYS)) {
-        status = json_config_read_file(inst, file);
-        storage_file_close(file);
+    JsonConfigStatus status = JsonConfigStatusOk;
+    if (!json_config_take_beside(inst, storage)) {
+        File* file = storage_file_alloc(storage);
+        status = JsonConfigStatusError;
+        if (storage_file_open(file, file_path, FSAM_READ_WRITE, FSOM_OPEN_ALWAYS)) {
+            status = json_config_read_file(inst, file);
+            storage_file_close(file);
+        }
+        storage_file_free(file);
     }
-    storage_file_free(file);
     quor_record_close(RECORD_STORAGE);
     return status;
 }
@@ -119,24 +159,29 @@ JsonConfigStatus json_config_write_bool(JsonConfig* inst, const char* key, bool 
     return JsonConfigStatusOk;
 }
 
-static JsonConfigStatus json_config_write_file(JsonConfig* inst) {
-    Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
+static bool json_config_write_text(Storage* storage, const char* path, const char* text) {
     File* file = storage_file_alloc(storage);
-    JsonConfigStatus status = JsonConfigStatusError;
-    if (storage_file_open(file, inst->file_path, FSAM_WRITE, FSOM_CREATE_ALWAYS)) {
-        char* text = cJSON_Print(inst->root);
-        size_t length = text != NULL ? strlen(text) : 0;
-        if (text != NULL && storage_file_write(file, text, length) == length) {
-            status = JsonConfigStatusOk;
-        }
-        cJSON_free(text);
-        if (!storage_file_close(file)) {
-            status = JsonConfigStatusError;
-        }
+    bool ok = false;
+    if (storage_file_open(file, path, FSAM_WRITE, FSOM_CREATE_ALWAYS)) {
+        const size_t length = strlen(text);
+        ok = storage_file_write(file, text, length) == length;
+        ok = storage_file_close(file) && ok;
     }
     storage_file_free(file);
+    return ok;
+}
+
+static JsonConfigStatus json_config_write_file(JsonConfig* inst) {
+    Storage* storage = (Storage*)quor_record_open(RECORD_STORAGE);
+    char* text = cJSON_Print(inst->root);
+    char* beside = json_config_beside_path(inst->file_path);
+    const bool ok = text != NULL && json_config_write_text(storage, beside, text) &&
+                    json_config_write_text(storage, inst->file_path, text) &&
+                    storage_common_remove(storage, beside) == FSE_OK;
+    free(beside);
+    cJSON_free(text);
     quor_record_close(RECORD_STORAGE);
-    return status;
+    return ok ? JsonConfigStatusOk : JsonConfigStatusError;
 }
 
 JsonConfigStatus json_config_free(JsonConfig* inst) {

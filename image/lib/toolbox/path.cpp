@@ -8,6 +8,75 @@ const char* const path_whitespace = " \n\r\t";
 
 }  // namespace
 
+namespace {
+
+// The components of a path as spans of its text.
+struct PathParts {
+    static constexpr size_t kMax = 32;
+    const char* start[kMax];
+    size_t len[kMax];
+    size_t count;
+};
+
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// False when the path has more components than fit.
+bool path_parts(const char* path, PathParts* parts) {
+    parts->count = 0;
+    for (const char* p = path; *p;) {
+        while (is_separator(*p)) {
+            p++;
+        }
+        const char* begin = p;
+        while (*p && !is_separator(*p)) {
+            p++;
+        }
+        size_t len = (size_t)(p - begin);
+        while (len > 0 && (begin[len - 1] == '.' || begin[len - 1] == ' ') &&
+               !(len == 2 && begin[0] == '.' && begin[1] == '.')) {
+            len--;
+        }
+        if (len == 0) {
+            continue;
+        }
+        if (len == 2 && begin[0] == '.' && begin[1] == '.') {
+            if (parts->count > 0) {
+                parts->count--;
+            }
+            continue;
+        }
+        if (parts->count == PathParts::kMax) {
+            return false;
+        }
+        parts->start[parts->count] = begin;
+        parts->len[parts->count] = len;
+        parts->count++;
+    }
+    return true;
+}
+
+char fold(char c) {
+    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+}
+
+bool parts_equal(const PathParts& a, const PathParts& b) {
+    for (size_t i = 0; i < a.count; i++) {
+        if (a.len[i] != b.len[i]) {
+            return false;
+        }
+        for (size_t k = 0; k < a.len[i]; k++) {
+            if (fold(a.start[i][k]) != fold(b.start[i][k])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 void path_cleanup(QuorString* path) {
@@ -69,6 +138,12 @@ bool path_has_parent_component(const char* path) {
             part = p + 1;
         }
     }
+}
+
+bool path_same_file(const char* a, const char* b) {
+    quor_check(a && b);
+    PathParts pa, pb;
+    return path_parts(a, &pa) && path_parts(b, &pb) && pa.count == pb.count && parts_equal(pa, pb);
 }
 
 }  // extern "C"

@@ -24,6 +24,12 @@ void path_concat(const char* path, const char* suffix, QuorString* out_path);
 // outside. "/" and "\\" both separate, as the file system takes them.
 bool path_has_parent_component(const char* path);
 
+// True when the two paths name one file on the card's file system: "/" and
+// "\\" separate, empty and "." components drop out, ".." goes up, and
+// components compare without regard to ASCII case or trailing dots and
+// blanks, as the file system looks names up.
+bool path_same_file(const char* a, const char* b);
+
 #ifdef __cplusplus
 }
 #endif

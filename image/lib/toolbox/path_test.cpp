@@ -95,4 +95,23 @@ TEST(Path, ParentComponents) {
     }
 }
 
+TEST(Path, SameFile) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"/ext/.sys_update.txt", "/ext/.sys_update.txt", true},
+        {"/ext/.sys_update.txt", "/ext//./.SYS_UPDATE.TXT", true},
+        {"/ext/update/r2/resources.tar", "/ext/update/x/../r2/resources.tar. ", true},
+        {"/ext/update/r2/resources.tar", "\\ext\\update\\r2\\resources.tar", true},
+        {"/ext/a", "/ext/a/b", false},
+        {"/ext/a.txt", "/ext/a.txt2", false},
+        {"/ext/update.json", "/bkp/update.json", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(path_same_file(c.a, c.b), c.same) << c.a << " / " << c.b;
+    }
+}
+
 }  // namespace

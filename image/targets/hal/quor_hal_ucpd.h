@@ -1,9 +1,10 @@
 // UCPD1, the USB Type-C / Power Delivery port, in the sink role.
 //
-// The layer moves payload bytes between the peripheral and the buffers it
-// is given, from its own interrupt handler, and then calls the driver's
-// handler for every other event; the driver reads and clears the status
-// flags itself. Everything else is a thin register-level operation.
+// Payload bytes move between the peripheral and the buffers it is given
+// through two GPDMA1 channels the driver holds (one byte per request of the
+// peripheral, no interrupt per byte); the layer's interrupt handler calls the
+// driver's handler for the events, and the driver reads and clears the
+// status flags itself. Everything else is a thin register-level operation.
 #pragma once
 
 #include <stdbool.h>
@@ -34,10 +35,12 @@ extern "C" {
 // The SOP ordered set as the transmitter takes it.
 #define QUOR_HAL_UCPD_ORDSET_SOP 0x8E318u
 
-// Pins, bus clock, configuration, dead-battery pull-downs off, the analog
-// front end in sink mode on both lines; receives SOP and Hard Reset. Waits
-// up to timeout_ms for the detectors' first report (false: none came).
-bool quor_hal_ucpd_init(uint32_t timeout_ms);
+// Pins, bus clock, configuration, the two DMA channels (allocated by the
+// caller: receive from RXDR, transmit to TXDR), dead-battery pull-downs off,
+// the analog front end in sink mode on both lines, the DMA requests on;
+// receives SOP and Hard Reset. Waits up to timeout_ms for the detectors'
+// first report (false: none came).
+bool quor_hal_ucpd_init(uint32_t rx_dma_channel, uint32_t tx_dma_channel, uint32_t timeout_ms);
 
 // Installs handler (priority Highest); null removes it.
 void quor_hal_ucpd_set_isr(QuorHalInterruptISR isr, void* context);

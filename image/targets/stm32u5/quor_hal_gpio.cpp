@@ -182,6 +182,11 @@ void quor_hal_nvic_enable(int16_t irqn) {
 }
 
 void quor_hal_gpio_exti_init_early(void) {
+    // Empty at every start (zero-initialised memory does it on the chip; a
+    // host process boots many times).
+    for (GpioInterrupt& slot : gpio_interrupt) {
+        slot = GpioInterrupt{};
+    }
     for (int16_t irqn = kExti0Irqn; irqn < kExti0Irqn + 16; ++irqn) {
         quor_hal_nvic_enable(irqn);
     }

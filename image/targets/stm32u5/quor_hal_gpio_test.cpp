@@ -67,6 +67,22 @@ TEST(QuorHalGpio, FallingEdgeCallsTheLinesCallbackOnce) {
     });
 }
 
+// Each start begins with every line's slot empty, as RAM is after a reset:
+// a second run in one process fills the same slot again.
+TEST(QuorHalGpio, EveryStartBeginsWithTheSlotsEmpty) {
+    for (int run = 0; run < 2; run++) {
+        harness::Result r = harness::run([] {
+            calls = 0;
+            drive_pc6(true);
+            quor_hal_gpio_init(&pc6, GpioModeInterruptFall, GpioPullNo, GpioSpeedLow);
+            quor_hal_gpio_add_int_callback(&pc6, count, nullptr);
+            drive_pc6(false);
+            EXPECT_EQ(calls, 1);
+        });
+        EXPECT_EQ(r.stop, rtos_host::Stop::Finished) << "run " << run << ": " << r.report;
+    }
+}
+
 TEST(QuorHalGpio, BothEdgesCallOncePerEdge) {
     harness::run([] {
         calls = 0;

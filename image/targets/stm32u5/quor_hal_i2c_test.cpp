@@ -9,6 +9,7 @@
 #include "core/thread_test.h"
 #include "harness/harness.h"
 #include "mcu/i2c_model.h"
+#include "targets/stm32u5/reg.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST(QuorHalI2c, TransferTakesTheTimeOfItsBitsOnTheBus) {
         EXPECT_GE(took, 101 * 9 * bit);
         EXPECT_LT(took, 101 * 9 * bit * 2);
     });
+}
+
+// A driver that skips TIMINGR gets no bus: the chip has no timing to clock
+// it with, and the model stops the run instead of clocking at 12 ns.
+TEST(QuorHalI2c, AStartWithoutBusTimingIsRefused) {
+    bool returned = false;
+    harness::Options options;
+    options.expect_stop = true;
+    harness::Result r = harness::run(
+        [&] {
+            Rig rig;
+            quor_hal_i2c_acquire(h);
+            const uint32_t i2c1 = mcu::I2cModel::kBase;
+            quor_reg_write32(i2c1 + 0x00u, quor_reg_read32(i2c1) & ~1u);  // PE off
+            quor_reg_write32(i2c1 + 0x10u, 0);                            // TIMINGR
+            quor_reg_write32(i2c1 + 0x00u, quor_reg_read32(i2c1) | 1u);
+            uint8_t byte = 0;
+            quor_hal_i2c_tx(h, 0xA0, &byte, 1, 50);
+            returned = true;
+        },
+        options);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(r.stop, rtos_host::Stop::Error) << r.report;
+    EXPECT_NE(r.report.find("TIMINGR 0"), std::string::npos) << r.report;
 }
 
 TEST(QuorHalI2c, NackedAddressFailsAtOnce) {

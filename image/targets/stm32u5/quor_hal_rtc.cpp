@@ -26,6 +26,7 @@ constexpr uint32_t kRtcPrivcfgr = kRtcBase + 0x1Cu;
 constexpr uint32_t kRtcSeccfgr = kRtcBase + 0x20u;
 constexpr uint32_t kRtcWpr = kRtcBase + 0x24u;
 constexpr uint32_t kRtcShiftr = kRtcBase + 0x2Cu;
+constexpr uint32_t kIcsrInits = 1u << 4;  // the calendar's year is not at reset
 constexpr uint32_t kIcsrRsf = 1u << 5;
 constexpr uint32_t kIcsrInitf = 1u << 6;
 constexpr uint32_t kIcsrInit = 1u << 7;
@@ -133,15 +134,23 @@ void quor_hal_rtc_init_early(void) {
 void quor_hal_rtc_deinit_early(void) {}
 
 void quor_hal_rtc_init(void) {
-    unlock();
-    if (enter_init_mode_within_a_second()) {
-        quor_reg_clear(kRtcCr, kCrFmt);
-        quor_reg_write32(kRtcPrer, (kPrescalerAsync << 16) | kPrescalerSync);
+    // A calendar this layer set up before keeps running: initialisation mode
+    // would restart the sub-second counter and lose up to a second per start.
+    const bool set_up = quor_reg_read32(kTampBkp0r) == QUOR_HAL_RTC_CALENDAR_MARKER &&
+                        (quor_reg_read32(kRtcIcsr) & kIcsrInits) &&
+                        quor_reg_read32(kRtcPrer) == ((kPrescalerAsync << 16) | kPrescalerSync) &&
+                        !(quor_reg_read32(kRtcCr) & kCrFmt);
+    if (!set_up) {
+        unlock();
+        if (enter_init_mode_within_a_second()) {
+            quor_reg_clear(kRtcCr, kCrFmt);
+            quor_reg_write32(kRtcPrer, (kPrescalerAsync << 16) | kPrescalerSync);
+        }
+        // Also after a time-out: a request left standing would stop the
+        // calendar whenever the clock comes back.
+        leave_init_mode();
+        lock();
     }
-    // Also after a time-out: a request left standing would stop the
-    // calendar whenever the clock comes back.
-    leave_init_mode();
-    lock();
 
     quor_reg_write32(kTampPrivcfgr, 0);
     quor_reg_write32(kTampSeccfgr, 0);

@@ -185,6 +185,9 @@ TEST(QuorHalRtc, AStoppedLseHangsTheEarlyStart) {
 TEST(QuorHalRtc, ConfigurationGivesUpAfterASecond) {
     harness::run([] {
         rtc_start_early();
+        // A calendar never set up (the marker alone keeps the first date
+        // from being written).
+        mcu::rtc_model().clear_backup_domain();
         mcu::rtc_model().set_backup_register(0, QUOR_HAL_RTC_CALENDAR_MARKER);
         mcu::rcc_model().set_lse_failed(true);
         const uint32_t start = quor_get_tick();

@@ -5,6 +5,8 @@
 #include "lib/toolbox/timers.h"
 #include "targets/board/quor_hal_resources.h"
 #include "targets/hal/quor_hal_bus.h"
+#include "targets/hal/quor_hal_dma.h"
+#include "targets/stm32u5/quor_hal_dma_regs.h"
 #include "targets/stm32u5/quor_hal_gpio.h"
 #include "targets/stm32u5/reg.h"
 #include "targets/stm32u5/stm32u5_regs.h"
@@ -22,6 +24,8 @@ constexpr uint32_t kCfg1IfrGap = 14u << 6;
 constexpr uint32_t kCfg1TransWin = 9u << 11;
 constexpr uint32_t kCfg1PscUcpdClk = 1u << 17;  // 16 MHz / 2
 constexpr uint32_t kCfg1RxOrdSetSopHrst = 0x009u << 20;
+constexpr uint32_t kCfg1TxDmaEn = 1u << 29;
+constexpr uint32_t kCfg1RxDmaEn = 1u << 30;
 constexpr uint32_t kCfg1UcpdEn = 1u << 31;
 
 constexpr uint32_t kCrTxSend = 1u << 2;
@@ -35,53 +39,78 @@ constexpr uint32_t kCrFrsRxEn = 1u << 16;
 constexpr uint32_t kCrCc1TcDis = 1u << 20;
 constexpr uint32_t kCrCc2TcDis = 1u << 21;
 
-constexpr uint32_t kSrTxis = 1u << 0;
-constexpr uint32_t kSrRxne = 1u << 8;
-constexpr uint32_t kImrTxisIe = 1u << 0;
-constexpr uint32_t kImrRxneIe = 1u << 8;
+constexpr uint32_t kRxPaySz = kBase + 0x2Cu;
 constexpr uint32_t kTxEnd =
     QUOR_HAL_UCPD_TXMSGSENT | QUOR_HAL_UCPD_TXMSGDISC | QUOR_HAL_UCPD_TXMSGABT;
 
 constexpr uint32_t kPwrUcpdr = QUOR_PWR_BASE + 0x2Cu;
 constexpr uint32_t kPwrUcpdrDbDis = 1u << 0;
 
+// GPDMA1 request lines of UCPD1.
+constexpr uint32_t kDmaReqTx = 90u;
+constexpr uint32_t kDmaReqRx = 91u;
+constexpr uint32_t kDmaPriorityHigh = 3u;
+
 struct {
     QuorHalInterruptISR isr;
     void* context;
-    uint8_t* rx_buf;
+    uint32_t rx_channel;
+    uint32_t tx_channel;
     size_t rx_size;
-    size_t rx_count;
     bool rx_armed;
-    const uint8_t* tx_buf;
-    size_t tx_len;
-    size_t tx_pos;
     bool tx_busy;
 } ucpd;
+
+uint32_t ch(uint32_t channel, uint32_t reg) {
+    return QUOR_GPDMA_CH(channel) + reg;
+}
+
+// Stops a channel (whatever it was doing) and clears its flags.
+void dma_stop(uint32_t channel) {
+    quor_reg_write32(ch(channel, QUOR_GPDMA_CCR), QUOR_GPDMA_CR_RESET);
+    quor_reg_write32(ch(channel, QUOR_GPDMA_CFCR), QUOR_GPDMA_SR_ALL);
+}
+
+// Byte transfers between RXDR and memory (receive) or memory and TXDR
+// (transmit), one byte per request of the peripheral.
+void dma_setup(uint32_t channel, bool receive) {
+    dma_stop(channel);
+    if (receive) {
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CTR1), QUOR_GPDMA_TR1_DINC);
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CTR2), QUOR_GPDMA_TR2_REQSEL(kDmaReqRx));
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CSAR), kRxdr);
+    } else {
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CTR1), QUOR_GPDMA_TR1_SINC);
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CTR2),
+                         QUOR_GPDMA_TR2_REQSEL(kDmaReqTx) | QUOR_GPDMA_TR2_DREQ);
+        quor_reg_write32(ch(channel, QUOR_GPDMA_CDAR), kTxdr);
+    }
+}
+
+void dma_start(uint32_t channel, uint32_t memory, size_t size, bool receive) {
+    dma_stop(channel);
+    quor_reg_write32(ch(channel, receive ? QUOR_GPDMA_CDAR : QUOR_GPDMA_CSAR), memory);
+    quor_reg_write32(ch(channel, QUOR_GPDMA_CBR1), (uint32_t)size & QUOR_GPDMA_BR1_BNDT_MASK);
+    quor_reg_write32(ch(channel, QUOR_GPDMA_CCR),
+                     QUOR_GPDMA_CR_PRIO(kDmaPriorityHigh) | QUOR_GPDMA_CR_EN);
+}
+
+// Bytes a channel has yet to move of its block.
+size_t dma_left(uint32_t channel) {
+    return quor_reg_read32(ch(channel, QUOR_GPDMA_CBR1)) & QUOR_GPDMA_BR1_BNDT_MASK;
+}
 
 bool first_event(void* context) {
     return quor_reg_read32(kSr) & (QUOR_HAL_UCPD_TYPECEVT1 | QUOR_HAL_UCPD_TYPECEVT2);
 }
 
-// The peripheral's bytes are moved here, as a DMA channel would; the driver
-// sees the events.
+// The bytes move by DMA; the driver sees the peripheral's events.
 void irq_handler(void* context) {
-    uint32_t sr = quor_reg_read32(kSr);
-    if (sr & kSrRxne) {
-        const uint8_t byte = (uint8_t)quor_reg_read32(kRxdr);
-        if (ucpd.rx_armed) {
-            if (ucpd.rx_count < ucpd.rx_size) {
-                ucpd.rx_buf[ucpd.rx_count] = byte;
-            }
-            ucpd.rx_count++;
-        }
-    }
-    if ((sr & kSrTxis) && ucpd.tx_busy && ucpd.tx_pos < ucpd.tx_len) {
-        quor_reg_write32(kTxdr, ucpd.tx_buf[ucpd.tx_pos++]);
-    }
+    const uint32_t sr = quor_reg_read32(kSr);
     if (sr & kTxEnd) {
         ucpd.tx_busy = false;
     }
-    const uint32_t events = sr & quor_reg_read32(kImr) & ~(kSrTxis | kSrRxne);
+    const uint32_t events = sr & quor_reg_read32(kImr);
     if (events && ucpd.isr) {
         ucpd.isr(ucpd.context);
     }
@@ -91,7 +120,7 @@ void irq_handler(void* context) {
 
 extern "C" {
 
-bool quor_hal_ucpd_init(uint32_t timeout_ms) {
+bool quor_hal_ucpd_init(uint32_t rx_dma_channel, uint32_t tx_dma_channel, uint32_t timeout_ms) {
     quor_hal_gpio_init_simple(&gpio_ucpd_cc1, GpioModeAnalog);
     quor_hal_gpio_init_simple(&gpio_ucpd_cc2, GpioModeAnalog);
     quor_hal_bus_enable(QuorHalBusUCPD1);
@@ -99,11 +128,16 @@ bool quor_hal_ucpd_init(uint32_t timeout_ms) {
     quor_reg_write32(kCfg1, kCfg1PscUcpdClk | kCfg1TransWin | kCfg1IfrGap | kCfg1HbitClkDiv |
                                 kCfg1RxOrdSetSopHrst);
     quor_reg_clear(kCr, kCrFrsRxEn);
+    ucpd.rx_channel = rx_dma_channel;
+    ucpd.tx_channel = tx_dma_channel;
+    dma_setup(rx_dma_channel, true);
+    dma_setup(tx_dma_channel, false);
     quor_reg_write32(kImr,
                      QUOR_HAL_UCPD_TYPECEVT1 | QUOR_HAL_UCPD_TYPECEVT2 | QUOR_HAL_UCPD_RXHRSTDET);
     quor_reg_set(kPwrUcpdr, kPwrUcpdrDbDis);
     quor_reg_set(kCfg1, kCfg1UcpdEn);
     quor_reg_write32(kCr, kCrCcEnableBoth | kCrAnaSubMode1 | kCrAnaModeSink);
+    quor_reg_set(kCfg1, kCfg1RxDmaEn | kCfg1TxDmaEn);
 
     const PreciseTimer timer = precise_timer_create(timeout_ms * 1000u);
     const bool seen = precise_timer_wait_for(timer, first_event, nullptr);
@@ -171,19 +205,24 @@ void quor_hal_ucpd_rx_enable(bool enable) {
 void quor_hal_ucpd_rx_arm(uint8_t* buffer, size_t size) {
     quor_check(buffer);
     QUOR_CRITICAL_ENTER();
-    ucpd.rx_buf = buffer;
     ucpd.rx_size = size;
-    ucpd.rx_count = 0;
     ucpd.rx_armed = true;
-    quor_reg_set(kImr, kImrRxneIe);
+    dma_start(ucpd.rx_channel, quor_hal_dma_address(buffer), size, true);
     QUOR_CRITICAL_EXIT();
 }
 
 size_t quor_hal_ucpd_rx_stop(void) {
     QUOR_CRITICAL_ENTER();
+    size_t count = 0;
+    if (ucpd.rx_armed) {
+        const size_t moved = ucpd.rx_size - dma_left(ucpd.rx_channel);
+        const size_t payload = quor_reg_read32(kRxPaySz) & 0x3FFu;
+        // A message longer than the buffer counts in full, so that it is
+        // seen as damaged; bytes the channel missed make it short.
+        count = moved == (payload < ucpd.rx_size ? payload : ucpd.rx_size) ? payload : moved;
+    }
     ucpd.rx_armed = false;
-    quor_reg_clear(kImr, kImrRxneIe);
-    const size_t count = ucpd.rx_count;
+    dma_stop(ucpd.rx_channel);
     QUOR_CRITICAL_EXIT();
     return count;
 }
@@ -197,13 +236,10 @@ bool quor_hal_ucpd_tx_start(const uint8_t* buffer, size_t len, uint32_t ordset) 
     QUOR_CRITICAL_ENTER();
     const bool busy = ucpd.tx_busy;
     if (!busy) {
-        ucpd.tx_buf = buffer;
-        ucpd.tx_len = len;
-        ucpd.tx_pos = 0;
         ucpd.tx_busy = true;
+        dma_start(ucpd.tx_channel, quor_hal_dma_address(buffer), len, false);
         quor_reg_write32(kTxOrdSet, ordset);
         quor_reg_write32(kTxPaySz, (uint32_t)len);
-        quor_reg_set(kImr, kImrTxisIe);
         quor_reg_set(kCr, kCrTxSend);
     }
     QUOR_CRITICAL_EXIT();
@@ -213,6 +249,7 @@ bool quor_hal_ucpd_tx_start(const uint8_t* buffer, size_t len, uint32_t ordset) 
 void quor_hal_ucpd_tx_hard_reset(void) {
     QUOR_CRITICAL_ENTER();
     ucpd.tx_busy = false;
+    dma_stop(ucpd.tx_channel);
     quor_reg_set(kCr, kCrTxHrst);
     QUOR_CRITICAL_EXIT();
 }

@@ -292,10 +292,15 @@ bool relative_entry_name(const char* name, QuorString* out) {
 
 // Joins destination and the entry's name; false (logged) for a name that
 // would leave the destination.
-bool entry_path(const char* destination, const char* name, QuorString* path) {
+// A file entry must name something inside the destination: "./" as a
+// file would be the destination folder itself.
+bool entry_path(const char* destination, const char* name, bool is_file, QuorString* path) {
     QuorString* relative = quor_string_alloc();
     bool ok = relative_entry_name(name, relative);
-    if (ok) {
+    if (ok && is_file && quor_string_empty(relative)) {
+        QUOR_LOG_E(TAG, "Refusing \"%s\": names no file in the destination", name);
+        ok = false;
+    } else if (ok) {
         path_concat(destination, quor_string_get_cstr(relative), path);
     } else {
         QUOR_LOG_E(TAG, "Refusing \"%s\": outside the destination", name);
@@ -322,7 +327,10 @@ bool archive_extract_current_file(TarArchive* archive, const char* dst_path) {
             QUOR_LOG_W(TAG, "Failed to create parent path '%s', retries: %d", dst_path, left);
             continue;
         }
-        opened = storage_file_open(out, dst_path, FSAM_WRITE, FSOM_CREATE_ALWAYS);
+        // Not the waiting open: a handle this thread holds (the archive
+        // itself) would never close, and the retries below are the answer.
+        opened = storage_file_open(out, dst_path, FSAM_WRITE,
+                                   (FS_OpenMode)(FSOM_CREATE_ALWAYS | FSOM_NONBLOCKING));
         if (!opened) {
             QUOR_LOG_W(TAG, "Failed to open '%s', retries: %d", dst_path, left);
             storage_file_close(out);
@@ -354,7 +362,7 @@ int archive_extract_foreach_cb(mtar_t* tar, const mtar_header_t* header, void* p
             return 0;
         }
         QuorString* path = quor_string_alloc();
-        bool ok = entry_path(p->destination, header->name, path) &&
+        bool ok = entry_path(p->destination, header->name, false, path) &&
                   storage_simply_mkpath(archive->storage, quor_string_get_cstr(path));
         quor_string_free(path);
         return ok ? 0 : MTAR_EFAILURE;
@@ -369,7 +377,7 @@ int archive_extract_foreach_cb(mtar_t* tar, const mtar_header_t* header, void* p
         p->converter(name);
     }
     QuorString* path = quor_string_alloc();
-    bool ok = entry_path(p->destination, quor_string_get_cstr(name), path) &&
+    bool ok = entry_path(p->destination, quor_string_get_cstr(name), true, path) &&
               archive_extract_current_file(archive, quor_string_get_cstr(path));
     quor_string_free(path);
     quor_string_free(name);

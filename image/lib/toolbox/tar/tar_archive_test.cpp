@@ -218,7 +218,8 @@ void climb(QuorString* name) {
 // Names that would leave the destination end the unpack; what came before
 // stays, nothing lands outside.
 TEST_F(TarArchiveTest, NamesThatLeaveTheDestinationAreRefused) {
-    const char* hostile[] = {"../up.txt", "a/../../up.txt", "..", "ok/..\\up.txt"};
+    // "./" as a file (a fuzz finding) would be the destination itself.
+    const char* hostile[] = {"../up.txt", "a/../../up.txt", "..", "ok/..\\up.txt", "./"};
     for (size_t i = 0; i < std::size(hostile); i++) {
         put_bytes(tar_test::Writer().entry("first.txt", "1").entry(hostile[i], "evil").finish(),
                   "/ext/h" + std::to_string(i) + ".tar");
@@ -312,6 +313,28 @@ TEST_F(TarArchiveTest, DamagedArchivesFailTheUnpack) {
         EXPECT_EQ(read_file(storage, "/ext/d/a.txt"), "aaaa") << "earlier entries stay";
         EXPECT_EQ(storage_common_stat(storage, "/ext/d/b.txt", nullptr), FSE_NOT_EXIST);
     });
+}
+
+// A destination some handle holds open, here the archive naming itself:
+// each open fails at once, ten tries 25 ms apart, then the unpack fails
+// (the waiting open would wait for the reader's own handle for ever).
+TEST_F(TarArchiveTest, ADestinationHeldOpenFailsAfterTheRetries) {
+    put_bytes(tar_test::Writer().entry("first.txt", "1").entry("self.tar", "x").finish(),
+              "/ext/d/self.tar");
+    uint64_t took = 0;
+    harness::Result r = run([&](Storage* storage) {
+        TarArchive* a = tar_archive_alloc(storage);
+        ASSERT_TRUE(tar_archive_open(a, "/ext/d/self.tar", TarOpenModeRead));
+        const uint64_t start = harness::now_ms();
+        EXPECT_FALSE(tar_archive_unpack_to(a, "/ext/d", nullptr));
+        took = harness::now_ms() - start;
+        tar_archive_free(a);
+        EXPECT_EQ(read_file(storage, "/ext/d/first.txt"), "1");
+    });
+    EXPECT_GE(took, 10u * 25u);
+    EXPECT_NE(r.log.find("Failed to open '/ext/d/self.tar', retries: 9"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find("Failed to open '/ext/d/self.tar', retries: 0"), std::string::npos);
 }
 
 }  // namespace

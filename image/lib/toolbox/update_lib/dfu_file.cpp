@@ -171,3 +171,72 @@ bool dfu_file_process_targets(const DfuUpdateTask* task, File* dfuf, const uint8
     }
     return true;
 }
+
+// One element for dfu_file_validate_elements; pages marks the pages taken.
+static bool dfu_validate_element(const DfuUpdateTask* task, File* dfuf,
+                                 const ImageElementHeader* header, uint8_t* pages) {
+    const uint32_t address = header->dwElementAddress;
+    const uint32_t size = header->dwElementSize;
+    if (address & DFU_PAGE_ALIGN_MASK) {
+        QUOR_LOG_E(TAG, "Element at 0x%08lX is not page aligned", (unsigned long)address);
+        return false;
+    }
+    const bool end_wraps = (uint64_t)address + size > 0xFFFFFFFFull;
+    const bool skipped = task->address_cb != NULL && (end_wraps || !task->address_cb(address) ||
+                                                      !task->address_cb(address + size));
+    if (!skipped) {
+        if (!dfu_element_within_page_range(address, size)) {
+            QUOR_LOG_E(TAG, "Element at 0x%08lX, size %lu reaches beyond page %d",
+                       (unsigned long)address, (unsigned long)size, DFU_LAST_PAGE);
+            return false;
+        }
+        const uint64_t file_size = storage_file_size(dfuf);
+        const uint64_t end = file_size >= DFU_SUFFIX_LENGTH ? file_size - DFU_SUFFIX_LENGTH : 0;
+        if (storage_file_tell(dfuf) + size > end) {
+            QUOR_LOG_E(TAG, "Element at 0x%08lX, size %lu is longer than the file",
+                       (unsigned long)address, (unsigned long)size);
+            return false;
+        }
+        if (size != 0) {
+            const int16_t first = quor_hal_flash_get_page_number(address);
+            const int16_t last = quor_hal_flash_get_page_number(address + (size - 1u));
+            for (int16_t page = first; page <= last; page++) {
+                if (pages[page / 8] & (1u << (page % 8))) {
+                    QUOR_LOG_E(TAG, "Element at 0x%08lX, size %lu overlaps page %d",
+                               (unsigned long)address, (unsigned long)size, page);
+                    return false;
+                }
+                pages[page / 8] |= (uint8_t)(1u << (page % 8));
+            }
+        }
+    }
+    if (size != 0) {
+        storage_file_seek(dfuf, size, false);  // as processing steps over it
+    }
+    return true;
+}
+
+bool dfu_file_validate_elements(const DfuUpdateTask* task, File* dfuf, uint8_t n_targets) {
+    quor_assert(task);
+    if (!storage_file_seek(dfuf, sizeof(DfuPrefix), true)) {
+        return false;
+    }
+    uint8_t pages[(DFU_LAST_PAGE + 1) / 8];
+    memset(pages, 0, sizeof pages);
+    bool ok = true;
+    for (uint8_t target = 0; ok && target < n_targets; target++) {
+        TargetPrefix prefix;
+        if (!dfu_read_image_exact(dfuf, &prefix, sizeof prefix)) {
+            break;
+        }
+        for (uint32_t element = 0; ok && element < prefix.dwNbElements; element++) {
+            ImageElementHeader header;
+            if (!dfu_read_image_exact(dfuf, &header, sizeof header)) {
+                // Processing ends here too, with the elements before it.
+                return true;
+            }
+            ok = dfu_validate_element(task, dfuf, &header, pages);
+        }
+    }
+    return ok;
+}

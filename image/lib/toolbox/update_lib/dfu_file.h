@@ -79,6 +79,12 @@ bool dfu_file_validate_crc(File* dfuf, FileCrcProgressCb progress_cb, void* cont
 uint8_t dfu_file_validate_headers(File* dfuf, const DfuValidationParams* reference_params);
 // False when an element failed; reading past the data ends the walk with true.
 bool dfu_file_process_targets(const DfuUpdateTask* task, File* dfuf, const uint8_t n_targets);
+// Every element the processing pass would hand to task_cb, checked before
+// the first page is touched: page aligned, within the 8-bit page index, its
+// data inside the file, and no page claimed by two elements. Elements the
+// address check refuses are stepped over as processing does. False (logged):
+// processing would fail part way, so nothing may be written.
+bool dfu_file_validate_elements(const DfuUpdateTask* task, File* dfuf, uint8_t n_targets);
 DfuUpdateBlockResult dfu_file_perform_task_for_update_pages(const DfuUpdateTask* task, File* dfuf,
                                                             const ImageElementHeader* header);
 

@@ -4,9 +4,12 @@
 #include <math.h>
 
 #include "core/check.h"
+#include "core/log.h"
 #include "core/memmgr.h"
 #include "lib/toolbox/json_helper.h"
 #include "lib/toolbox/path.h"
+
+#define TAG "Updater"
 
 UpdateManifest* updater_manifest_alloc(void) {
     UpdateManifest* m = (UpdateManifest*)calloc(1, sizeof(UpdateManifest));
@@ -32,22 +35,30 @@ void updater_manifest_free(UpdateManifest* manifest) {
     free(manifest);
 }
 
-// Fraction dropped; values outside the 32-bit range keep their low 32 bits
-// (as the two's-complement integer would), NaN and infinities give 0.
-static uint32_t manifest_number_to_u32(double value) {
+// Fraction dropped. A number the 32-bit field cannot hold (negative, 2^32
+// or more, NaN, infinite) is refused: taking its low bits would turn a
+// version of 4294967297 into 1.
+static bool manifest_number_to_u32(double value, uint32_t* out) {
     if (!isfinite(value)) {
-        return 0;
+        return false;
     }
-    double integer = fmod(trunc(value), 4294967296.0);
-    if (integer < 0) {
-        integer += 4294967296.0;
+    const double integer = trunc(value);
+    if (integer < 0 || integer > 4294967295.0) {
+        return false;
     }
-    return (uint32_t)integer;
+    *out = (uint32_t)integer;
+    return true;
 }
 
-static uint32_t manifest_get_u32(const cJSON* root, const char* key) {
+// Missing or not a number: 0. False for a number that does not fit.
+static bool manifest_get_u32(const cJSON* root, const char* key, uint32_t* out) {
     const cJSON* item = cJSON_GetObjectItemCaseSensitive(root, key);
-    return cJSON_IsNumber(item) ? manifest_number_to_u32(item->valuedouble) : 0u;
+    *out = 0;
+    if (cJSON_IsNumber(item) && !manifest_number_to_u32(item->valuedouble, out)) {
+        QUOR_LOG_E(TAG, "Manifest member \"%s\" does not fit 32 bits", key);
+        return false;
+    }
+    return true;
 }
 
 static void manifest_get_string(const cJSON* root, const char* key, QuorString* out) {
@@ -66,16 +77,24 @@ bool updater_manifest_init_from_memory(UpdateManifest* config, const uint8_t* js
     if (root == NULL) {
         return false;
     }
-    config->version = manifest_get_u32(root, "version");
-    config->target = (uint8_t)manifest_get_u32(root, "target");
-    config->updater_stage_crc32 = manifest_get_u32(root, "updater_stage_crc32");
+    uint32_t version, target, crc, flags;
+    if (!manifest_get_u32(root, "version", &version) ||
+        !manifest_get_u32(root, "target", &target) ||
+        !manifest_get_u32(root, "updater_stage_crc32", &crc) ||
+        !manifest_get_u32(root, "security_flags", &flags)) {
+        cJSON_Delete(root);
+        return false;
+    }
+    config->version = version;
+    config->target = (uint8_t)target;  // its low 8 bits
+    config->updater_stage_crc32 = crc;
     manifest_get_string(root, "updater_stage", config->updater_stage);
     manifest_get_string(root, "updater_resources", config->updater_resources);
     manifest_get_string(root, "updater_sil_fw", config->updater_sil_fw);
     manifest_get_string(root, "updater_sil_radio_fw", config->updater_sil_radio_fw);
     manifest_get_string(root, "updater_dfu", config->updater_dfu);
     manifest_get_string(root, "update_name", config->update_name);
-    config->security_flags = manifest_get_u32(root, "security_flags");
+    config->security_flags = flags;
     cJSON_Delete(root);
     return true;
 }

@@ -56,21 +56,34 @@ TEST(UpdaterManifest, EveryMemberIsReadWithItsTypeAndDefault) {
     });
 }
 
-TEST(UpdaterManifest, NumbersDropTheFractionAndKeepTheirLow32Bits) {
+// Numbers drop their fraction; one the 32-bit field cannot hold refuses
+// the manifest, whichever member it is (4294967297 would otherwise be 1).
+TEST(UpdaterManifest, NumbersDropTheFractionAndMustFit32Bits) {
     struct Case {
         const char* number;
+        bool fits;
         uint32_t value;
     };
-    const Case cases[] = {{"0", 0},          {"1.99", 1},         {"4294967295", 0xFFFFFFFFu},
-                          {"4294967296", 0}, {"4294967297.5", 1}, {"-1", 0xFFFFFFFFu},
-                          {"1e300", 0},  // a multiple of 2^32
-                          {"2e-300", 0}};
+    const Case cases[] = {{"0", true, 0},
+                          {"1.99", true, 1},
+                          {"4294967295", true, 0xFFFFFFFFu},
+                          {"4294967295.9", true, 0xFFFFFFFFu},
+                          {"-0.5", true, 0},
+                          {"2e-300", true, 0},
+                          {"4294967296", false, 0},
+                          {"4294967297", false, 0},
+                          {"-1", false, 0},
+                          {"1e300", false, 0}};
     harness::run([&] {
         UpdateManifest* m = updater_manifest_alloc();
-        for (const Case& c : cases) {
-            std::string json = std::string("{\"version\": ") + c.number + "}";
-            ASSERT_TRUE(parse(m, json)) << json;
-            EXPECT_EQ(m->version, c.value) << c.number;
+        for (const char* key : {"version", "target", "updater_stage_crc32", "security_flags"}) {
+            for (const Case& c : cases) {
+                std::string json = std::string("{\"") + key + "\": " + c.number + "}";
+                ASSERT_EQ(parse(m, json), c.fits) << json;
+                if (c.fits && std::string(key) == "version") {
+                    EXPECT_EQ(m->version, c.value) << c.number;
+                }
+            }
         }
         updater_manifest_free(m);
     });

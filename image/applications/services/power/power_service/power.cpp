@@ -14,11 +14,19 @@
 #include "core/record.h"
 #include "lib/drivers/bq25798/bq25798.h"
 #include "lib/toolbox/dsp.h"
+#include "targets/hal/quor_hal.h"
+#include "targets/hal/quor_hal_cortex.h"
 #include "targets/hal/quor_hal_exti.h"
 #include "targets/hal/quor_hal_i2c.h"
 #include "targets/hal/quor_hal_power.h"
 
 #define TAG "Power"
+
+namespace {
+
+PowerChargeObserver charge_observer = nullptr;
+
+}  // namespace
 
 namespace {
 
@@ -50,7 +58,7 @@ const char* const kFlagNames[32] = {
     "\tADC done",
     "\tDP DM done",
     nullptr,
-    "\tThermal shutdown",
+    "\tThermal hot",  // TS_HOT, as the charger names bit 24
     "\tThermal warm",
     "\tThermal cool",
     "\tThermal cold",
@@ -163,8 +171,10 @@ void handle_reboot(Power* power, PowerRebootMode mode) {
         case PowerRebootNormalU5:
             quor_hal_power_reset();
         case PowerRebootDfuU5:
-            // No jump into the chip's boot loader here: a plain reset.
-            quor_hal_power_reset();
+            // Into the chip's built-in DFU boot loader, with the early
+            // hardware undone as it expects to find it.
+            quor_hal_deinit_early();
+            quor_hal_cortex_jump(QuorHalCortexJumpDFU);
         case PowerRebootNormal917:
             quor_hal_power_reset_917(false);
             break;
@@ -451,6 +461,9 @@ void power_update_info(Power* power) {
             power->charge_last = 0.95f * power->charge_last + 0.05f * estimate;
         }
         uint8_t charge = (uint8_t)roundf(power->charge_last);
+        if (charge_observer) {
+            charge_observer(charge);
+        }
         if (charge != power->info.charge) {
             power->info.charge = charge;
             publish(power, PowerEventChargeAmountUpdate);
@@ -609,6 +622,10 @@ void power_reboot(Power* power, PowerRebootMode mode) {
     msg.type = PowerMessageTypeReboot;
     msg.reboot_mode = mode;
     post_and_wait(power, &msg);
+}
+
+void power_set_charge_observer(PowerChargeObserver observer) {
+    charge_observer = observer;
 }
 
 void power_on_usb_pd_update(Power* power, uint32_t voltage_mv, uint32_t current_ma) {

@@ -99,6 +99,13 @@ void power_off(Power* power);
 void power_reboot(Power* power, PowerRebootMode mode);
 void power_on_usb_pd_update(Power* power, uint32_t voltage_mv, uint32_t current_ma);
 
+// Follows the state of charge the service shows (its smoothed estimate, in
+// percent) at each periodic update, for whoever watches the device (the
+// simulator's summary); it runs in the service's thread. NULL: none.
+// Nothing in the image sets one.
+typedef void (*PowerChargeObserver)(uint8_t charge);
+void power_set_charge_observer(PowerChargeObserver observer);
+
 #ifdef __cplusplus
 }
 #endif

@@ -125,6 +125,28 @@ TEST(PowerService, UsbPlugInIsPublishedOnceAndStartsCharging) {
     EXPECT_NE(r.log.find("\tVbus present"), std::string::npos) << r.log;
 }
 
+// The thermistor's flag is logged as the charger names it (bit 24 is
+// TS_HOT: the battery too hot to charge, not a shutdown).
+TEST(PowerService, TheThermistorFlagIsLoggedAsTheChargerNamesIt) {
+    harness::Options options = service_options();
+    options.log_level = QuorLogLevelDebug;
+    harness::Result r = harness::run(
+        [] {
+            quor_record_open(RECORD_POWER);  // the service runs
+            quor_record_close(RECORD_POWER);
+            quor_delay_ms(1500);
+            // Only VBUS interrupts; the thermistor's flag comes with it.
+            harness::at(100, [] {
+                sim::charger().set_ts_status(1u << 0);
+                sim::charger().set_vbus(5000);
+            });
+            quor_delay_ms(1000);
+        },
+        options);
+    EXPECT_NE(r.log.find("\tThermal hot"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("Thermal shutdown"), std::string::npos) << r.log;
+}
+
 TEST(PowerService, ChargerThatStopsAnsweringKeepsTheDeviceRunning) {
     harness::Result r = harness::run(
         [] {
@@ -180,6 +202,29 @@ TEST(PowerService, ChargerAbsentAtStartIsConfiguredWhenItAnswers) {
     EXPECT_EQ(harness::occurrences(r.log, "ret: 0 pn: 0 rev: 0"), 1u) << r.log;
     EXPECT_NE(r.log.find("Charger is absent"), std::string::npos) << r.log;
     EXPECT_NE(r.log.find("Charger is ready"), std::string::npos) << r.log;
+}
+
+// A reboot into the microcontroller's DFU boot loader: the shutdown event,
+// then the early hardware undone and the jump, which on the host ends the
+// run as the device leaving the image.
+TEST(PowerService, DfuRebootJumpsIntoTheBootLoader) {
+    harness::Options options = service_options();
+    options.expect_stop = true;
+    static Recorder rec;  // the body never returns
+    harness::Result r = harness::run(
+        [] {
+            Power* power = (Power*)quor_record_open(RECORD_POWER);
+            quor_pubsub_subscribe(power_get_pubsub(power), Recorder::callback, &rec);
+            power_reboot(power, PowerRebootDfuU5);
+            quor_delay_ms(1000);
+            ADD_FAILURE() << "still running after the jump";
+        },
+        options);
+    EXPECT_EQ(r.stop, rtos_host::Stop::Halted) << r.report;
+    EXPECT_NE(r.report.find("left the image: jump to 0x0BF90000"), std::string::npos) << r.report;
+    EXPECT_EQ(mcu::bus_read(0xE000ED08u, 4), 0x0BF90000u);  // VTOR
+    EXPECT_EQ(mcu::bus_read(0xE000E010u, 4) & 1u, 0u);      // tick stopped
+    EXPECT_EQ(rec.count(PowerEventShutdown), 1);
 }
 
 TEST(PowerService, CoProcessorRebootLeavesStorageServing) {

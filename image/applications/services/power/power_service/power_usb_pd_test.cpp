@@ -11,14 +11,17 @@
 
 #include "applications/services/power/power_service/power.h"
 #include "applications/services/power/power_service/power_i.h"
+#include "applications/services/power/power_service/power_usb_pd_i.h"
 #include "core/event_flag.h"
 #include "core/kernel.h"
 #include "core/log.h"
 #include "core/record.h"
 #include "harness/harness.h"
+#include "mcu/gpdma_model.h"
 #include "mcu/mcu.h"
 #include "mcu/ucpd_model.h"
 #include "sim/board.h"
+#include "targets/hal/quor_hal_dma.h"
 
 namespace {
 
@@ -434,6 +437,33 @@ TEST(UsbPdReceive, DamagedMessagesAreNotAcknowledged) {
         },
         pd_options("pd-9v"));
     EXPECT_EQ(harness::occurrences(r.log, "Rx error"), 2u) << r.log;
+}
+
+// ---- Bytes by DMA ----------------------------------------------------------------
+
+// The bytes of every message move through the two GPDMA channels the sink
+// holds, on UCPD1's requests; no interrupt per byte.
+TEST(UsbPdDma, MessagesMoveThroughTwoChannelsOnThePeripheralsRequests) {
+    harness::run(
+        [] {
+            Power* power = (Power*)quor_record_open(RECORD_POWER);
+            quor_delay_ms(4000);
+            EXPECT_EQ(sim::usbc_source().contract().pdo, 2u) << source_log();
+            const PowerUsbPd* pd = power->usb_pd;
+            ASSERT_NE(pd->rx_dma_ch, pd->tx_dma_ch);
+            for (uint32_t channel : {pd->rx_dma_ch, pd->tx_dma_ch}) {
+                EXPECT_TRUE(quor_hal_gpdma_channel[channel].allocated) << channel;
+            }
+            const uint32_t ctr2 = 0x40020000u + 0x50u + 0x80u * pd->rx_dma_ch + 0x44u;
+            EXPECT_EQ(mcu::bus_read(ctr2, 4) & 0x7Fu, 91u);  // UCPD1 receive
+            const uint32_t tx_ctr2 = 0x40020000u + 0x50u + 0x80u * pd->tx_dma_ch + 0x44u;
+            EXPECT_EQ(mcu::bus_read(tx_ctr2, 4) & 0x7Fu, 90u);  // UCPD1 transmit
+            // The last message sent (a header at least) went through its channel.
+            EXPECT_GE(mcu::gpdma_model().bytes_moved(pd->tx_dma_ch), 2u);
+            // Neither TXIS nor RXNE interrupts.
+            EXPECT_EQ(mcu::bus_read(mcu::UcpdModel::kBase + mcu::UcpdModel::IMR, 4) & 0x101u, 0u);
+        },
+        pd_options("pd-9v"));
 }
 
 // ---- Pure functions ----------------------------------------------------------------

@@ -124,4 +124,47 @@ TEST_F(UpdaterSessionTest, DeleteSucceedsAlsoWhenTheFileIsGone) {
     });
 }
 
+// The write-back goes beside the file (".new"), over it, then the copy
+// beside is removed: whatever moment a cut comes, the next load finds the
+// old flags or the new ones, never a truncated file read as "install all".
+TEST_F(UpdaterSessionTest, ACutInsideTheWriteBackLeavesTheOldOrTheNewFlags) {
+    const std::string old_text = "{\"do_update_u5_firmware\": false}";
+    const std::string new_text =
+        "{\n\t\"do_update_u5_firmware\":\tfalse,\n\t\"do_update_917_firmware\":\ttrue,\n\t"
+        "\"do_update_917_radio_stack\":\ttrue,\n\t\"do_update_resources\":\ttrue\n}";
+    const std::string beside = std::string(UPDATER_SESSION_FILE) + ".new";
+    struct Case {
+        const char* moment;
+        const char* file;  // null: no file
+        const char* copy;  // what lies beside it; null: nothing
+    };
+    const std::string cut_new = new_text.substr(0, new_text.size() / 2);
+    const Case cases[] = {
+        {"while the copy is written", old_text.c_str(), cut_new.c_str()},
+        {"the copy empty", old_text.c_str(), ""},
+        {"after the copy", old_text.c_str(), new_text.c_str()},
+        {"while the file is written", cut_new.c_str(), new_text.c_str()},
+        {"the file emptied", "", new_text.c_str()},
+        {"before the copy is removed", new_text.c_str(), new_text.c_str()},
+    };
+    run([&](Storage* storage) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.moment);
+            storage_common_remove(storage, UPDATER_SESSION_FILE);
+            storage_common_remove(storage, beside.c_str());
+            ASSERT_TRUE(write_file(storage, UPDATER_SESSION_FILE, c.file));
+            if (c.copy) {
+                ASSERT_TRUE(write_file(storage, beside.c_str(), c.copy));
+            }
+            UpdaterSessionConfig config;
+            EXPECT_TRUE(updater_session_config_load(&config));
+            EXPECT_EQ(flags(config), "0111");
+            EXPECT_EQ(members(read_file(storage, UPDATER_SESSION_FILE)),
+                      "do_update_u5_firmware=false do_update_917_firmware=true "
+                      "do_update_917_radio_stack=true do_update_resources=true");
+            EXPECT_EQ(storage_common_stat(storage, beside.c_str(), nullptr), FSE_NOT_EXIST);
+        }
+    });
+}
+
 }  // namespace

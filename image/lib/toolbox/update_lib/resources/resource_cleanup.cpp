@@ -7,7 +7,8 @@
 namespace {
 
 // Removes "/ext/<name>"; failures are logged and passed over.
-void remove_listed(Storage* storage, const QuorString* name, const char* what) {
+void remove_listed(Storage* storage, const QuorString* name, const char* what,
+                   ResourceCleanupKeepCb keep, void* context) {
     const char* text = quor_string_get_cstr(name);
     if (path_has_parent_component(text)) {
         QUOR_LOG_E(TAG, "%s not removed: outside /ext", text);
@@ -16,6 +17,11 @@ void remove_listed(Storage* storage, const QuorString* name, const char* what) {
     QuorString* path = quor_string_alloc();
     path_concat("/ext", text, path);
     const char* full = quor_string_get_cstr(path);
+    if (keep && keep(full, context)) {
+        QUOR_LOG_E(TAG, "%s not removed: part of the update being installed", full);
+        quor_string_free(path);
+        return;
+    }
     QUOR_LOG_D(TAG, what, full);
     FS_Error result = storage_common_remove(storage, full);
     if (result != FSE_OK && result != FSE_EXIST) {
@@ -27,7 +33,7 @@ void remove_listed(Storage* storage, const QuorString* name, const char* what) {
 }  // namespace
 
 void resource_manifest_cleanup(Storage* storage, ResourceCleanupProgressCb progress,
-                               void* context) {
+                               ResourceCleanupKeepCb keep, void* context) {
     ResourceManifestReader* reader = resource_manifest_reader_alloc(storage);
     QUOR_LOG_D(TAG, "Cleaning up old manifest");
     if (!resource_manifest_reader_open(reader, RESOURCE_MANIFEST_PATH)) {
@@ -50,7 +56,7 @@ void resource_manifest_cleanup(Storage* storage, ResourceCleanupProgressCb progr
     while ((entry = resource_manifest_reader_next(reader))) {
         if (entry->type == ResourceManifestEntryTypeFile) {
             progress(ResourceCleanupStageFiles, (uint8_t)(i++ * 100 / files), context);
-            remove_listed(storage, entry->name, "Removing %s");
+            remove_listed(storage, entry->name, "Removing %s", keep, context);
         }
     }
 
@@ -60,7 +66,7 @@ void resource_manifest_cleanup(Storage* storage, ResourceCleanupProgressCb progr
     while ((entry = resource_manifest_reader_previous(reader))) {
         if (entry->type == ResourceManifestEntryTypeDirectory) {
             progress(ResourceCleanupStageDirectories, (uint8_t)(i++ * 100 / directories), context);
-            remove_listed(storage, entry->name, "Removing folder %s");
+            remove_listed(storage, entry->name, "Removing folder %s", keep, context);
         }
     }
     resource_manifest_reader_free(reader);

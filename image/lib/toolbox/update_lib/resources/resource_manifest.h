@@ -54,10 +54,15 @@ typedef enum {
 typedef void (*ResourceCleanupProgressCb)(ResourceCleanupStage stage, uint8_t progress,
                                           void* context);
 
+// True for a path ("/ext/...") the clean-up must leave alone.
+typedef bool (*ResourceCleanupKeepCb)(const char* path, void* context);
+
 // Removes what the manifest RESOURCE_MANIFEST_PATH lists: files first, then
 // folders from the last listed backwards. Without a manifest nothing is
-// reported. Removal errors are logged and passed over.
-void resource_manifest_cleanup(Storage* storage, ResourceCleanupProgressCb progress, void* context);
+// reported. Removal errors are logged and passed over, and so are the paths
+// keep (may be null) answers true for. Both callbacks get context.
+void resource_manifest_cleanup(Storage* storage, ResourceCleanupProgressCb progress,
+                               ResourceCleanupKeepCb keep, void* context);
 
 #ifdef __cplusplus
 }

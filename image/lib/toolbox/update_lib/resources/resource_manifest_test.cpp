@@ -191,7 +191,7 @@ TEST_F(ResourceManifestTest, CleanupRemovesFilesThenFoldersDeepestFirst) {
             ASSERT_TRUE(write_file(storage, "/ext/res/two.txt", "2"));
             ASSERT_TRUE(write_file(storage, "/ext/res/kept/user.txt", "the user's"));
             ASSERT_TRUE(write_file(storage, "/ext/precious.txt", "p"));
-            resource_manifest_cleanup(storage, record, &report);
+            resource_manifest_cleanup(storage, record, nullptr, &report);
             for (const char* gone : {"/ext/res/sub/one.txt", "/ext/res/two.txt", "/ext/res/sub"}) {
                 EXPECT_EQ(storage_common_stat(storage, gone, nullptr), FSE_NOT_EXIST) << gone;
             }
@@ -244,10 +244,10 @@ TEST_F(ResourceManifestTest, CleanupPercentagesAndEarlyEnds) {
     harness::Result r = run([&](Storage* storage) {
         for (size_t i = 0; i < std::size(cases); i++) {
             ASSERT_TRUE(write_file(storage, "/ext/Manifest", cases[i].manifest));
-            resource_manifest_cleanup(storage, record, &reports[i]);
+            resource_manifest_cleanup(storage, record, nullptr, &reports[i]);
         }
         ASSERT_EQ(storage_common_remove(storage, "/ext/Manifest"), FSE_OK);
-        resource_manifest_cleanup(storage, record, &none);
+        resource_manifest_cleanup(storage, record, nullptr, &none);
     });
     for (size_t i = 0; i < std::size(cases); i++) {
         EXPECT_EQ(reports[i], cases[i].expect) << cases[i].what;

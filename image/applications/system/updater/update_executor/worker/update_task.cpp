@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/memmgr.h"
 #include "core/record.h"
+#include "lib/toolbox/path.h"
 #include "lib/toolbox/tar/tar_archive.h"
 #include "lib/toolbox/update_lib/dfu_file.h"
 #include "lib/toolbox/update_lib/resources/resource_manifest.h"
@@ -22,6 +23,8 @@ struct UpdateExecutorTask {
     UpdateExecutorTaskState state;
     UpdateConfig* config;
     UpdaterSessionConfig session_config;
+    // The manifest's own path, from the pointer file.
+    QuorString* manifest_file;
     QuorThread* thread;
     Storage* storage;
     File* file;
@@ -101,6 +104,7 @@ UpdateExecutorTask* update_executor_task_alloc(void) {
     task->state.stage = UpdateExecutorTaskStageProgress;
     task->state.status = quor_string_alloc();
     task->config = update_config_alloc();
+    task->manifest_file = quor_string_alloc();
     task->storage = (Storage*)quor_record_open(RECORD_STORAGE);
     task->file = storage_file_alloc(task->storage);
     task->thread =
@@ -117,6 +121,7 @@ void update_executor_task_free(UpdateExecutorTask* task) {
     storage_file_close(task->file);
     storage_file_free(task->file);
     update_config_free(task->config);
+    quor_string_free(task->manifest_file);
     quor_record_close(RECORD_STORAGE);
     quor_string_free(task->state.status);
     free(task);
@@ -281,7 +286,9 @@ bool update_task_write_dfu(UpdateExecutorTask* task) {
     DfuUpdateTask program = {update_task_flash_program_page, update_task_file_progress,
                              check_address_boundaries, task};
     update_executor_task_set_progress(task, UpdateExecutorTaskStageFlashWrite, 0);
-    if (!dfu_file_process_targets(&program, task->file, targets)) {
+    // A file that would fail part way must not erase a single page.
+    if (!dfu_file_validate_elements(&program, task->file, targets) ||
+        !dfu_file_process_targets(&program, task->file, targets)) {
         return false;
     }
     DfuUpdateTask compare = program;
@@ -356,10 +363,39 @@ void update_task_cleanup_progress(ResourceCleanupStage stage, uint8_t progress, 
         task, task->state.stage == own ? (uint8_t)UpdateExecutorTaskStageProgress : own, progress);
 }
 
+// The pointer file, the session file and the files of the package being
+// installed: neither the clean-up nor the unpack may touch them.
+bool update_task_is_kept(const char* path, void* context) {
+    UpdateExecutorTask* task = progress_task(context);
+    if (path_same_file(path, UPDATE_CONFIG_POINTER_FILE) ||
+        path_same_file(path, UPDATER_SESSION_FILE) ||
+        (!quor_string_empty(task->manifest_file) &&
+         path_same_file(path, quor_string_get_cstr(task->manifest_file)))) {
+        return true;
+    }
+    for (uint8_t which = UpdateManifestPathStage; which <= UpdateManifestPathDfu; which++) {
+        if (path_set(task, (UpdateManifestPath)which) &&
+            path_same_file(path, manifest_path(task, (UpdateManifestPath)which))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool update_task_resource_unpack_cb(const char* name, bool is_directory, void* context) {
-    (void)name;
-    (void)is_directory;
     TarUnpackProgress* unpack = (TarUnpackProgress*)context;
+    QuorString* path = quor_string_alloc();
+    path_concat("/ext", name, path);
+    const bool kept = update_task_is_kept(quor_string_get_cstr(path), unpack->update_task);
+    if (kept) {
+        QUOR_LOG_E(TAG_TASK, "%s not unpacked: part of the update being installed",
+                   quor_string_get_cstr(path));
+    }
+    quor_string_free(path);
+    if (kept) {
+        return false;
+    }
+    (void)is_directory;
     int32_t position = 0;
     int32_t total = 0;
     tar_archive_get_read_progress(unpack->archive, &position, &total);
@@ -376,7 +412,8 @@ bool update_task_handle_resources(UpdateExecutorTask* task) {
     bool ok = tar_archive_open(archive, manifest_path(task, UpdateManifestPathResources),
                                TarOpenModeRead);
     if (ok) {
-        resource_manifest_cleanup(task->storage, update_task_cleanup_progress, task);
+        resource_manifest_cleanup(task->storage, update_task_cleanup_progress, update_task_is_kept,
+                                  task);
         update_executor_task_set_progress(task, UpdateExecutorTaskStageResourcesFileUnpack, 0);
         TarUnpackProgress progress = {task, archive};
         tar_archive_set_file_callback(archive, update_task_resource_unpack_cb, &progress);
@@ -428,6 +465,7 @@ bool update_executor_task_parse_manifest(UpdateExecutorTask* task) {
     if (ok) {
         updater_session_config_load(&task->session_config);
         update_executor_task_set_progress(task, UpdateExecutorTaskStageProgress, 25);
+        quor_string_set(task->manifest_file, pointer);
         ok = update_config_load(task->config, quor_string_get_cstr(pointer)) ==
              UpdateConfigValidationOK;
     }

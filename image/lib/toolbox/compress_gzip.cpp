@@ -1,4 +1,5 @@
-// The gzip variant, inflated by zlib with its memory on the image's heap.
+// The gzip variant, inflated by zlib with its memory on the image's heap
+// (the distribution's zlib on the host, its vendored inflate on the chip).
 #include <zlib.h>
 
 #include "core/check.h"
