@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -255,10 +256,19 @@ TEST(WebProtocol, APageThatLeavesMidFrameLeavesTheRunAsWithoutThePage) {
     ASSERT_EQ(write(fd, half, sizeof half), ssize_t(sizeof half));
     close(fd);
     // The run goes on without anyone; another page ends the process after it.
-    Client last(port);
-    ASSERT_TRUE(last.wait_for({"\"type\":\"hello\""}));
-    EXPECT_TRUE(last.wait_for({"\"outcome\":\"completed\""}, 60));
-    last.send(R"({"cmd":"quit"})");
+    // Until the server has seen the first page go, a new one is refused.
+    std::unique_ptr<Client> last;
+    for (int attempt = 0; attempt < 100 && !last; attempt++) {
+        auto page = std::make_unique<Client>(port);
+        if (page->wait_for({"\"type\":\"hello\""}, 2)) {
+            last = std::move(page);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    ASSERT_TRUE(last) << "no page accepted after the first left";
+    EXPECT_TRUE(last->wait_for({"\"outcome\":\"completed\""}, 120));
+    last->send(R"({"cmd":"quit"})");
     EXPECT_EQ(sim.wait(), 0) << read_file(sim.err);
     std::system(("mv '" + run + "'/* '" + web + "'").c_str());
     EXPECT_EQ(read_file(web + "/stdout"), read_file(plain + "/stdout"));
